@@ -1,0 +1,218 @@
+#include "api.h"
+
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QUrlQuery>
+
+#include <memory>
+
+const QString Api::defaultBaseUrl = QStringLiteral("http://127.0.0.1:8765");
+
+ApiException::ApiException(QString message, std::optional<int> status)
+    : message(std::move(message)), status(status), _what(this->message.toUtf8())
+{
+}
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+using ReplyHandle = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+// The charset parameter of a Content-Type header, unquoted and without
+// surrounding spaces; empty when none is named.
+QByteArray charsetOf(const QList<QByteArray> &parameters)
+{
+    for (const QByteArray &parameter : parameters) {
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+// UTF-8 for JSON without a charset, else the named charset when known, else
+// Latin-1. Invalid bytes are the server's fault and raise ReplyDecodingError.
+QString decodeText(const QByteArray &body, const QByteArray &contentType)
+{
+    QList<QByteArray> parts = contentType.split(';');
+    const QByteArray mediaType = parts.takeFirst().trimmed().toLower();
+    const QByteArray charset = charsetOf(parts);
+
+    QStringDecoder decoder(QStringConverter::Latin1);
+    if (charset.isEmpty()) {
+        if (mediaType == "application/json")
+            decoder = QStringDecoder(QStringConverter::Utf8);
+    } else if (QStringDecoder named(charset.constData()); named.isValid()) {
+        decoder = std::move(named);
+    }
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        throw ReplyDecodingError("The server's reply is not valid " + charset.toStdString()
+                                 + (charset.isEmpty() ? "UTF-8" : "") + " text");
+    return text;
+}
+
+// Nothing for an empty body, the parsed JSON when it parses, else the text.
+Json replyValue(const QString &text)
+{
+    if (text.isEmpty())
+        return nullptr;
+    Json parsed = Json::parse(text.toStdString(), nullptr, false);
+    if (parsed.is_discarded())
+        return Json(text);
+    return parsed;
+}
+
+// Content-Disposition parameters are quoted strings; the multipart rules of the
+// web encode the three characters that could end them or the header early.
+QByteArray dispositionValue(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return bytes;
+}
+
+} // namespace
+
+Api::Api(QObject *parent) : QObject(parent) {}
+
+QString Api::noConnectionMessage(const QString &lang)
+{
+    if (lang == u"en")
+        return QStringLiteral("No connection to the server.");
+    if (lang == u"tr")
+        return QStringLiteral("Sunucuya bağlantı yok.");
+    return QStringLiteral("لا يوجد اتصال بالخادم.");
+}
+
+QUrl Api::address(const QString &path, const Json &query) const
+{
+    QString base = _baseUrl;
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    QUrl url(base + u"/api/v1/" + path);
+    if (query.is_object() && !query.empty()) {
+        QUrlQuery items;
+        for (const auto &[name, value] : query.items()) {
+            const QString key = QString::fromStdString(name);
+            if (value.is_array()) {
+                for (const Json &element : value)
+                    items.addQueryItem(key, json::text(element));
+            } else {
+                items.addQueryItem(key, json::text(value));
+            }
+        }
+        url.setQuery(items);
+    }
+    return url;
+}
+
+QNetworkRequest Api::_request(const QUrl &url, BodyKind kind) const
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "application/json");
+    if (kind == BodyKind::Json)
+        request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Accept-Language", _lang.toUtf8());
+    if (_token)
+        request.setRawHeader("Authorization", "Bearer " + _token->toUtf8());
+    if (_companyId)
+        request.setRawHeader("X-Company", QByteArray::number(*_companyId));
+    // Timeouts are ours (the whole exchange, not inactivity); cookies are not
+    // part of the interface.
+    request.setTransferTimeout(0);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    return request;
+}
+
+QCoro::Task<Json> Api::get(QString path, Json query)
+{
+    co_return co_await _send("GET", std::move(path), std::move(query), std::nullopt);
+}
+
+QCoro::Task<Json> Api::post(QString path, Json body)
+{
+    if (body.is_null())
+        body = Json::object();
+    co_return co_await _send("POST", std::move(path), Json::object(), std::move(body));
+}
+
+QCoro::Task<Json> Api::patch(QString path, Json body)
+{
+    co_return co_await _send("PATCH", std::move(path), Json::object(), std::move(body));
+}
+
+QCoro::Task<Json> Api::del(QString path)
+{
+    co_return co_await _send("DELETE", std::move(path), Json::object(), std::nullopt);
+}
+
+QCoro::Task<Json> Api::_send(QByteArray verb, QString path, Json query, std::optional<Json> body)
+{
+    const QNetworkRequest request = _request(address(path, query), BodyKind::Json);
+    const QByteArray bytes = body ? json::encode(*body) : QByteArray();
+    co_return co_await _finish(_network.sendCustomRequest(request, verb, bytes), _token);
+}
+
+QCoro::Task<Json> Api::upload(QString path, QByteArray bytes, QString fileName,
+                              QMap<QString, QString> fields)
+{
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=\"" + dispositionValue(field.key()) + '"');
+        part.setBody(field.value().toUtf8());
+        multiPart->append(part);
+    }
+    QHttpPart file;
+    file.setRawHeader("Content-Disposition",
+                      "form-data; name=\"file\"; filename=\"" + dispositionValue(fileName) + '"');
+    file.setRawHeader("Content-Type", "application/octet-stream");
+    file.setBody(bytes);
+    multiPart->append(file);
+
+    const QNetworkRequest request = _request(address(path), BodyKind::Multipart);
+    QNetworkReply *reply = _network.sendCustomRequest(request, "POST", multiPart);
+    multiPart->setParent(reply);
+    co_return co_await _finish(reply, _token);
+}
+
+QCoro::Task<Json> Api::_finish(QNetworkReply *rawReply, std::optional<QString> sentToken)
+{
+    const ReplyHandle reply(rawReply);
+    const QString lang = _lang;
+
+    const bool finished = co_await qCoro(reply.get()).waitForFinished(_timeout);
+    if (!finished) {
+        reply->abort();
+        throw ApiException(noConnectionMessage(lang), std::nullopt);
+    }
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid())
+        throw ApiException(noConnectionMessage(lang), std::nullopt);
+
+    const int status = statusAttribute.toInt();
+    const Json value = replyValue(decodeText(reply->readAll(), reply->rawHeader("Content-Type")));
+    if (status >= 200 && status <= 299)
+        co_return value;
+
+    // A stale 401 for a token that has since been replaced must not sign the
+    // new session out.
+    if (status == 401 && sentToken && _token == sentToken && onUnauthorized)
+        onUnauthorized();
+
+    const Json &message = json::member(value, "message");
+    throw ApiException(message.is_null() ? QStringLiteral("HTTP %1").arg(status) : json::text(message),
+                       status);
+}

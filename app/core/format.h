@@ -1,0 +1,30 @@
+#pragma once
+
+// How amounts, quantities and dates are written everywhere: English digits and
+// separators whatever the interface language, so figures read the same in
+// Arabic, English and Turkish screens.
+
+#include "json.h"
+
+#include <QString>
+
+struct MoneyFormat {
+    QString currency;  // appended after one space when not empty
+    int decimals = 2;
+};
+
+// 1234.5 -> "1,234.50"; rounded half away from zero in decimal, so 1.005 gives
+// "1.01" as a person would expect. Values that are not numbers are read with
+// toNum.
+QString money(const Json &value, const MoneyFormat &format = {});
+QString money(double value, const MoneyFormat &format = {});
+
+// A quantity without a needless fraction: 3.0 -> "3", 2.5 -> "2.5".
+QString qty(const Json &value);
+
+// A number unchanged; a text holding an integer or decimal number (spaces
+// around allowed) as that number; anything else 0. "1,200" is not a number.
+double toNum(const Json &value);
+
+// Today's local date, "yyyy-MM-dd".
+QString today();
