@@ -85,6 +85,7 @@ QPushButton, QToolButton[button="true"] {
 QPushButton:hover { background: %soft; }
 QPushButton:focus { border: 1px solid %primary; }
 QPushButton:disabled { color: %muted; }
+QPushButton:checked { background: %primarySoft; border: 1px solid %primary; }
 QPushButton[kind="primary"] { background: %primary; color: %onPrimary; border: 1px solid %primary; }
 QPushButton[kind="primary"]:hover { background: %primary; }
 QPushButton[kind="primary"]:focus { border: 1px solid %text; }
