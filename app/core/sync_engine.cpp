@@ -1,0 +1,416 @@
+#include "sync_engine.h"
+
+#include "api.h"
+#include "local_db.h"
+
+#include <QCoroSignal>
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+const QString localPrefix = QStringLiteral("local:");
+
+QString idsKey(qint64 company)
+{
+    return QStringLiteral("ids:c%1").arg(company);
+}
+
+QString pullKey(qint64 company)
+{
+    return QStringLiteral("pull:c%1").arg(company);
+}
+
+bool isTemporaryId(const Json &value)
+{
+    return value.is_string() && value.get_ref<const std::string &>().starts_with("local:");
+}
+
+// The uuids behind the temporary ids anywhere inside `data` that the id map
+// cannot resolve yet.
+void collectUnresolved(const Json &data, const Json &ids, QSet<QString> &unresolved)
+{
+    if (isTemporaryId(data)) {
+        const std::string uuid = data.get_ref<const std::string &>().substr(6);
+        if (!ids.contains(uuid))
+            unresolved.insert(QString::fromStdString(uuid));
+    } else if (data.is_structured()) {
+        for (const Json &element : data)
+            collectUnresolved(element, ids, unresolved);
+    }
+}
+
+// `data` with every temporary id replaced by the server id it became.
+Json resolved(const Json &data, const Json &ids)
+{
+    if (isTemporaryId(data)) {
+        const auto found = ids.find(data.get_ref<const std::string &>().substr(6));
+        return found == ids.end() ? data : *found;
+    }
+    if (!data.is_structured())
+        return data;
+    Json copy = data;
+    for (Json &element : copy)
+        element = resolved(element, ids);
+    return copy;
+}
+
+// The pending operations of a company's outbox, oldest first.
+std::vector<Json> pendingOperations(const LocalDb &db, qint64 company)
+{
+    std::vector<Json> pending;
+    for (auto &[key, operation] : db.records(LocalDb::outboxStore(company)))
+        if (json::member(operation, "status") == "pending")
+            pending.push_back(std::move(operation));
+    // The records come in key order, so operations created in the same
+    // instant keep one stable order.
+    std::stable_sort(pending.begin(), pending.end(), [](const Json &a, const Json &b) {
+        return json::text(json::member(a, "created_at")) < json::text(json::member(b, "created_at"));
+    });
+    return pending;
+}
+
+std::optional<QDateTime> parseTime(const Json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const QDateTime time = QDateTime::fromString(json::text(value), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toLocalTime();
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(LocalDb &db, Api &api, QObject *parent) : QObject(parent), _db(db), _api(api)
+{
+    _timer.setInterval(defaultInterval);
+    connect(&_timer, &QTimer::timeout, this, &SyncEngine::_syncInBackground);
+}
+
+void SyncEngine::setInterval(std::chrono::milliseconds interval)
+{
+    _timer.setInterval(interval);
+}
+
+QString SyncEngine::newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+void SyncEngine::attach(qint64 company)
+{
+    _companyId = company;
+    const Json stored = _db.getMeta(QStringLiteral("device_uuid"));
+    if (stored.is_string() && !stored.empty()) {
+        _deviceUuid = json::text(stored);
+    } else {
+        _deviceUuid = newId();
+        _db.setMeta(QStringLiteral("device_uuid"), _deviceUuid);
+    }
+    _lastSync = parseTime(_db.getMeta(pullKey(company)));
+    _count();
+    _timer.start();
+    _syncInBackground();
+}
+
+void SyncEngine::detach()
+{
+    _timer.stop();
+    _companyId.reset();
+    _count();
+}
+
+void SyncEngine::dispose()
+{
+    _timer.stop();
+}
+
+void SyncEngine::_syncInBackground()
+{
+    // A pass that nobody awaits: its server errors are already in `lastError`;
+    // anything else must not escape into the event loop.
+    [](SyncEngine *engine) -> QCoro::Task<> {
+        try {
+            co_await engine->sync();
+        } catch (const std::exception &error) {
+            qWarning("Synchronisation stopped: %s", error.what());
+        }
+    }(this);
+}
+
+QCoro::Task<> SyncEngine::sync()
+{
+    if (_loopRunning) {
+        _again = true;
+        co_await qCoro(this, &SyncEngine::loopEnded);
+        co_return;
+    }
+    co_await _loop();
+}
+
+QCoro::Task<> SyncEngine::_loop()
+{
+    _loopRunning = true;
+    std::exception_ptr error;
+    try {
+        do {
+            _again = false;
+            co_await _syncOnce();
+        } while (_again && _companyId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    _loopRunning = false;
+    Q_EMIT loopEnded();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<> SyncEngine::_syncOnce()
+{
+    if (!_companyId)
+        co_return;
+    // The whole pass serves the company attached when it started, even if the
+    // user leaves it meanwhile.
+    const qint64 company = *_companyId;
+    _busy = true;
+    _lastError.reset();
+    Q_EMIT changed();
+
+    std::exception_ptr otherError;
+    try {
+        // Bodies are built before co_await: GCC 12 miscompiles braced
+        // initialisers holding string literals inside a co_await expression.
+        Json device = {{"device_uuid", _deviceUuid}, {"platform", "windows"}};
+        co_await _api.post(QStringLiteral("sync/devices"), std::move(device));
+        co_await _push(company);
+        co_await _pull(company);
+        _online = true;
+    } catch (const ApiException &error) {
+        // A reply of any status means the server was reached.
+        _online = error.status.has_value();
+        _lastError = error.message;
+    } catch (...) {
+        otherError = std::current_exception();
+    }
+    _busy = false;
+    _count();
+    if (otherError)
+        std::rethrow_exception(otherError);
+}
+
+QCoro::Task<> SyncEngine::_push(qint64 company)
+{
+    const QString outbox = LocalDb::outboxStore(company);
+    Json ids = _db.getMeta(idsKey(company));
+    if (!ids.is_object())
+        ids = Json::object();
+
+    while (true) {
+        const std::vector<Json> pending = pendingOperations(_db, company);
+        if (pending.empty())
+            co_return;
+
+        Json batch = Json::array();
+        for (const Json &operation : pending) {
+            if (batch.size() == pushBatchSize)
+                break;
+            QSet<QString> unresolved;
+            collectUnresolved(json::member(operation, "data"), ids, unresolved);
+            if (unresolved.isEmpty()) {
+                batch.push_back({{"uuid", operation["uuid"]},
+                                 {"type", operation["type"]},
+                                 {"data", resolved(json::member(operation, "data"), ids)}});
+                continue;
+            }
+            // The referenced operation may be in the batch built so far and
+            // succeed; only an operation at the head of the queue whose
+            // reference never reached the server has failed for good.
+            if (batch.empty()) {
+                Json failed = operation;
+                failed["status"] = "failed";
+                failed["error"] = "dependency";
+                _db.put(outbox, json::text(operation["uuid"]), failed);
+            }
+            break;
+        }
+        if (batch.empty())
+            continue;
+
+        Json push = {{"device_uuid", _deviceUuid}, {"operations", batch}};
+        const Json reply = co_await _api.post(QStringLiteral("sync/push"), std::move(push));
+
+        // Every result of the reply lands in one transaction together with the
+        // id map, so a crash never keeps half of them.
+        QSet<QString> answered;
+        bool stopPush = false;
+        _db.transaction([&](LocalDb::Transaction &writes) {
+            for (const Json &result : json::member(reply, "results")) {
+                const QString uuid = json::text(json::member(result, "uuid"));
+                const std::optional<Json> operation = _db.get(outbox, uuid);
+                if (!operation || answered.contains(uuid))
+                    continue;
+                const Json &status = json::member(result, "status");
+                const Json &table = json::member(*operation, "table");
+                const QString rowStore = table.is_string() ? LocalDb::tableStore(company, json::text(table)) : QString();
+                const QString rowKey = localPrefix + uuid;
+                if (status == "ok") {
+                    ids[uuid.toStdString()] = json::member(result, "id");
+                    if (!rowStore.isEmpty())
+                        writes.remove(rowStore, rowKey);
+                    writes.remove(outbox, uuid);
+                } else if (status == "error") {
+                    const Json message = json::member(result, "message");
+                    Json failed = *operation;
+                    failed["status"] = "failed";
+                    failed["error"] = message;
+                    writes.put(outbox, uuid, failed);
+                    if (!rowStore.isEmpty()) {
+                        if (std::optional<Json> row = _db.get(rowStore, rowKey)) {
+                            (*row)["_status"] = "failed";
+                            (*row)["_error"] = message;
+                            (*row)["_local"] = true;
+                            writes.put(rowStore, rowKey, *row);
+                        }
+                    }
+                } else {
+                    stopPush = true;
+                    break;
+                }
+                answered.insert(uuid);
+            }
+            writes.put(LocalDb::metaStore(), idsKey(company), ids);
+        });
+        if (stopPush)
+            co_return;
+        // An operation that the reply left out stays pending for a later pass;
+        // sending it again now could repeat for ever.
+        for (const Json &sent : batch)
+            if (!answered.contains(json::text(sent["uuid"])))
+                co_return;
+    }
+}
+
+QCoro::Task<> SyncEngine::_pull(qint64 company)
+{
+    Json cursor = _db.getMeta(pullKey(company));
+    for (int request = 0; request < maxPullRequests; ++request) {
+        Json query = {{"device_uuid", _deviceUuid}};
+        if (!cursor.is_null())
+            query["since"] = cursor;
+        query["limit"] = pullLimit;
+        const Json reply = co_await _api.get(QStringLiteral("sync/pull"), query);
+
+        const bool hasMore = json::member(reply, "has_more") == true;
+        std::optional<std::string> next;
+        for (const auto &[table, rows] : json::member(reply, "changes").items()) {
+            if (!rows.is_array())
+                continue;
+            QList<Json> stored;
+            for (const Json &row : rows)
+                if (row.is_object() && row.contains("id"))
+                    stored.append(row);
+            _db.putRows(company, QString::fromStdString(table), stored);
+
+            // The smallest last time among the tables cut short is where the
+            // next request starts, so no table skips rows.
+            if (hasMore && rows.size() >= std::size_t(pullLimit)) {
+                const Json &updatedAt = json::member(rows.back(), "updated_at");
+                if (updatedAt.is_string() && (!next || updatedAt.get_ref<const std::string &>() < *next))
+                    next = updatedAt.get<std::string>();
+            }
+        }
+        if (!hasMore || !next) {
+            cursor = json::member(reply, "server_time");
+            break;
+        }
+        cursor = *next;
+    }
+    _db.setMeta(pullKey(company), cursor);
+    _lastSync = parseTime(cursor).value_or(QDateTime::currentDateTime());
+}
+
+void SyncEngine::_count()
+{
+    int pending = 0;
+    if (_companyId)
+        for (const auto &[key, operation] : _db.records(LocalDb::outboxStore(*_companyId)))
+            pending += json::member(operation, "status") == "pending";
+    _pending = pending;
+    Q_EMIT changed();
+}
+
+QString SyncEngine::_nextCreatedAt(qint64 company) const
+{
+    // Creation time orders the queue, so it must never go backwards, not even
+    // when two operations share a millisecond or the clock is turned back.
+    QDateTime createdAt = QDateTime::currentDateTime();
+    for (const auto &[key, operation] : _db.records(LocalDb::outboxStore(company))) {
+        const QDateTime other = QDateTime::fromString(json::text(json::member(operation, "created_at")), Qt::ISODateWithMs);
+        if (other.isValid() && other >= createdAt)
+            createdAt = other.addMSecs(1);
+    }
+    return createdAt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QString SyncEngine::enqueue(const QString &type, const Json &data, const std::optional<Json> &row,
+                            const std::optional<QString> &table)
+{
+    if (!_companyId)
+        throw std::logic_error("enqueue needs an attached company");
+    const qint64 company = *_companyId;
+    const QString uuid = newId();
+    const QString temporaryId = localPrefix + uuid;
+
+    const Json operation = {{"uuid", uuid},
+                            {"type", type},
+                            {"data", data},
+                            {"table", table ? Json(*table) : Json(nullptr)},
+                            {"status", "pending"},
+                            {"created_at", _nextCreatedAt(company)}};
+    _db.transaction([&](LocalDb::Transaction &writes) {
+        if (table) {
+            Json provisional = row && row->is_object() ? *row : Json::object();
+            provisional["id"] = temporaryId;
+            provisional["client_uuid"] = uuid;
+            provisional["_status"] = "pending";
+            provisional["_local"] = true;
+            writes.put(LocalDb::tableStore(company, *table), temporaryId, provisional);
+        }
+        writes.put(LocalDb::outboxStore(company), uuid, operation);
+    });
+    _count();
+    _syncInBackground();
+    return temporaryId;
+}
+
+QList<Json> SyncEngine::failedOps() const
+{
+    QList<Json> failed;
+    if (_companyId)
+        for (const auto &[key, operation] : _db.records(LocalDb::outboxStore(*_companyId)))
+            if (json::member(operation, "status") == "failed")
+                failed.append(operation);
+    return failed;
+}
+
+void SyncEngine::discard(const QString &uuid)
+{
+    if (!_companyId)
+        return;
+    const qint64 company = *_companyId;
+    const QString outbox = LocalDb::outboxStore(company);
+    const std::optional<Json> operation = _db.get(outbox, uuid);
+    if (!operation)
+        return;
+    _db.transaction([&](LocalDb::Transaction &writes) {
+        const Json &table = json::member(*operation, "table");
+        if (table.is_string())
+            writes.remove(LocalDb::tableStore(company, json::text(table)), localPrefix + uuid);
+        writes.remove(outbox, uuid);
+    });
+    _count();
+}
