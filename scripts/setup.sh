@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-translations-l10n qt6-httpserver-dev
   libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins libgl-dev
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsimdjson-dev
+  fonts-material-design-icons-iconfont
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
 )
