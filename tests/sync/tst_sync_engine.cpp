@@ -446,7 +446,8 @@ void TestSyncEngine::serverErrorMidPushKeepsAppliedResults()
             return ScriptedReply::json(R"({"message":"Try again later."})", 503);
         if (request.url.path() == u"/api/v1/sync/push") {
             Json results = Json::array();
-            for (const Json &operation : Json::parse(request.body.toStdString())["operations"])
+            const Json body = Json::parse(request.body.toStdString());
+            for (const Json &operation : body["operations"])
                 results.push_back({{"uuid", operation["uuid"]}, {"status", "ok"}, {"id", f.service.nextId++}});
             return ScriptedReply::json(json::encode(Json{{"results", results}}));
         }
