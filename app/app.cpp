@@ -1,94 +1,108 @@
 #include "app.h"
 
+#include "core/app_state.h"
 #include "l10n/language_catalog.h"
-#include "preferences.h"
-#include "theme/quibel_theme.h"
+#include "screens/placeholder_screens.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QHBoxLayout>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPushButton>
-#include <QSettings>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
 
-QuibelApp::QuibelApp(QWidget *parent) : QWidget(parent), _layout(new QVBoxLayout(this))
+namespace {
+
+constexpr int themeTransitionMs = 200;
+
+} // namespace
+
+RootScreen rootScreenFor(const AppState &state)
+{
+    if (!state.signedIn())
+        return RootScreen::SignIn;
+    if (state.verificationBlocked())
+        return RootScreen::Verification;
+    if (!state.company())
+        return RootScreen::CompanyChoice;
+    return RootScreen::Home;
+}
+
+QuibelApp::QuibelApp(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state), _layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("root"));
+    setWindowTitle(QStringLiteral("Quibel"));
     setAttribute(Qt::WA_StyledBackground);
     _layout->setContentsMargins(0, 0, 0, 0);
+    connect(&_state, &AppState::changed, this, &QuibelApp::_follow);
+    _follow();
+}
+
+void QuibelApp::_follow()
+{
+    _applyTheme();
+    const L language = L::fromCode(_state.lang());
+    const RootScreen screen = rootScreenFor(_state);
+    if (_content && _language == language && _screen == screen)
+        return;
+    if (_language != language) {
+        _language = language;
+        LanguageCatalog::apply(language);
+    }
+    _screen = screen;
     _rebuild();
 }
 
-void QuibelApp::changeEvent(QEvent *event)
+void QuibelApp::_applyTheme()
 {
-    // The interface is rebuilt in the new language rather than retranslated
-    // piece by piece: direction, composed texts and sizes all change with it.
-    if (event->type() == QEvent::LanguageChange)
-        _rebuild();
-    QWidget::changeEvent(event);
+    const Brightness brightness = brightnessFor(_state.themeMode());
+    if (_brightness == brightness)
+        return;
+    const bool restyle = _brightness.has_value();
+    _brightness = brightness;
+    if (restyle && isVisible())
+        _fadeFromCurrentLook();
+    QuibelTheme::apply(*qApp, brightness);
+}
+
+void QuibelApp::_fadeFromCurrentLook()
+{
+    // A picture of the old look on top, fading out over the restyled window.
+    auto *picture = new QLabel(this);
+    picture->setPixmap(grab());
+    picture->setGeometry(rect());
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *opacity = new QGraphicsOpacityEffect(picture);
+    picture->setGraphicsEffect(opacity);
+    picture->show();
+    auto *fade = new QPropertyAnimation(opacity, "opacity", picture);
+    fade->setDuration(themeTransitionMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setEasingCurve(QEasingCurve::Linear);
+    connect(fade, &QPropertyAnimation::finished, picture, &QObject::deleteLater);
+    fade->start();
 }
 
 void QuibelApp::_rebuild()
 {
-    setWindowTitle(QStringLiteral("Quibel"));
-    setLayoutDirection(LanguageCatalog::current().direction());
+    setLayoutDirection(_language->direction());
     if (_content)
         _content->deleteLater();
-
-    _content = new QWidget(this);
-    auto *column = new QVBoxLayout(_content);
-    column->setAlignment(Qt::AlignCenter);
-    column->setSpacing(14);
-
-    auto *title = new QLabel(tr("Welcome to Quibelar"), _content);
-    title->setProperty("role", "headline1");
-    title->setAlignment(Qt::AlignCenter);
-    auto *subtitle = new QLabel(tr("Sales and accounting for your business, online and offline."), _content);
-    subtitle->setProperty("role", "muted");
-    subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setWordWrap(true);
-    column->addWidget(title);
-    column->addWidget(subtitle);
-
-    auto *choices = new QHBoxLayout;
-    choices->setAlignment(Qt::AlignCenter);
-    // Each language is named in its own words, so anyone can find theirs.
-    const std::pair<QString, QString> languages[] = {
-        {QStringLiteral("ar"), QStringLiteral("العربية")},
-        {QStringLiteral("en"), QStringLiteral("English")},
-        {QStringLiteral("tr"), QStringLiteral("Türkçe")},
-    };
-    for (const auto &[code, name] : languages) {
-        auto *button = new QPushButton(name, _content);
-        button->setObjectName(QStringLiteral("language_") + code);
-        button->setAccessibleName(name);
-        button->setCheckable(true);
-        button->setChecked(LanguageCatalog::current().code() == code);
-        connect(button, &QPushButton::clicked, this, [this, code] { _chooseLanguage(code); });
-        choices->addWidget(button);
+    switch (_screen) {
+    case RootScreen::SignIn:
+        _content = new SignInPlaceholder(_state, this);
+        break;
+    case RootScreen::Verification:
+        _content = new VerificationPlaceholder(_state, this);
+        break;
+    case RootScreen::CompanyChoice:
+        _content = new CompanyPlaceholder(_state, this);
+        break;
+    case RootScreen::Home:
+        _content = new HomePlaceholder(_state, this);
+        break;
     }
-    auto *theme = new QPushButton(QuibelTheme::isDark() ? tr("Light theme") : tr("Dark theme"), _content);
-    theme->setObjectName(QStringLiteral("toggleTheme"));
-    theme->setAccessibleName(theme->text());
-    theme->setProperty("kind", "primary");
-    connect(theme, &QPushButton::clicked, this, &QuibelApp::_toggleTheme);
-    choices->addWidget(theme);
-    column->addLayout(choices);
-
     _layout->addWidget(_content);
-}
-
-void QuibelApp::_chooseLanguage(const QString &code)
-{
-    QSettings().setValue(Preferences::locale, code);
-    // Installing the catalogue sends LanguageChange, which rebuilds the page.
-    LanguageCatalog::apply(L::fromCode(code));
-}
-
-void QuibelApp::_toggleTheme()
-{
-    const Brightness next = QuibelTheme::isDark() ? Brightness::Light : Brightness::Dark;
-    QSettings().setValue(Preferences::theme, next == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    QuibelTheme::apply(*qApp, next);
-    _rebuild();
+    _content->setFocus();
 }

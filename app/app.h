@@ -1,26 +1,40 @@
 #pragma once
 
+#include "l10n/language.h"
+#include "theme/quibel_theme.h"
+
 #include <QWidget>
 
+#include <optional>
+
+class AppState;
 class QVBoxLayout;
 
-// The root of the interface: it fills the window and chooses what is shown.
-// Until sign-in and the home shell exist it shows a welcome page from which the
-// language and the theme can be tried.
+// The screens the root chooses between, from the sign-in state alone.
+enum class RootScreen { SignIn, Verification, CompanyChoice, Home };
+RootScreen rootScreenFor(const AppState &state);
+
+// The root of the interface. It fills the window, follows the application
+// state, and swaps its whole content only when the chosen screen or the
+// language changes; a theme change restyles in place.
 class QuibelApp : public QWidget {
     Q_OBJECT
 
 public:
-    explicit QuibelApp(QWidget *parent = nullptr);
+    explicit QuibelApp(AppState &state, QWidget *parent = nullptr);
 
-protected:
-    void changeEvent(QEvent *event) override;
+    RootScreen screen() const { return _screen; }
 
 private:
+    void _follow();
+    void _applyTheme();
     void _rebuild();
-    void _chooseLanguage(const QString &code);
-    void _toggleTheme();
+    void _fadeFromCurrentLook();
 
+    AppState &_state;
     QVBoxLayout *_layout = nullptr;
     QWidget *_content = nullptr;
+    RootScreen _screen = RootScreen::SignIn;
+    std::optional<L> _language;
+    std::optional<Brightness> _brightness;
 };

@@ -135,23 +135,23 @@ void TestTranslations::catalogueIsComplete()
 void TestTranslations::compiledCataloguesLoad_data()
 {
     QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("welcome");
+    QTest::addColumn<QString>("sample");
     QTest::addColumn<QString>("cancel");
 
-    QTest::newRow("ar") << int(L::Kind::Ar) << QStringLiteral("أهلاً بك في كويبلار") << QStringLiteral("ألغِ");
-    QTest::newRow("tr") << int(L::Kind::Tr) << QStringLiteral("Quibelar'a hoş geldiniz") << QStringLiteral("İptal");
-    QTest::newRow("en") << int(L::Kind::En) << QStringLiteral("Welcome to Quibelar") << QStringLiteral("Cancel");
+    QTest::newRow("ar") << int(L::Kind::Ar) << QStringLiteral("لم يحدد الخادم الشركة التي أنشأها.") << QStringLiteral("ألغِ");
+    QTest::newRow("tr") << int(L::Kind::Tr) << QStringLiteral("Sunucu hangi şirketi oluşturduğunu bildirmedi.") << QStringLiteral("İptal");
+    QTest::newRow("en") << int(L::Kind::En) << QStringLiteral("The server did not say which company it created.") << QStringLiteral("Cancel");
 }
 
 void TestTranslations::compiledCataloguesLoad()
 {
     QFETCH(int, language);
-    QFETCH(QString, welcome);
+    QFETCH(QString, sample);
     QFETCH(QString, cancel);
 
     // The application's catalogue and Qt's own travel inside the library.
     LanguageCatalog::apply(L(L::Kind(language)));
-    QCOMPARE(QCoreApplication::translate("QuibelApp", "Welcome to Quibelar"), welcome);
+    QCOMPARE(QCoreApplication::translate("AppState", "The server did not say which company it created."), sample);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
 }
 

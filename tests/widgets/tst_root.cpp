@@ -1,7 +1,11 @@
 #include "app.h"
+#include "core/app_state.h"
+#include "core/local_db.h"
+#include "core/token_store.h"
 #include "l10n/language_catalog.h"
-#include "preferences.h"
+#include "support/await.h"
 #include "support/screenshots.h"
+#include "support/scripted_server.h"
 #include "theme/fonts.h"
 #include "theme/quibel_theme.h"
 
@@ -11,8 +15,50 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+QString closedAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+}
+
+// Preferences, store and token of one installation, with a scripted server.
+struct Installation {
+    QTemporaryDir folder;
+    QSettings preferences{folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat};
+    std::unique_ptr<LocalDb> db = LocalDb::openFile(folder.filePath(QStringLiteral("quibel.db")));
+    MemoryTokenStore tokens;
+    ScriptedServer server;
+
+    Installation() { preferences.setValue(QStringLiteral("base_url"), server.baseUrl()); }
+
+    void signedInWith(const QByteArray &companies, std::optional<qint64> open)
+    {
+        tokens.write(QStringLiteral("t"));
+        preferences.setValue(QStringLiteral("companies"), QString::fromUtf8(companies));
+        if (open)
+            preferences.setValue(QStringLiteral("company"), *open);
+        server.setReply(ScriptedReply::json(R"({"user":{"id":1},"companies":)" + companies + "}"));
+    }
+};
+
+const QByteArray shop = R"([{"id":4,"name":{"ar":"متجر الندى","en":"Nada Store"},"role":"owner"}])";
+
+QString visibleTitle(const QWidget &root)
+{
+    for (const QLabel *label : root.findChildren<QLabel *>())
+        if (label->property("role") == u"headline2"_qs && label->isVisibleTo(&root))
+            return label->text();
+    return {};
+}
+
+} // namespace
 
 class TestRoot : public QObject {
     Q_OBJECT
@@ -22,17 +68,16 @@ private Q_SLOTS:
     void productFontsAreLoaded();
     void colourRoles_data();
     void colourRoles();
+    void screenFollowsTheState_data();
+    void screenFollowsTheState();
+    void storedSignInOpensTheCompanyOffline();
+    void languageSwitchChangesTextsAndRequests();
     void themeRestylesInPlace();
-    void languageSwitchRebuildsInTheNewLanguage();
-    void directionFollowsLanguageAlone_data();
-    void directionFollowsLanguageAlone();
     void screenshots();
 };
 
 void TestRoot::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
     Fonts::load();
 }
 
@@ -81,94 +126,124 @@ void TestRoot::colourRoles()
     QCOMPARE(colourOf(QuibelTheme::dark().colors), dark);
 }
 
-void TestRoot::themeRestylesInPlace()
+void TestRoot::screenFollowsTheState_data()
 {
-    QWidget page;
-    page.setAttribute(Qt::WA_StyledBackground);
-    page.resize(200, 120);
-    auto *button = new QPushButton(QStringLiteral("Save"), &page);
-    button->setProperty("kind", "primary");
-    button->setGeometry(20, 20, 160, 42);
-    page.show();
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<bool>("companyOpen");
+    QTest::addColumn<int>("screen");
 
-    for (const Brightness brightness : {Brightness::Dark, Brightness::Light}) {
-        QuibelTheme::apply(*qApp, brightness);
-        const QuibelTheme &theme = QuibelTheme::current();
-        QCOMPARE(QuibelTheme::isDark(), brightness == Brightness::Dark);
-        QCOMPARE(QuibelTheme::textOf(&page), theme.colors.text);
-        // The same widgets, restyled: the primary button is filled with the
-        // theme's primary colour, the page with its background.
-        const QImage image = page.grab().toImage();
-        QCOMPARE(QColor(image.pixel(100, 41)), theme.colors.primary);
-        QCOMPARE(QColor(image.pixel(5, 5)), theme.colors.pageBackground);
-        QCOMPARE(button->height(), ThemeShapes::buttonHeight);
-    }
+    QTest::newRow("signed out") << false << false << false << int(RootScreen::SignIn);
+    QTest::newRow("blocked by verification") << true << true << true << int(RootScreen::Verification);
+    QTest::newRow("no company open") << true << false << false << int(RootScreen::CompanyChoice);
+    QTest::newRow("company open") << true << false << true << int(RootScreen::Home);
 }
 
-void TestRoot::languageSwitchRebuildsInTheNewLanguage()
+void TestRoot::screenFollowsTheState()
 {
-    LanguageCatalog::apply(LAr);
-    QuibelApp root;
-    root.resize(900, 600);
-    root.show();
-    const auto title = [&root] { return root.findChild<QLabel *>(QString(), Qt::FindChildrenRecursively)->text(); };
-    QCOMPARE(title(), QStringLiteral("أهلاً بك في كويبلار"));
-    QCOMPARE(root.layoutDirection(), Qt::RightToLeft);
+    QFETCH(bool, signedIn);
+    QFETCH(bool, blocked);
+    QFETCH(bool, companyOpen);
+    QFETCH(int, screen);
 
-    root.findChild<QPushButton *>(QStringLiteral("language_en"))->click();
-    QCoreApplication::processEvents();
-    QTRY_COMPARE(title(), QStringLiteral("Welcome to Quibelar"));
-    QCOMPARE(root.layoutDirection(), Qt::LeftToRight);
-    QCOMPARE(QSettings().value(Preferences::locale).toString(), QStringLiteral("en"));
-
-    root.findChild<QPushButton *>(QStringLiteral("language_tr"))->click();
-    QTRY_COMPARE(title(), QStringLiteral("Quibelar'a hoş geldiniz"));
+    Installation installation;
+    if (signedIn)
+        installation.signedInWith(shop, companyOpen ? std::optional<qint64>(4) : std::nullopt);
+    AppState state(installation.preferences, *installation.db, installation.tokens);
+    if (blocked)
+        state.setVerification(Json{{"blocked", true}});
+    QuibelApp root(state);
+    QCOMPARE(int(root.screen()), screen);
     QCOMPARE(root.windowTitle(), QStringLiteral("Quibel"));
 }
 
-void TestRoot::directionFollowsLanguageAlone_data()
+void TestRoot::storedSignInOpensTheCompanyOffline()
 {
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("direction");
+    Installation installation;
+    installation.signedInWith(shop, 4);
+    installation.preferences.setValue(QStringLiteral("base_url"), closedAddress());
+    installation.preferences.setValue(QStringLiteral("locale"), QStringLiteral("en"));
+    AppState state(installation.preferences, *installation.db, installation.tokens);
+    QuibelApp root(state);
+    root.show();
 
-    QTest::newRow("ar") << "ar" << int(L::Kind::Ar) << int(Qt::RightToLeft);
-    QTest::newRow("ar_EG normalised") << "ar_EG" << int(L::Kind::Ar) << int(Qt::RightToLeft);
-    QTest::newRow("en") << "en" << int(L::Kind::En) << int(Qt::LeftToRight);
-    QTest::newRow("en-GB normalised") << "en-GB" << int(L::Kind::En) << int(Qt::LeftToRight);
-    QTest::newRow("tr") << "tr" << int(L::Kind::Tr) << int(Qt::LeftToRight);
-    QTest::newRow("unsupported falls to arabic") << "fr" << int(L::Kind::Ar) << int(Qt::RightToLeft);
-    QTest::newRow("empty falls to arabic") << "" << int(L::Kind::Ar) << int(Qt::RightToLeft);
+    QCOMPARE(root.screen(), RootScreen::Home);
+    QCOMPARE(visibleTitle(root), QStringLiteral("Nada Store"));
+    // The failed refresh and sync pass leave the company open, offline.
+    QTRY_VERIFY(!state.sync().running());
+    QCOMPARE(root.screen(), RootScreen::Home);
+    QCOMPARE(state.sync().online(), false);
+    QTRY_COMPARE(root.findChild<QLabel *>(QStringLiteral("syncState"))->text(),
+                 QStringLiteral("Offline: changes are kept on this device."));
 }
 
-void TestRoot::directionFollowsLanguageAlone()
+void TestRoot::languageSwitchChangesTextsAndRequests()
 {
-    QFETCH(QString, code);
-    QFETCH(int, kind);
-    QFETCH(int, direction);
+    Installation installation;
+    AppState state(installation.preferences, *installation.db, installation.tokens);
+    QuibelApp root(state);
+    root.show();
+    QCOMPARE(root.layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(visibleTitle(root), QStringLiteral("تسجيل الدخول"));
 
-    const L language = L::fromCode(code);
-    QCOMPARE(int(language.kind()), kind);
-    LanguageCatalog::apply(language);
-    QCOMPARE(int(QGuiApplication::layoutDirection()), direction);
-    QCOMPARE(L::of(), language);
-    QCOMPARE(language.pick(QStringLiteral("ع"), QStringLiteral("e"), QStringLiteral("t")),
-             language == LTr ? QStringLiteral("t") : language == LEn ? QStringLiteral("e") : QStringLiteral("ع"));
+    root.findChild<QPushButton *>(QStringLiteral("language_en"))->click();
+    QTRY_COMPARE(visibleTitle(root), QStringLiteral("Sign in"));
+    QCOMPARE(root.layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(installation.preferences.value(QStringLiteral("locale")).toString(), QStringLiteral("en"));
+    await(state.api().get(QStringLiteral("ping")));
+    QCOMPARE(installation.server.requests.back().header("Accept-Language"), QByteArray("en"));
+
+    root.findChild<QPushButton *>(QStringLiteral("language_tr"))->click();
+    QTRY_COMPARE(visibleTitle(root), QStringLiteral("Oturum aç"));
+    await(state.api().get(QStringLiteral("ping")));
+    QCOMPARE(installation.server.requests.back().header("Accept-Language"), QByteArray("tr"));
+}
+
+void TestRoot::themeRestylesInPlace()
+{
+    Installation installation;
+    AppState state(installation.preferences, *installation.db, installation.tokens);
+    QuibelApp root(state);
+    root.resize(600, 500);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    auto *signIn = root.findChild<QPushButton *>(QStringLiteral("signIn"));
+
+    for (const QString &mode : {u"dark"_qs, u"light"_qs}) {
+        state.setTheme(mode);
+        const QuibelTheme &theme = QuibelTheme::current();
+        QCOMPARE(QuibelTheme::isDark(), mode == u"dark");
+        // The same widgets, restyled: the primary button is filled with the
+        // theme's primary colour, the page with its background.
+        QCOMPARE(root.findChild<QPushButton *>(QStringLiteral("signIn")), signIn);
+        const QImage image = signIn->grab().toImage();
+        QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() - 6)), theme.colors.primary);
+        // The old look fades out over the restyled window, then is gone.
+        QTRY_COMPARE(QColor(root.grab().toImage().pixel(3, 3)), theme.colors.pageBackground);
+        QCOMPARE(signIn->height(), ThemeShapes::buttonHeight);
+    }
 }
 
 void TestRoot::screenshots()
 {
-    for (const L language : {LAr, LEn}) {
-        for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-            LanguageCatalog::apply(language);
-            QuibelTheme::apply(*qApp, brightness);
-            QuibelApp root;
-            root.resize(1100, 700);
-            root.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&root));
-            saveScreenshot(root, QStringLiteral("root_%1_%2").arg(language.code(),
-                                                             brightness == Brightness::Dark ? u"dark"_qs : u"light"_qs));
-            QCOMPARE(root.layoutDirection(), language.direction());
+    const std::pair<const char *, std::optional<qint64>> screens[] = {{"signin", std::nullopt}, {"home", 4}};
+    for (const auto &[name, company] : screens) {
+        for (const QString &lang : {u"ar"_qs, u"en"_qs}) {
+            for (const QString &theme : {u"light"_qs, u"dark"_qs}) {
+                Installation installation;
+                if (company)
+                    installation.signedInWith(shop, company);
+                installation.preferences.setValue(QStringLiteral("locale"), lang);
+                installation.preferences.setValue(QStringLiteral("theme"), theme);
+                AppState state(installation.preferences, *installation.db, installation.tokens);
+                QuibelApp root(state);
+                root.resize(1100, 700);
+                root.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&root));
+                QTRY_VERIFY(!state.sync().running());
+                QCOMPARE(root.layoutDirection(), lang == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
+                saveScreenshot(root, QStringLiteral("root_%1_%2_%3").arg(QLatin1String(name), lang, theme));
+            }
         }
     }
 }
