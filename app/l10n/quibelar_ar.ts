@@ -36,6 +36,13 @@
     </message>
 </context>
 <context>
+    <name>EmptyState</name>
+    <message>
+        <source>Nothing here yet</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>HomePlaceholder</name>
     <message>
         <source>The company is open. Its screens arrive in the next versions.</source>
@@ -75,6 +82,309 @@
             <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
             <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Menu</name>
+    <message>
+        <source>Overview</source>
+        <translation>نظرة عامة</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>لوحة التحكم</translation>
+    </message>
+    <message>
+        <source>Sales &amp; revenue</source>
+        <translation>المبيعات والإيرادات</translation>
+    </message>
+    <message>
+        <source>Sales invoices</source>
+        <translation>فواتير المبيعات</translation>
+    </message>
+    <message>
+        <source>Quotations</source>
+        <translation>عروض الأسعار</translation>
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation>نقطة البيع</translation>
+    </message>
+    <message>
+        <source>Recurring invoices</source>
+        <translation>الفواتير المتكررة</translation>
+    </message>
+    <message>
+        <source>Contracts</source>
+        <translation>العقود</translation>
+    </message>
+    <message>
+        <source>Other income</source>
+        <translation>إيرادات أخرى</translation>
+    </message>
+    <message>
+        <source>Salespeople</source>
+        <translation>مندوبو المبيعات</translation>
+    </message>
+    <message>
+        <source>Price lists</source>
+        <translation>قوائم الأسعار</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Purchases &amp; inventory</source>
+        <translation>المشتريات والمخزون</translation>
+    </message>
+    <message>
+        <source>Purchase bills</source>
+        <translation>فواتير المشتريات</translation>
+    </message>
+    <message>
+        <source>Purchase orders</source>
+        <translation>أوامر الشراء</translation>
+    </message>
+    <message>
+        <source>Landed costs</source>
+        <translation>تكاليف الشحن والتخليص</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>الأصناف</translation>
+    </message>
+    <message>
+        <source>Item categories</source>
+        <translation>فئات الأصناف</translation>
+    </message>
+    <message>
+        <source>Warehouses</source>
+        <translation>المستودعات</translation>
+    </message>
+    <message>
+        <source>Stock transfers</source>
+        <translation>التحويلات المخزنية</translation>
+    </message>
+    <message>
+        <source>Stock counts</source>
+        <translation>الجرد</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>الأرقام التسلسلية</translation>
+    </message>
+    <message>
+        <source>Accounting &amp; finance</source>
+        <translation>المحاسبة والمالية</translation>
+    </message>
+    <message>
+        <source>Chart of accounts</source>
+        <translation>دليل الحسابات</translation>
+    </message>
+    <message>
+        <source>Journal entries</source>
+        <translation>القيود اليومية</translation>
+    </message>
+    <message>
+        <source>Cost centers</source>
+        <translation>مراكز التكلفة</translation>
+    </message>
+    <message>
+        <source>Branches</source>
+        <translation>الفروع</translation>
+    </message>
+    <message>
+        <source>Opening balances</source>
+        <translation>الأرصدة الافتتاحية</translation>
+    </message>
+    <message>
+        <source>Fiscal periods</source>
+        <translation>الفترات المالية</translation>
+    </message>
+    <message>
+        <source>Cash and banks</source>
+        <translation>الصناديق والبنوك</translation>
+    </message>
+    <message>
+        <source>Bank reconciliation</source>
+        <translation>التسوية البنكية</translation>
+    </message>
+    <message>
+        <source>Cash transfers</source>
+        <translation>التحويلات النقدية</translation>
+    </message>
+    <message>
+        <source>Cheques</source>
+        <translation>الشيكات</translation>
+    </message>
+    <message>
+        <source>Receipts &amp; payments</source>
+        <translation>سندات القبض والصرف</translation>
+    </message>
+    <message>
+        <source>Exchange rates</source>
+        <translation>أسعار الصرف</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>المصروفات</translation>
+    </message>
+    <message>
+        <source>Taxes</source>
+        <translation>الضرائب</translation>
+    </message>
+    <message>
+        <source>Budgets</source>
+        <translation>الموازنات</translation>
+    </message>
+    <message>
+        <source>Goals</source>
+        <translation>الأهداف</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>التقارير</translation>
+    </message>
+    <message>
+        <source>Trial balance</source>
+        <translation>ميزان المراجعة</translation>
+    </message>
+    <message>
+        <source>Income statement</source>
+        <translation>قائمة الدخل</translation>
+    </message>
+    <message>
+        <source>Balance sheet</source>
+        <translation>الميزانية العمومية</translation>
+    </message>
+    <message>
+        <source>Cash flow</source>
+        <translation>التدفقات النقدية</translation>
+    </message>
+    <message>
+        <source>Comparative P&amp;L</source>
+        <translation>الأرباح والخسائر المقارنة</translation>
+    </message>
+    <message>
+        <source>General journal</source>
+        <translation>دفتر اليومية العامة</translation>
+    </message>
+    <message>
+        <source>Aging</source>
+        <translation>أعمار الديون</translation>
+    </message>
+    <message>
+        <source>Stock report</source>
+        <translation>تقرير المخزون</translation>
+    </message>
+    <message>
+        <source>Batches and expiry</source>
+        <translation>الدفعات وتواريخ الانتهاء</translation>
+    </message>
+    <message>
+        <source>Contact statement</source>
+        <translation>كشف حساب جهة الاتصال</translation>
+    </message>
+    <message>
+        <source>Ledger</source>
+        <translation>دفتر الأستاذ</translation>
+    </message>
+    <message>
+        <source>Sales by item</source>
+        <translation>المبيعات حسب الصنف</translation>
+    </message>
+    <message>
+        <source>Invoice profitability</source>
+        <translation>ربحية الفواتير</translation>
+    </message>
+    <message>
+        <source>Sales by customer</source>
+        <translation>المبيعات حسب العميل</translation>
+    </message>
+    <message>
+        <source>Sales and commission by salesperson</source>
+        <translation>المبيعات والعمولات حسب المندوب</translation>
+    </message>
+    <message>
+        <source>Purchases by supplier</source>
+        <translation>المشتريات حسب المورد</translation>
+    </message>
+    <message>
+        <source>Purchases by item</source>
+        <translation>المشتريات حسب الصنف</translation>
+    </message>
+    <message>
+        <source>Cost centres</source>
+        <translation>مراكز التكلفة</translation>
+    </message>
+    <message>
+        <source>Tax report</source>
+        <translation>التقرير الضريبي</translation>
+    </message>
+    <message>
+        <source>Assets &amp; HR</source>
+        <translation>الأصول والموارد البشرية</translation>
+    </message>
+    <message>
+        <source>Fixed assets</source>
+        <translation>الأصول الثابتة</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>الصيانة</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>الموظفون</translation>
+    </message>
+    <message>
+        <source>Payroll runs</source>
+        <translation>مسيرات الرواتب</translation>
+    </message>
+    <message>
+        <source>Support &amp; system</source>
+        <translation>الدعم والنظام</translation>
+    </message>
+    <message>
+        <source>Team chat</source>
+        <translation>محادثة الفريق</translation>
+    </message>
+    <message>
+        <source>Help and support</source>
+        <translation>المساعدة والدعم</translation>
+    </message>
+    <message>
+        <source>Message templates</source>
+        <translation>قوالب الرسائل</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>الفريق</translation>
+    </message>
+    <message>
+        <source>Roles &amp; permissions</source>
+        <translation>الأدوار والصلاحيات</translation>
+    </message>
+    <message>
+        <source>Audit log</source>
+        <translation>سجل التدقيق</translation>
+    </message>
+    <message>
+        <source>Ways to get paid</source>
+        <translation>طرق استلام المدفوعات</translation>
+    </message>
+    <message>
+        <source>Online stores</source>
+        <translation>المتاجر الإلكترونية</translation>
+    </message>
+    <message>
+        <source>Webhooks</source>
+        <translation>خطافات الويب</translation>
+    </message>
+    <message>
+        <source>App settings</source>
+        <translation>إعدادات التطبيق</translation>
     </message>
 </context>
 <context>

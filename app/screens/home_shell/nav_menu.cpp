@@ -1,0 +1,271 @@
+#include "nav_menu.h"
+
+#include "core/app_state.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using Kind = NavTarget::Kind;
+
+struct EntrySpec {
+    const char *key;
+    const char *icon;
+    const char *label;
+    Kind kind = Kind::Screen;
+    const char *name = "";
+    const char *variant = "";
+    bool adminOnly = false;
+    std::vector<EntrySpec> children = {};
+};
+
+struct SectionSpec {
+    const char *title;
+    std::vector<EntrySpec> entries;
+};
+
+EntrySpec list(const char *key, const char *icon, const char *label, const char *spec, bool adminOnly = false)
+{
+    return {.key = key, .icon = icon, .label = label, .kind = Kind::ResourceList, .name = spec, .adminOnly = adminOnly};
+}
+
+EntrySpec report(const char *key, const char *label, const char *kind)
+{
+    return {.key = key, .icon = "assessment", .label = label, .kind = Kind::Report, .name = kind};
+}
+
+EntrySpec tableReport(const char *key, const char *label)
+{
+    return {.key = key, .icon = "table_chart", .label = label, .kind = Kind::TableReport, .name = key};
+}
+
+// The whole menu as data; labels are translated when the menu is built.
+const std::vector<SectionSpec> &menuSpec()
+{
+    static const std::vector<SectionSpec> sections = {
+        {QT_TRANSLATE_NOOP("Menu", "Overview"),
+         {{.key = "dashboard", .icon = "dashboard", .label = QT_TRANSLATE_NOOP("Menu", "Dashboard"),
+           .name = "DashboardScreen"}}},
+        {QT_TRANSLATE_NOOP("Menu", "Sales & revenue"),
+         {{.key = "sales", .icon = "receipt_long", .label = QT_TRANSLATE_NOOP("Menu", "Sales invoices"),
+           .name = "InvoicesScreen", .variant = "sales"},
+          list("quotes", "request_quote", QT_TRANSLATE_NOOP("Menu", "Quotations"), "quotesSpec"),
+          {.key = "pos", .icon = "point_of_sale", .label = QT_TRANSLATE_NOOP("Menu", "Point of sale"), .name = "PosScreen"},
+          list("recurring", "event_repeat", QT_TRANSLATE_NOOP("Menu", "Recurring invoices"), "recurringSpec"),
+          list("contracts", "handshake", QT_TRANSLATE_NOOP("Menu", "Contracts"), "contractsSpec"),
+          list("incomes", "savings", QT_TRANSLATE_NOOP("Menu", "Other income"), "incomesSpec"),
+          list("salespeople", "badge", QT_TRANSLATE_NOOP("Menu", "Salespeople"), "salespeopleSpec"),
+          {.key = "priceLists", .icon = "sell", .label = QT_TRANSLATE_NOOP("Menu", "Price lists"),
+           .name = "PriceListsScreen"},
+          {.key = "contacts", .icon = "groups", .label = QT_TRANSLATE_NOOP("Menu", "Customers & suppliers"),
+           .name = "CatalogScreen", .variant = "contacts"}}},
+        {QT_TRANSLATE_NOOP("Menu", "Purchases & inventory"),
+         {{.key = "purchases", .icon = "shopping_cart", .label = QT_TRANSLATE_NOOP("Menu", "Purchase bills"),
+           .name = "InvoicesScreen", .variant = "purchase"},
+          list("purchase-orders", "assignment", QT_TRANSLATE_NOOP("Menu", "Purchase orders"), "purchaseOrdersSpec"),
+          list("landed-costs", "local_shipping", QT_TRANSLATE_NOOP("Menu", "Landed costs"), "landedCostsSpec"),
+          {.key = "items", .icon = "inventory_2", .label = QT_TRANSLATE_NOOP("Menu", "Items"), .name = "CatalogScreen",
+           .variant = "items"},
+          list("categories", "category", QT_TRANSLATE_NOOP("Menu", "Item categories"), "categoriesSpec"),
+          list("warehouses", "warehouse", QT_TRANSLATE_NOOP("Menu", "Warehouses"), "warehousesSpec"),
+          list("stockTransfers", "swap_horiz", QT_TRANSLATE_NOOP("Menu", "Stock transfers"), "stockTransfersSpec"),
+          list("stockCounts", "fact_check", QT_TRANSLATE_NOOP("Menu", "Stock counts"), "stockCountsSpec"),
+          {.key = "serials", .icon = "qr_code", .label = QT_TRANSLATE_NOOP("Menu", "Serial numbers"),
+           .name = "SerialsScreen"}}},
+        {QT_TRANSLATE_NOOP("Menu", "Accounting & finance"),
+         {{.key = "accounting", .icon = "account_tree", .label = QT_TRANSLATE_NOOP("Menu", "Chart of accounts"),
+           .children = {{.key = "accounts", .icon = "account_tree",
+                         .label = QT_TRANSLATE_NOOP("Menu", "Chart of accounts"), .name = "AccountsScreen"},
+                        list("journals", "menu_book", QT_TRANSLATE_NOOP("Menu", "Journal entries"), "journalsSpec"),
+                        list("costCenters", "hub", QT_TRANSLATE_NOOP("Menu", "Cost centers"), "costCentersSpec"),
+                        list("branches", "store", QT_TRANSLATE_NOOP("Menu", "Branches"), "branchesSpec"),
+                        list("openingBalances", "start", QT_TRANSLATE_NOOP("Menu", "Opening balances"),
+                             "openingBalancesSpec"),
+                        list("periods", "date_range", QT_TRANSLATE_NOOP("Menu", "Fiscal periods"), "periodsSpec")}},
+          {.key = "cash", .icon = "account_balance", .label = QT_TRANSLATE_NOOP("Menu", "Cash and banks"),
+           .children = {list("cashBoxes", "account_balance_wallet", QT_TRANSLATE_NOOP("Menu", "Cash and banks"),
+                             "cashBoxesSpec"),
+                        {.key = "bankReconciliation", .icon = "rule",
+                         .label = QT_TRANSLATE_NOOP("Menu", "Bank reconciliation"), .name = "BankReconciliationScreen"},
+                        list("cashTransfers", "sync_alt", QT_TRANSLATE_NOOP("Menu", "Cash transfers"), "cashTransfersSpec"),
+                        list("cheques", "money", QT_TRANSLATE_NOOP("Menu", "Cheques"), "chequesSpec"),
+                        list("vouchers", "payments", QT_TRANSLATE_NOOP("Menu", "Receipts & payments"), "paymentsSpec"),
+                        list("rates", "currency_exchange", QT_TRANSLATE_NOOP("Menu", "Exchange rates"), "ratesSpec")}},
+          list("expenses", "receipt", QT_TRANSLATE_NOOP("Menu", "Expenses"), "expensesSpec"),
+          list("taxes", "percent", QT_TRANSLATE_NOOP("Menu", "Taxes"), "taxesSpec"),
+          list("budgets", "pie_chart", QT_TRANSLATE_NOOP("Menu", "Budgets"), "budgetsSpec"),
+          list("goals", "flag", QT_TRANSLATE_NOOP("Menu", "Goals"), "goalsSpec"),
+          {.key = "reports", .icon = "assessment", .label = QT_TRANSLATE_NOOP("Menu", "Reports"),
+           .children = {report("trialBalance", QT_TRANSLATE_NOOP("Menu", "Trial balance"), "trialBalance"),
+                        report("incomeStatement", QT_TRANSLATE_NOOP("Menu", "Income statement"), "incomeStatement"),
+                        report("balanceSheet", QT_TRANSLATE_NOOP("Menu", "Balance sheet"), "balanceSheet"),
+                        report("cashFlow", QT_TRANSLATE_NOOP("Menu", "Cash flow"), "cashFlow"),
+                        report("comparativeIncome", QT_TRANSLATE_NOOP("Menu", "Comparative P&L"), "comparativeIncome"),
+                        report("generalJournal", QT_TRANSLATE_NOOP("Menu", "General journal"), "generalJournal"),
+                        report("aging", QT_TRANSLATE_NOOP("Menu", "Aging"), "aging"),
+                        report("stockReport", QT_TRANSLATE_NOOP("Menu", "Stock report"), "stock"),
+                        tableReport("batchesReport", QT_TRANSLATE_NOOP("Menu", "Batches and expiry")),
+                        tableReport("statement", QT_TRANSLATE_NOOP("Menu", "Contact statement")),
+                        tableReport("ledger", QT_TRANSLATE_NOOP("Menu", "Ledger")),
+                        tableReport("salesByItem", QT_TRANSLATE_NOOP("Menu", "Sales by item")),
+                        tableReport("invoiceProfit", QT_TRANSLATE_NOOP("Menu", "Invoice profitability")),
+                        tableReport("salesByCustomer", QT_TRANSLATE_NOOP("Menu", "Sales by customer")),
+                        tableReport("salesBySalesperson",
+                                    QT_TRANSLATE_NOOP("Menu", "Sales and commission by salesperson")),
+                        tableReport("purchasesBySupplier", QT_TRANSLATE_NOOP("Menu", "Purchases by supplier")),
+                        tableReport("purchasesByItem", QT_TRANSLATE_NOOP("Menu", "Purchases by item")),
+                        tableReport("costCenterReport", QT_TRANSLATE_NOOP("Menu", "Cost centres")),
+                        tableReport("taxReport", QT_TRANSLATE_NOOP("Menu", "Tax report"))}}}},
+        {QT_TRANSLATE_NOOP("Menu", "Assets & HR"),
+         {list("assets", "domain", QT_TRANSLATE_NOOP("Menu", "Fixed assets"), "assetsSpec"),
+          list("maintenance", "build", QT_TRANSLATE_NOOP("Menu", "Maintenance"), "maintenanceSpec"),
+          list("employees", "person", QT_TRANSLATE_NOOP("Menu", "Employees"), "employeesSpec"),
+          list("payrolls", "paid", QT_TRANSLATE_NOOP("Menu", "Payroll runs"), "payrollsSpec")}},
+        {QT_TRANSLATE_NOOP("Menu", "Support & system"),
+         {{.key = "chat", .icon = "forum", .label = QT_TRANSLATE_NOOP("Menu", "Team chat"), .name = "ChatScreen"},
+          {.key = "support", .icon = "support_agent", .label = QT_TRANSLATE_NOOP("Menu", "Help and support"),
+           .name = "SupportScreen"},
+          list("templates", "mail", QT_TRANSLATE_NOOP("Menu", "Message templates"), "templatesSpec"),
+          list("team", "group", QT_TRANSLATE_NOOP("Menu", "Team"), "teamSpec", true),
+          {.key = "roles", .icon = "admin_panel_settings", .label = QT_TRANSLATE_NOOP("Menu", "Roles & permissions"),
+           .name = "RolesScreen", .adminOnly = true},
+          list("audit", "history", QT_TRANSLATE_NOOP("Menu", "Audit log"), "auditSpec", true),
+          {.key = "paymentMethods", .icon = "credit_card", .label = QT_TRANSLATE_NOOP("Menu", "Ways to get paid"),
+           .name = "PaymentMethodsScreen", .adminOnly = true},
+          list("stores", "storefront", QT_TRANSLATE_NOOP("Menu", "Online stores"), "storesSpec", true),
+          list("webhooks", "webhook", QT_TRANSLATE_NOOP("Menu", "Webhooks"), "webhooksSpec", true),
+          {.key = "settings", .icon = "settings", .label = QT_TRANSLATE_NOOP("Menu", "App settings"),
+           .name = "SettingsScreen"}}},
+    };
+    return sections;
+}
+
+// Entry keys by the permission area that custom roles are granted.
+const std::vector<std::pair<const char *, std::vector<const char *>>> &permissionTable()
+{
+    static const std::vector<std::pair<const char *, std::vector<const char *>>> table = {
+        {"sales", {"sales", "quotes", "recurring", "contracts", "incomes", "purchases", "templates"}},
+        {"pos", {"pos"}},
+        {"contacts", {"contacts"}},
+        {"purchases", {"purchase-orders", "landed-costs"}},
+        {"inventory", {"items", "categories", "warehouses", "stockTransfers", "stockCounts", "serials"}},
+        {"accounting", {"accounts", "journals", "costCenters", "branches", "periods", "taxes", "budgets", "goals", "rates"}},
+        {"cash", {"cashBoxes", "cashTransfers", "cheques", "vouchers", "bankReconciliation"}},
+        {"expenses", {"expenses"}},
+        {"reports", {"trialBalance", "incomeStatement", "balanceSheet", "aging", "stockReport", "batchesReport",
+                     "statement", "ledger", "salesByItem", "invoiceProfit", "taxReport", "cashFlow",
+                     "comparativeIncome", "generalJournal", "salesByCustomer", "purchasesBySupplier",
+                     "purchasesByItem", "costCenterReport"}},
+        {"assets", {"assets", "maintenance"}},
+        {"hr", {"employees", "payrolls"}},
+    };
+    return table;
+}
+
+// Entries every custom role sees, whatever it is granted.
+const QStringList alwaysVisible = {u"dashboard"_qs, u"support"_qs, u"settings"_qs, u"chat"_qs};
+// The only entries a cashier sees.
+const QStringList cashierKeys = {u"pos"_qs,  u"sales"_qs,   u"contacts"_qs, u"items"_qs,
+                                 u"chat"_qs, u"support"_qs, u"settings"_qs};
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("Menu", text);
+}
+
+NavEntry entryFrom(const EntrySpec &spec, const NavScreenFactory &factory)
+{
+    NavEntry entry{QString::fromLatin1(spec.key), QString::fromLatin1(spec.icon), translated(spec.label), {}, {}};
+    if (spec.children.empty())
+        entry.builder = factory(NavTarget{spec.kind, QString::fromLatin1(spec.name), QString::fromLatin1(spec.variant)},
+                                entry.label);
+    for (const EntrySpec &child : spec.children)
+        entry.children.append(entryFrom(child, factory));
+    return entry;
+}
+
+// Keeps the entries `visible` lets through; a group keeps its visible
+// children and goes when none is left.
+QList<NavEntry> keep(const QList<NavEntry> &entries, const std::function<bool(const NavEntry &)> &visible)
+{
+    QList<NavEntry> kept;
+    for (const NavEntry &entry : entries) {
+        if (entry.isGroup()) {
+            NavEntry group = entry;
+            group.children = keep(entry.children, visible);
+            if (!group.children.isEmpty())
+                kept.append(group);
+        } else if (visible(entry)) {
+            kept.append(entry);
+        }
+    }
+    return kept;
+}
+
+QList<NavSection> filtered(const QList<NavSection> &sections, const std::function<bool(const NavEntry &)> &visible)
+{
+    QList<NavSection> result;
+    for (const NavSection &section : sections) {
+        const QList<NavEntry> entries = keep(section.entries, visible);
+        if (!entries.isEmpty())
+            result.append({section.title, entries});
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<QString> navPermissionArea(const QString &key)
+{
+    for (const auto &[area, keys] : permissionTable())
+        for (const char *entryKey : keys)
+            if (key == QLatin1String(entryKey))
+                return QString::fromLatin1(area);
+    return std::nullopt;
+}
+
+QList<NavSection> _fullMenu(bool isAdmin, const NavScreenFactory &factory)
+{
+    QList<NavSection> sections;
+    for (const SectionSpec &spec : menuSpec()) {
+        NavSection section{translated(spec.title), {}};
+        for (const EntrySpec &entry : spec.entries)
+            if (isAdmin || !entry.adminOnly)
+                section.entries.append(entryFrom(entry, factory));
+        sections.append(section);
+    }
+    return sections;
+}
+
+QList<NavSection> buildMenu(const AppState &state, const NavScreenFactory &factory)
+{
+    const QString role = state.role();
+    const bool isAdmin = role == u"owner" || role == u"admin";
+    const QList<NavSection> full = _fullMenu(isAdmin, factory);
+
+    if (state.customRole()) {
+        return filtered(full, [&state](const NavEntry &entry) {
+            const std::optional<QString> area = navPermissionArea(entry.key);
+            return area ? state.can(*area) : alwaysVisible.contains(entry.key);
+        });
+    }
+    if (role == u"cashier") {
+        // No group survives: none of the keys inside groups is a cashier's.
+        return filtered(full, [](const NavEntry &entry) { return cashierKeys.contains(entry.key); });
+    }
+    return full;
+}
+
+std::optional<NavEntry> _find(const QList<NavSection> &sections, const QString &key)
+{
+    for (const NavSection &section : sections) {
+        for (const NavEntry &entry : section.entries) {
+            if (entry.key == key)
+                return entry;
+            for (const NavEntry &child : entry.children)
+                if (child.key == key)
+                    return child;
+        }
+    }
+    return std::nullopt;
+}
