@@ -1,0 +1,14 @@
+#include "dialogs.h"
+
+#include "pending.h"
+
+#include <QDialog>
+
+QCoro::Task<int> openDialog(QDialog *dialog)
+{
+    const Pending<int> result;
+    QObject::connect(dialog, &QDialog::finished, dialog, [result](int code) { result.resolve(code); });
+    QObject::connect(dialog, &QObject::destroyed, [result] { result.resolve(QDialog::Rejected); });
+    dialog->open();
+    co_return co_await result;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "pending.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <vector>
+
+class QStackedLayout;
+
+// The content area in which screens open further screens on top of each
+// other. Opening a page hands back its result when it closes:
+//
+//     const bool saved = (co_await PageStack::of(this)->push(form)).toBool();
+//
+// The stack owns its pages and deletes each one once it has closed. A page
+// that is destroyed while it is open closes with an empty result, so nobody
+// waits for ever. Going back (the back button, Alt+Left) closes the top page
+// with the result it declared for that case, empty unless it said otherwise.
+class PageStack : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PageStack(QWidget *parent = nullptr);
+    ~PageStack() override;
+
+    // The page at the bottom, which has no result: the screen chosen in the
+    // menu. Every page above it closes with an empty result.
+    void setRoot(QWidget *page);
+    QCoro::Task<QVariant> push(QWidget *page);
+    // Closes the top page with `result`; the root stays.
+    void pop(const QVariant &result = {});
+    void goBack();
+    void setBackResult(const QWidget *page, const QVariant &result);
+
+    bool canGoBack() const { return _entries.size() > 1; }
+    int depth() const { return int(_entries.size()); }
+    QWidget *currentPage() const;
+
+    // The stack that holds `widget`, or nothing.
+    static PageStack *of(const QWidget *widget);
+
+Q_SIGNALS:
+    // After a page was opened or closed.
+    void changed();
+
+private:
+    struct Entry {
+        QWidget *page;  // identity only: the page may already be gone
+        std::optional<Pending<QVariant>> result;
+        QVariant backResult;
+        QPointer<QWidget> focusBefore;
+    };
+
+    void _add(QWidget *page, std::optional<Pending<QVariant>> result);
+    void _close(std::vector<Entry>::iterator entry, const QVariant &result);
+    void _forget(QObject *page);
+    void _showTop(QWidget *focus);
+
+    QStackedLayout *_layout;
+    std::vector<Entry> _entries;
+};

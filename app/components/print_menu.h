@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPushButton>
+
+class Api;
+
+// Asks the server for the address of a document it renders (GET path +
+// "/document" with `parameters` and the interface language as "lang") and
+// opens its "url", or its "pdf_url" when `pdf` is set, in the browser. A
+// failure is shown over `context` while it is still there. True when the
+// document was opened.
+QCoro::Task<bool> openDocument(QWidget *context, Api &api, QString path, Json parameters = Json::object(),
+                               bool pdf = false);
+
+// A further printable form of the same document, with parameters that add to
+// (and win over) the base ones.
+struct PrintVariant {
+    QString label;
+    Json parameters = Json::object();
+};
+
+// The "Print" button of a screen's header. Its menu: "Print" and "Download
+// PDF", then for each variant its label and its label with " · PDF". The
+// button is disabled while a document is being asked for.
+class PrintMenu : public QPushButton {
+    Q_OBJECT
+
+public:
+    PrintMenu(Api &api, QString path, Json parameters = Json::object(), QList<PrintVariant> variants = {},
+              QWidget *parent = nullptr);
+
+private:
+    void _open(Json parameters, bool pdf);
+
+    Api &_api;
+    QString _path;
+};
