@@ -1,0 +1,223 @@
+#include "fields.h"
+
+#include <QDate>
+
+#include <cmath>
+
+double toNumber(const Json &value)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (!value.is_string())
+        return 0;
+    bool ok = false;
+    const double number = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? number : 0;
+}
+
+std::optional<qint64> toId(const Json &value)
+{
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 9e15)
+            return qint64(number);
+        return std::nullopt;
+    }
+    if (value.is_string()) {
+        bool ok = false;
+        const qint64 id = QString::fromStdString(value.get<std::string>()).trimmed().toLongLong(&ok);
+        if (ok)
+            return id;
+    }
+    return std::nullopt;
+}
+
+QString textOf(const Json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_null())
+        return {};
+    return QString::fromStdString(value.dump());
+}
+
+double roundMoney(double amount)
+{
+    return std::round(amount * 100) / 100;
+}
+
+Fields::Fields(const Json &body, QString prefix) : _body(body), _prefix(std::move(prefix)) {}
+
+bool Fields::has(const char *key) const
+{
+    const auto found = _body.find(key);
+    return found != _body.end() && !found->is_null();
+}
+
+const Json *Fields::_member(const char *key, Need need)
+{
+    const auto found = _body.find(key);
+    const bool blank = found == _body.end() || found->is_null()
+                       || (found->is_string() && QString::fromStdString(found->get<std::string>()).trimmed().isEmpty());
+    if (blank) {
+        if (need == Required)
+            fail(_name(key), {Msg::FieldRequired, {_name(key)}});
+        return nullptr;
+    }
+    return &*found;
+}
+
+std::optional<QString> Fields::text(const char *key, Need need)
+{
+    const Json *value = _member(key, need);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string()) {
+        fail(_name(key), {Msg::FieldText, {_name(key)}});
+        return std::nullopt;
+    }
+    return QString::fromStdString(value->get<std::string>()).trimmed();
+}
+
+std::optional<double> Fields::number(const char *key, Need need)
+{
+    const Json *value = _member(key, need);
+    if (!value)
+        return std::nullopt;
+    bool ok = value->is_number();
+    double number = ok ? value->get<double>() : 0;
+    if (value->is_string())
+        number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number)) {
+        fail(_name(key), {Msg::FieldNumber, {_name(key)}});
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<qint64> Fields::integer(const char *key, Need need)
+{
+    const Json *value = _member(key, need);
+    if (!value)
+        return std::nullopt;
+    const std::optional<qint64> id = value->is_boolean() ? std::nullopt : toId(*value);
+    if (!id)
+        fail(_name(key), {Msg::FieldInteger, {_name(key)}});
+    return id;
+}
+
+std::optional<bool> Fields::boolean(const char *key, Need need)
+{
+    const Json *value = _member(key, need);
+    if (!value)
+        return std::nullopt;
+    // Stored flags of older rows are 0 and 1.
+    if (value->is_boolean())
+        return value->get<bool>();
+    if (value->is_number_integer() && (value->get<qint64>() == 0 || value->get<qint64>() == 1))
+        return value->get<qint64>() == 1;
+    fail(_name(key), {Msg::FieldBoolean, {_name(key)}});
+    return std::nullopt;
+}
+
+std::optional<QString> Fields::date(const char *key, Need need)
+{
+    const Json *value = _member(key, need);
+    if (!value)
+        return std::nullopt;
+    const QString text = value->is_string() ? QString::fromStdString(value->get<std::string>()).trimmed().left(10)
+                                            : QString();
+    if (!QDate::fromString(text, Qt::ISODate).isValid() || text.size() != 10) {
+        fail(_name(key), {Msg::FieldDate, {_name(key)}});
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<QString> Fields::choice(const char *key, const QStringList &options, Need need)
+{
+    const std::optional<QString> value = text(key, need);
+    if (value && !options.contains(*value)) {
+        fail(_name(key), {Msg::FieldChoice, {_name(key)}});
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Json> Fields::translated(const char *key, Need need)
+{
+    const Json *value = _member(key, need);
+    if (!value)
+        return std::nullopt;
+    if (value->is_string())
+        return Json(QString::fromStdString(value->get<std::string>()).trimmed());
+    if (value->is_object()) {
+        Json names = Json::object();
+        for (const auto &[code, name] : value->items()) {
+            if (!name.is_string() || !langFromCode(QString::fromStdString(code))) {
+                fail(_name(key), {Msg::FieldText, {_name(key)}});
+                return std::nullopt;
+            }
+            const QString trimmed = QString::fromStdString(name.get<std::string>()).trimmed();
+            if (!trimmed.isEmpty())
+                names[code] = trimmed;
+        }
+        if (!names.empty())
+            return names;
+        if (need == Required)
+            fail(_name(key), {Msg::FieldRequired, {_name(key)}});
+        return std::nullopt;
+    }
+    fail(_name(key), {Msg::FieldText, {_name(key)}});
+    return std::nullopt;
+}
+
+std::optional<Json> Fields::list(const char *key, Need need)
+{
+    const Json *value = _member(key, need);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_array()) {
+        fail(_name(key), {Msg::FieldList, {_name(key)}});
+        return std::nullopt;
+    }
+    return *value;
+}
+
+std::optional<Json> Fields::objects(const char *key, Need need)
+{
+    std::optional<Json> elements = list(key, need);
+    if (!elements)
+        return std::nullopt;
+    for (const Json &element : *elements) {
+        if (!element.is_object()) {
+            fail(_name(key), {Msg::FieldObject, {_name(key)}});
+            return std::nullopt;
+        }
+    }
+    if (elements->empty() && need == Required) {
+        fail(_name(key), {Msg::FieldRequired, {_name(key)}});
+        return std::nullopt;
+    }
+    return elements;
+}
+
+void Fields::fail(const QString &key, Text problem)
+{
+    _errors.emplace_back(key, std::move(problem));
+}
+
+void Fields::adopt(Fields &nested)
+{
+    for (auto &error : nested._errors)
+        _errors.push_back(std::move(error));
+    nested._errors.clear();
+}
+
+void Fields::check() const
+{
+    if (!_errors.empty())
+        throw HttpError::invalid(_errors);
+}

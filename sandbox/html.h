@@ -1,0 +1,14 @@
+#pragma once
+
+#include "messages.h"
+
+#include <QString>
+
+// Small pages that a browser opens: escaped text in a page whose direction
+// follows the language.
+namespace html {
+
+QString escaped(const QString &text);
+QString page(Lang lang, const QString &title, const QString &body);
+
+} // namespace html

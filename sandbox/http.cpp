@@ -1,0 +1,73 @@
+#include "http.h"
+
+Json Request::json() const
+{
+    Json value = Json::parse(body.isEmpty() ? QByteArray("{}") : body, nullptr, false);
+    if (value.is_discarded())
+        throw HttpError(422, "invalid_json", {Msg::BadJson});
+    if (!value.is_object())
+        throw HttpError(422, "invalid_body", {Msg::BodyNotObject});
+    return value;
+}
+
+QByteArray Request::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QString Request::param(const QString &name) const
+{
+    return query.queryItemValue(name, QUrl::FullyDecoded);
+}
+
+Response Response::json(const Json &value, int status)
+{
+    return {.status = status, .contentType = "application/json", .body = QByteArray::fromStdString(value.dump())};
+}
+
+Response Response::html(const QString &page, int status)
+{
+    return {.status = status, .contentType = "text/html; charset=utf-8", .body = page.toUtf8()};
+}
+
+HttpError::HttpError(int status, QByteArray code, Text message, FieldErrors errors)
+    : status(status), code(std::move(code)), message(std::move(message)), errors(std::move(errors))
+{
+}
+
+Json HttpError::body(Lang lang) const
+{
+    Json fields = Json::object();
+    for (const auto &[field, problem] : errors)
+        fields[field.toStdString()].push_back(problem.in(lang));
+    return {{"message", message.in(lang)}, {"code", code.toStdString()}, {"errors", fields}};
+}
+
+HttpError HttpError::notFound()
+{
+    return {404, "not_found", {Msg::NotFound}};
+}
+
+HttpError HttpError::recordNotFound()
+{
+    return {404, "not_found", {Msg::RecordNotFound}};
+}
+
+HttpError HttpError::unauthenticated()
+{
+    return {401, "unauthenticated", {Msg::Unauthenticated}};
+}
+
+HttpError HttpError::invalid(FieldErrors errors)
+{
+    Text first = errors.empty() ? Text{Msg::BodyNotObject} : errors.front().second;
+    return {422, "invalid", std::move(first), std::move(errors)};
+}
+
+HttpError HttpError::invalid(const QString &field, Text problem)
+{
+    return invalid(FieldErrors{{field, std::move(problem)}});
+}

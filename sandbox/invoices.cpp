@@ -1,0 +1,155 @@
+#include "invoices.h"
+
+#include "books.h"
+#include "record_store.h"
+#include "router.h"
+
+#include <QDate>
+
+namespace {
+
+const QStringList kinds = {QStringLiteral("sales_invoice"), QStringLiteral("sales_return"),
+                           QStringLiteral("purchase_bill"), QStringLiteral("purchase_return")};
+
+QString numberPrefix(const QString &kind)
+{
+    if (kind == u"sales_return")
+        return QStringLiteral("SRN");
+    if (kind == u"purchase_bill")
+        return QStringLiteral("BILL");
+    if (kind == u"purchase_return")
+        return QStringLiteral("PRN");
+    return QStringLiteral("INV");
+}
+
+// The document that a return of `kind` is written against.
+QString returnedKind(const QString &kind)
+{
+    if (kind == u"sales_return")
+        return QStringLiteral("sales_invoice");
+    if (kind == u"purchase_return")
+        return QStringLiteral("purchase_bill");
+    return {};
+}
+
+// Goods leave stock on sales and on returns to suppliers.
+double stockDirection(const QString &kind)
+{
+    return kind == u"sales_invoice" || kind == u"purchase_return" ? -1 : 1;
+}
+
+const Json walkInName = {{"ar", "زبون نقدي"}, {"en", "Cash customer"}, {"tr", "Peşin müşteri"}};
+
+} // namespace
+
+Json Invoices::create(const Membership &member, const Json &data, bool walkInCustomer)
+{
+    const qint64 company = member.companyId;
+    Fields fields(data);
+    const std::optional<QString> kind = fields.choice("kind", kinds, Fields::Required);
+    if (kind)
+        requireWrite(member, isSalesKind(*kind) ? QStringLiteral("sales") : QStringLiteral("purchases"));
+    const std::optional<Json> contact = _books.reference(company, QStringLiteral("contacts"), fields, "contact_id",
+                                                         walkInCustomer ? Fields::Optional : Fields::Required);
+    const std::optional<QString> date = fields.date("date", Fields::Required);
+    const std::optional<QString> currency = fields.text("currency");
+    if (currency && !_books.knowsCurrency(company, *currency))
+        fields.fail(QStringLiteral("currency"), {Msg::FieldReference, {QStringLiteral("currency")}});
+    const bool post = fields.boolean("post").value_or(false);
+    const std::optional<Json> original = _books.reference(company, QStringLiteral("invoices"), fields, "original_invoice_id");
+    const std::optional<Json> branch = _books.reference(company, QStringLiteral("branches"), fields, "branch_id");
+    const std::optional<Json> salesperson = _books.reference(company, QStringLiteral("salespeople"), fields, "salesperson_id");
+    const std::optional<QString> notes = fields.text("notes");
+    const std::optional<Json> lines = fields.objects("lines", Fields::Required);
+    LineTotals totals;
+    if (kind && lines)
+        totals = _books.saleLines(company, *lines, fields, isSalesKind(*kind));
+    if (kind && original
+        && (textOf(original->value("kind", Json())) != returnedKind(*kind) || original->value("status", Json()) != "posted"))
+        fields.fail(QStringLiteral("original_invoice_id"), {Msg::ReturnMismatch});
+    fields.check();
+
+    Json invoice = Json::object();
+    invoice["number"] = _books.nextNumber(company, numberPrefix(*kind));
+    invoice["kind"] = *kind;
+    invoice["status"] = post ? "posted" : "draft";
+    invoice["date"] = *date;
+    const int termsDays = contact ? int(toNumber(contact->value("payment_terms_days", Json(0)))) : 0;
+    invoice["due_date"] = QDate::fromString(*date, Qt::ISODate).addDays(std::max(termsDays, 0)).toString(Qt::ISODate);
+    if (contact) {
+        invoice["contact_id"] = contact->at("id");
+        invoice["contact"] = Books::contactSummary(*contact);
+        invoice["contact_name"] = contact->value("name", Json(""));
+    } else {
+        invoice["contact_id"] = nullptr;
+        invoice["contact_name"] = walkInName;
+    }
+    const Json contactCurrency = contact ? contact->value("currency", Json()) : Json();
+    invoice["currency"] = currency ? Json(*currency)
+                          : contactCurrency.is_string() && !contactCurrency.get<std::string>().empty() ? contactCurrency
+                                                                                                       : Json(member.baseCurrency());
+    if (branch)
+        invoice["branch_id"] = branch->at("id");
+    if (salesperson && isSalesKind(*kind))
+        invoice["salesperson_id"] = salesperson->at("id");
+    if (original) {
+        invoice["original_invoice_id"] = original->at("id");
+        invoice["original_number"] = original->value("number", Json());
+    }
+    if (notes)
+        invoice["notes"] = *notes;
+    invoice["lines"] = totals.lines;
+    invoice["subtotal"] = totals.subtotal;
+    invoice["tax_total"] = totals.tax;
+    invoice["total"] = totals.total;
+    invoice["paid"] = 0;
+    invoice["balance"] = totals.total;
+
+    invoice = _books.records().insert(company, QStringLiteral("invoices"), std::move(invoice));
+    if (original)
+        _noteReturn(company, *original, invoice);
+    if (post)
+        _moveStock(company, *kind, invoice["lines"]);
+    return invoice;
+}
+
+void Invoices::_noteReturn(qint64 company, Json original, const Json &invoice)
+{
+    original["returns"].push_back(
+        {{"id", invoice.at("id")}, {"number", invoice.at("number")}, {"total", invoice.at("total")}});
+    _books.records().replace(company, QStringLiteral("invoices"), std::move(original));
+}
+
+void Invoices::_moveStock(qint64 company, const QString &kind, const Json &lines)
+{
+    const QString items = QStringLiteral("items");
+    for (const Json &line : lines) {
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        std::optional<Json> item = itemId ? _books.records().find(company, items, *itemId) : std::nullopt;
+        if (!item)
+            continue;
+        double factor = 1;
+        if (const std::optional<qint64> unitId = toId(line.value("unit_id", Json())))
+            for (const Json &unit : item->value("units", Json::array()))
+                if (toId(unit.value("id", Json())) == unitId)
+                    factor = toNumber(unit.value("factor", Json(1)));
+        const double baseQty = toNumber(line.value("qty", Json(0))) * factor * stockDirection(kind);
+
+        // A bundle holds no stock of its own: its components move.
+        QList<std::pair<qint64, double>> moves;
+        if (item->value("kind", Json()) == "bundle") {
+            for (const Json &component : item->value("components", Json::array()))
+                if (const std::optional<qint64> componentId = toId(component.value("component_id", Json())))
+                    moves.append({*componentId, baseQty * toNumber(component.value("qty", Json(1)))});
+        } else if (item->value("kind", Json()) == "stock") {
+            moves.append({*itemId, baseQty});
+        }
+        for (const auto &[stockId, qty] : moves) {
+            std::optional<Json> stocked = _books.records().find(company, items, stockId);
+            if (!stocked)
+                continue;
+            (*stocked)["qty_on_hand"] = toNumber(stocked->value("qty_on_hand", Json(0))) + qty;
+            _books.records().replace(company, items, std::move(*stocked));
+        }
+    }
+}

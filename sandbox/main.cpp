@@ -1,0 +1,100 @@
+// quibelar-sandbox: a local stand-in for the cloud service, with demo data.
+
+#include "console.h"
+#include "database.h"
+#include "sandbox.h"
+#include "settings.h"
+#include "stop_signals.h"
+#include "totp.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace {
+
+// The settings of the command line, or nothing after telling what is wrong.
+std::optional<Settings> parseSettings(const QCoreApplication &application)
+{
+    Settings settings;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local stand-in for the Quibelar service, with demo data."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1; 0 picks a free one."),
+                                  QStringLiteral("N"), QString::number(settings.port));
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("Folder of the SQLite file; without it the data lives in memory."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption seedRows(QStringLiteral("seed-rows"),
+                                      QStringLiteral("Further items, contacts and invoices for benchmarks."),
+                                      QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption demoPassword(QStringLiteral("demo-password"), QStringLiteral("Password of the demo accounts."),
+                                          QStringLiteral("TEXT"), settings.demoPassword);
+    const QCommandLineOption twoFactorSecret(QStringLiteral("two-factor-secret"),
+                                             QStringLiteral("Base32 TOTP secret of the two-factor demo account."),
+                                             QStringLiteral("BASE32"), settings.twoFactorSecret);
+    const QCommandLineOption captcha(QStringLiteral("captcha"), QStringLiteral("Ask for the robot check at registration."));
+    parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha});
+    parser.process(application);
+
+    bool ok = false;
+    const uint portNumber = parser.value(port).toUInt(&ok);
+    if (!ok || portNumber > 65535) {
+        complain(QStringLiteral("--port takes a number from 0 to 65535"));
+        return std::nullopt;
+    }
+    settings.port = quint16(portNumber);
+    settings.dataDirectory = parser.value(data);
+    settings.seedRows = parser.value(seedRows).toLongLong(&ok);
+    if (!ok || settings.seedRows < 0) {
+        complain(QStringLiteral("--seed-rows takes a whole number of 0 or more"));
+        return std::nullopt;
+    }
+    settings.demoPassword = parser.value(demoPassword);
+    if (settings.demoPassword.size() < 10) {
+        complain(QStringLiteral("--demo-password needs at least 10 characters, as every password does"));
+        return std::nullopt;
+    }
+    settings.twoFactorSecret = parser.value(twoFactorSecret);
+    if (!totp::decodeSecret(settings.twoFactorSecret)) {
+        complain(QStringLiteral("--two-factor-secret must be base32 (letters A-Z and digits 2-7)"));
+        return std::nullopt;
+    }
+    settings.captchaOnRegister = parser.isSet(captcha);
+    return settings;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quibelar-sandbox"));
+    const std::optional<Settings> settings = parseSettings(application);
+    if (!settings)
+        return 2;
+
+    StopSignals stopSignals([] { QCoreApplication::quit(); });
+    try {
+        Sandbox sandbox(*settings);
+        const bool seeded = sandbox.seedWhenEmpty();
+        const quint16 port = sandbox.listen();
+        if (port == 0) {
+            complain(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(settings->port));
+            return 1;
+        }
+        // Whoever started the sandbox waits for this line; it must come first.
+        say(QStringLiteral("listening on http://127.0.0.1:%1").arg(port));
+        for (const QString &line : sandbox.banner())
+            say(line);
+        if (!seeded)
+            say(QStringLiteral("existing data kept; demo data is seeded only into an empty database"));
+        const int code = QCoreApplication::exec();
+        say(QStringLiteral("stopped"));
+        return code;
+    } catch (const std::exception &error) {
+        complain(QStringLiteral("quibelar-sandbox: %1").arg(QString::fromUtf8(error.what())));
+        return 1;
+    }
+}

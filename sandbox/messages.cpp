@@ -1,0 +1,189 @@
+#include "messages.h"
+
+#include <QList>
+
+#include <iterator>
+
+namespace {
+
+struct Entry {
+    Msg msg;
+    const char *en;
+    const char *ar;
+    const char *tr;
+};
+
+// %1, %2 … are filled in per language, so each language orders its own words.
+constexpr Entry entries[] = {
+    {Msg::ServerError, "Something went wrong on the server.", "حدث خطأ في الخادم.", "Sunucuda bir hata oluştu."},
+    {Msg::NotFound, "The requested address does not exist.", "العنوان المطلوب غير موجود.", "İstenen adres bulunamadı."},
+    {Msg::RecordNotFound, "This record does not exist.", "هذا السجل غير موجود.", "Bu kayıt bulunamadı."},
+    {Msg::MethodNotAllowed, "This action is not available here.", "هذا الإجراء غير متاح هنا.", "Bu işlem burada kullanılamaz."},
+    {Msg::Unauthenticated, "Please sign in again.", "يرجى تسجيل الدخول مجددًا.", "Lütfen yeniden giriş yapın."},
+    {Msg::CompanyRequired, "Choose a company first.", "اختر شركة أولًا.", "Önce bir şirket seçin."},
+    {Msg::NotAMember, "You are not a member of this company.", "لست عضوًا في هذه الشركة.", "Bu şirketin üyesi değilsiniz."},
+    {Msg::CannotRead, "Your role does not allow you to view this.", "صلاحياتك لا تسمح بعرض هذا.", "Rolünüz bunu görüntülemenize izin vermiyor."},
+    {Msg::CannotWrite, "Your role does not allow this change.", "صلاحياتك لا تسمح بهذا التعديل.", "Rolünüz bu değişikliğe izin vermiyor."},
+    {Msg::AdminOnly, "Only the owner or an admin can do this.", "هذا متاح للمالك أو المدير فقط.", "Bunu yalnızca sahip veya yönetici yapabilir."},
+    {Msg::BadJson, "The request body is not valid JSON.", "محتوى الطلب ليس JSON صالحًا.", "İstek gövdesi geçerli JSON değil."},
+    {Msg::BodyNotObject, "The request body must be a JSON object.", "يجب أن يكون محتوى الطلب كائن JSON.", "İstek gövdesi bir JSON nesnesi olmalıdır."},
+    {Msg::FieldRequired, "The %1 field is required.", "الحقل %1 مطلوب.", "%1 alanı zorunludur."},
+    {Msg::FieldText, "The %1 field must be a text.", "يجب أن يكون الحقل %1 نصًا.", "%1 alanı metin olmalıdır."},
+    {Msg::FieldNumber, "The %1 field must be a number.", "يجب أن يكون الحقل %1 رقمًا.", "%1 alanı sayı olmalıdır."},
+    {Msg::FieldInteger, "The %1 field must be a whole number.", "يجب أن يكون الحقل %1 عددًا صحيحًا.", "%1 alanı tam sayı olmalıdır."},
+    {Msg::FieldBoolean, "The %1 field must be true or false.", "يجب أن تكون قيمة الحقل %1 نعم أو لا.", "%1 alanı doğru ya da yanlış olmalıdır."},
+    {Msg::FieldList, "The %1 field must be a list.", "يجب أن يكون الحقل %1 قائمة.", "%1 alanı bir liste olmalıdır."},
+    {Msg::FieldObject, "The %1 field must be an object.", "يجب أن يكون الحقل %1 كائنًا.", "%1 alanı bir nesne olmalıdır."},
+    {Msg::FieldDate, "The %1 field must be a date (yyyy-MM-dd).", "يجب أن يكون الحقل %1 تاريخًا (yyyy-MM-dd).", "%1 alanı bir tarih olmalıdır (yyyy-MM-dd)."},
+    {Msg::FieldChoice, "The selected %1 is invalid.", "القيمة المختارة في الحقل %1 غير صالحة.", "Seçilen %1 geçersiz."},
+    {Msg::FieldPositive, "The %1 field must be greater than zero.", "يجب أن يكون الحقل %1 أكبر من صفر.", "%1 alanı sıfırdan büyük olmalıdır."},
+    {Msg::FieldReference, "The selected %1 does not exist.", "العنصر المختار في الحقل %1 غير موجود.", "%1 alanında seçilen kayıt bulunamadı."},
+    {Msg::FieldTooLarge, "The %1 field may be at most %2.", "يجب ألا يتجاوز الحقل %1 القيمة %2.", "%1 alanı en fazla %2 olabilir."},
+    {Msg::EmailInvalid, "Enter a valid email address.", "أدخل بريدًا إلكترونيًا صالحًا.", "Geçerli bir e-posta adresi girin."},
+    {Msg::EmailTaken, "An account with this email already exists.", "يوجد حساب مسجّل بهذا البريد الإلكتروني.", "Bu e-posta ile kayıtlı bir hesap zaten var."},
+    {Msg::PasswordTooShort, "The password must be at least 10 characters.", "يجب ألا تقل كلمة المرور عن 10 أحرف.", "Parola en az 10 karakter olmalıdır."},
+    {Msg::BadCredentials, "The email or password is incorrect.", "البريد الإلكتروني أو كلمة المرور غير صحيحة.", "E-posta veya parola hatalı."},
+    {Msg::BadCode, "The code is not valid.", "الرمز غير صحيح.", "Kod geçersiz."},
+    {Msg::ChallengeExpired, "This sign-in step has expired. Sign in again.", "انتهت صلاحية خطوة الدخول هذه. سجّل الدخول مجددًا.", "Bu giriş adımının süresi doldu. Yeniden giriş yapın."},
+    {Msg::CaptchaRequired, "Complete the robot check first.", "أكمل التحقق من أنك لست روبوتًا أولًا.", "Önce robot doğrulamasını tamamlayın."},
+    {Msg::ResetCodeSent, "If an account uses this email, we sent a 6-digit code to it.", "إن كان هناك حساب بهذا البريد فقد أرسلنا إليه رمزًا من 6 أرقام.", "Bu e-postayı kullanan bir hesap varsa ona 6 haneli bir kod gönderdik."},
+    {Msg::ResetCodeInvalid, "The reset code is invalid or has expired.", "رمز إعادة التعيين غير صحيح أو انتهت صلاحيته.", "Sıfırlama kodu geçersiz ya da süresi dolmuş."},
+    {Msg::PasswordChanged, "Password changed. Sign in now.", "تم تغيير كلمة المرور. سجّل الدخول الآن.", "Parola değiştirildi. Şimdi giriş yapın."},
+    {Msg::EmailCodeSent, "We sent a code to your email.", "أرسلنا رمزًا إلى بريدك الإلكتروني.", "E-postanıza bir kod gönderdik."},
+    {Msg::PhoneCodeSent, "We sent a code to %1.", "أرسلنا رمزًا إلى %1.", "%1 numarasına bir kod gönderdik."},
+    {Msg::VerificationCodeInvalid, "The code is invalid or has expired.", "الرمز غير صحيح أو انتهت صلاحيته.", "Kod geçersiz ya da süresi dolmuş."},
+    {Msg::PhoneInvalid, "Enter the number with its country code, for example +962791234567.", "أدخل الرقم مع رمز الدولة، مثل ‎+962791234567.", "Numarayı ülke koduyla girin, örneğin +905321234567."},
+    {Msg::SignedOut, "Signed out.", "تم تسجيل الخروج.", "Çıkış yapıldı."},
+    {Msg::InvitationAccepted, "You joined the company.", "انضممت إلى الشركة.", "Şirkete katıldınız."},
+    {Msg::InvitationDeclined, "The invitation was declined.", "تم رفض الدعوة.", "Davet reddedildi."},
+    {Msg::ActionNotAllowed, "This is not possible while the record is \"%1\".", "لا يمكن تنفيذ ذلك والسجل في حالة \"%1\".", "Kayıt \"%1\" durumundayken bu yapılamaz."},
+    {Msg::UnknownOperation, "Unknown operation type \"%1\".", "نوع العملية \"%1\" غير معروف.", "Bilinmeyen işlem türü \"%1\"."},
+    {Msg::TooManyOperations, "Send at most %1 operations at once.", "أرسل %1 عملية على الأكثر في كل مرة.", "Bir seferde en fazla %1 işlem gönderin."},
+    {Msg::SessionNotOpen, "The point-of-sale shift is not open.", "وردية نقطة البيع غير مفتوحة.", "Satış noktası vardiyası açık değil."},
+    {Msg::AllocationTooLarge, "The amount set against invoice %1 is more than its balance.", "المبلغ المخصص للفاتورة %1 أكبر من رصيدها.", "%1 faturasına ayrılan tutar bakiyesinden fazla."},
+    {Msg::OwnerProtected, "The owner's membership cannot be changed.", "لا يمكن تعديل عضوية المالك.", "Sahibin üyeliği değiştirilemez."},
+    {Msg::AlreadyMember, "This person is already a member of the company.", "هذا الشخص عضو في الشركة بالفعل.", "Bu kişi zaten şirketin üyesi."},
+    {Msg::FileMissing, "Choose a file to attach.", "اختر ملفًا لإرفاقه.", "Eklemek için bir dosya seçin."},
+    {Msg::FileTooLarge, "The file is larger than %1 MB.", "حجم الملف أكبر من %1 ميغابايت.", "Dosya %1 MB'tan büyük."},
+    {Msg::FileTypeNotAccepted, "Files of this type cannot be attached.", "لا يمكن إرفاق ملفات من هذا النوع.", "Bu türdeki dosyalar eklenemez."},
+    {Msg::DocumentUnavailable, "There is no printable document for this address.", "لا يوجد مستند قابل للطباعة لهذا العنوان.", "Bu adres için yazdırılabilir belge yok."},
+    {Msg::LinkExpired, "This link has expired. Open it again from Quibelar.", "انتهت صلاحية هذا الرابط. افتحه مجددًا من Quibelar.", "Bu bağlantının süresi doldu. Quibelar'dan yeniden açın."},
+    {Msg::CaptchaTitle, "Quick check", "تحقق سريع", "Hızlı kontrol"},
+    {Msg::CaptchaPrompt, "Confirm that you are not a robot to finish creating your account.", "أكّد أنك لست روبوتًا لإكمال إنشاء حسابك.", "Hesabınızı oluşturmayı bitirmek için robot olmadığınızı onaylayın."},
+    {Msg::CaptchaButton, "I am not a robot", "لست روبوتًا", "Robot değilim"},
+    {Msg::CaptchaDone, "Thank you. Go back to Quibelar and press “Continue”.", "شكرًا لك. عد إلى Quibelar واضغط «متابعة».", "Teşekkürler. Quibelar'a dönüp “Devam”a basın."},
+    {Msg::LowStockTitle, "Low stock: %1", "مخزون منخفض: %1", "Düşük stok: %1"},
+    {Msg::LowStockBody, "%1 left; the reorder level is %2.", "المتبقي %1، وحد إعادة الطلب %2.", "%1 kaldı; yeniden sipariş seviyesi %2."},
+    {Msg::OverdueInvoiceTitle, "Overdue invoice %1", "فاتورة متأخرة %1", "Vadesi geçmiş fatura %1"},
+    {Msg::OverdueInvoiceBody, "%1 still owes %2; it was due on %3.", "ما زال على %1 مبلغ %2، وكان مستحقًا في %3.", "%1 hâlâ %2 borçlu; vadesi %3 idi."},
+    {Msg::OverdueBillTitle, "Overdue bill %1", "فاتورة مشتريات متأخرة %1", "Vadesi geçmiş alış faturası %1"},
+    {Msg::OverdueBillBody, "%2 is still owed to %1; it was due on %3.", "ما زال مبلغ %2 مستحقًا لـ %1، وكان موعده %3.", "%1 firmasına hâlâ %2 borç var; vadesi %3 idi."},
+    {Msg::ChequeDueTitle, "Cheque %1 falls due", "استحقاق الشيك %1", "%1 numaralı çekin vadesi geliyor"},
+    {Msg::ChequeDueBody, "%1 for %2 on %3.", "%1 بمبلغ %2 في %3.", "%1, %2 tutarında, %3 tarihinde."},
+    {Msg::ContractEndingTitle, "Contract ending: %1", "عقد على وشك الانتهاء: %1", "Sona eren sözleşme: %1"},
+    {Msg::ContractEndingBody, "It ends on %1.", "ينتهي في %1.", "%1 tarihinde sona eriyor."},
+    {Msg::TemplateGeneric, "General business", "نشاط تجاري عام", "Genel işletme"},
+    {Msg::TemplateRetail, "Retail and wholesale", "تجارة التجزئة والجملة", "Perakende ve toptan"},
+    {Msg::TemplateServices, "Services", "الخدمات", "Hizmetler"},
+    {Msg::TemplateRestaurant, "Restaurant and café", "مطعم ومقهى", "Restoran ve kafe"},
+    {Msg::DocumentFooter, "Printed from the Quibelar sandbox on %1.", "طُبع من خادم Quibelar التجريبي في %1.", "Quibelar deneme sunucusundan %1 tarihinde yazdırıldı."},
+    {Msg::DocumentPrint, "Print", "طباعة", "Yazdır"},
+    {Msg::DocumentLines, "Lines", "البنود", "Satırlar"},
+    {Msg::DocumentRecords, "%1 records", "%1 سجل", "%1 kayıt"},
+    {Msg::JournalUnbalanced, "Debits (%1) and credits (%2) must be equal.", "يجب أن يتساوى المدين (%1) والدائن (%2).", "Borç (%1) ve alacak (%2) eşit olmalıdır."},
+    {Msg::ShiftAlreadyOpen, "A shift is already open on this cash box.", "توجد وردية مفتوحة بالفعل على هذا الصندوق.", "Bu kasada zaten açık bir vardiya var."},
+    {Msg::ReturnMismatch, "A return must refer to a posted invoice of the matching kind.", "يجب أن يُربط المرتجع بفاتورة مرحّلة من النوع المقابل.", "İade, uygun türde onaylı bir faturaya bağlı olmalıdır."},
+    {Msg::ComponentNotStock, "Bundle components must be stock items.", "يجب أن تكون مكونات الحزمة أصنافًا مخزنية.", "Paket bileşenleri stok kalemi olmalıdır."},
+    {Msg::HttpsRequired, "The %1 field must be an https address.", "يجب أن يكون الحقل %1 عنوان https.", "%1 alanı bir https adresi olmalıdır."},
+    {Msg::GroupAccount, "The %1 field must name an account that is not a group.", "يجب أن يشير الحقل %1 إلى حساب ليس حسابًا تجميعيًا.", "%1 alanı grup olmayan bir hesap olmalıdır."},
+    {Msg::RoleInUse, "Members still hold this role; give them another role first.", "ما زال بعض الأعضاء يحملون هذا الدور؛ امنحهم دورًا آخر أولًا.", "Bu rol hâlâ bazı üyelerde; önce onlara başka bir rol verin."},
+};
+
+constexpr bool inEnumOrder()
+{
+    for (std::size_t index = 0; index < std::size(entries); ++index)
+        if (std::size_t(entries[index].msg) != index)
+            return false;
+    return true;
+}
+static_assert(std::size(entries) == std::size_t(Msg::Count), "every message has its three texts");
+static_assert(inEnumOrder(), "the texts are listed in the order of the messages");
+
+} // namespace
+
+Lang langFromHeader(const QByteArray &acceptLanguage)
+{
+    std::optional<Lang> best;
+    double bestWeight = -1;
+    for (const QByteArray &item : acceptLanguage.split(',')) {
+        const QList<QByteArray> parts = item.split(';');
+        double weight = 1;
+        for (qsizetype index = 1; index < parts.size(); ++index) {
+            const QByteArray parameter = parts[index].trimmed();
+            if (parameter.startsWith("q="))
+                weight = parameter.mid(2).toDouble();
+        }
+        const std::optional<Lang> lang = langFromCode(QString::fromLatin1(parts.first().trimmed()));
+        if (lang && weight > bestWeight) {
+            best = lang;
+            bestWeight = weight;
+        }
+    }
+    return best.value_or(Lang::En);
+}
+
+std::optional<Lang> langFromCode(const QString &code)
+{
+    const QString primary = code.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+    if (primary == u"ar")
+        return Lang::Ar;
+    if (primary == u"en")
+        return Lang::En;
+    if (primary == u"tr")
+        return Lang::Tr;
+    return std::nullopt;
+}
+
+QString langCode(Lang lang)
+{
+    switch (lang) {
+    case Lang::Ar:
+        return QStringLiteral("ar");
+    case Lang::Tr:
+        return QStringLiteral("tr");
+    case Lang::En:
+        break;
+    }
+    return QStringLiteral("en");
+}
+
+QString translate(Msg msg, Lang lang)
+{
+    const Entry &entry = entries[std::size_t(msg)];
+    switch (lang) {
+    case Lang::Ar:
+        return QString::fromUtf8(entry.ar);
+    case Lang::Tr:
+        return QString::fromUtf8(entry.tr);
+    case Lang::En:
+        break;
+    }
+    return QString::fromUtf8(entry.en);
+}
+
+QString Text::in(Lang lang) const
+{
+    // One pass over all arguments, so that a "%2" inside a value is not taken
+    // for a placeholder.
+    const QString text = translate(msg, lang);
+    switch (args.size()) {
+    case 0:
+        return text;
+    case 1:
+        return text.arg(args[0]);
+    case 2:
+        return text.arg(args[0], args[1]);
+    default:
+        return text.arg(args[0], args[1], args[2]);
+    }
+}

@@ -1,0 +1,112 @@
+#include "sandbox.h"
+
+#include "access_gate.h"
+#include "account_routes.h"
+#include "accounts.h"
+#include "captcha.h"
+#include "clock.h"
+#include "companies.h"
+#include "company_routes.h"
+#include "counters.h"
+#include "database.h"
+#include "demo_data.h"
+#include "http_server.h"
+#include "ledger.h"
+#include "one_time_codes.h"
+#include "record_store.h"
+#include "resource_routes.h"
+#include "resources.h"
+#include "router.h"
+#include "schema.h"
+#include "server_address.h"
+#include "sessions.h"
+#include "sign_in_routes.h"
+#include "sync_routes.h"
+#include "team_routes.h"
+
+// Members are built in order: storage first, routes last.
+struct Sandbox::Parts {
+    explicit Parts(const Settings &settings)
+        : database(settings.dataDirectory),
+          counters(database),
+          records(database, clock, counters, [this](const QString &table) { return catalog.searchKeys(table); }),
+          ledger(records, counters),
+          accounts(database, clock),
+          sessions(database, clock),
+          codes(database),
+          companies(database, records, clock),
+          gate(sessions, accounts, companies),
+          router(gate),
+          server(router),
+          captcha(database, address),
+          signIn(accounts, sessions, codes, captcha, settings),
+          account(accounts, sessions, companies, codes),
+          companyRoutes(database, companies, records),
+          team(accounts, companies, records),
+          sync(database, clock, records, catalog, ledger),
+          resources(catalog, records, ledger)
+    {
+        createSchema(database);
+        clock.advancePast(records.latestStamp());
+    }
+
+    ResourceCatalog catalog;
+    Clock clock;
+    ServerAddress address;
+    Database database;
+    Counters counters;
+    RecordStore records;
+    Ledger ledger;
+    Accounts accounts;
+    Sessions sessions;
+    OneTimeCodes codes;
+    Companies companies;
+    AccessGate gate;
+    Router router;
+    SandboxServer server;
+    Captcha captcha;
+    SignInRoutes signIn;
+    AccountRoutes account;
+    CompanyRoutes companyRoutes;
+    TeamRoutes team;
+    SyncRoutes sync;
+    ResourceRoutes resources;
+};
+
+Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))
+{
+    Router &router = _parts->router;
+    _parts->captcha.addRoutes(router);
+    _parts->signIn.addRoutes(router);
+    _parts->account.addRoutes(router);
+    _parts->companyRoutes.addRoutes(router);
+    _parts->team.addRoutes(router);
+    _parts->sync.addRoutes(router);
+    router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
+        return _parts->resources.claim(method, segments);
+    });
+}
+
+Sandbox::~Sandbox() = default;
+
+bool Sandbox::seedWhenEmpty()
+{
+    if (_parts->database.scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() > 0)
+        return false;
+    DemoData demo(_parts->database, _parts->clock, _parts->records, _parts->ledger, _parts->accounts, _parts->companies);
+    demo.seed(_settings);
+    return true;
+}
+
+quint16 Sandbox::listen()
+{
+    const quint16 port = _parts->server.listenOnLoopback(_settings.port);
+    if (port != 0)
+        _parts->address.base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return port;
+}
+
+QStringList Sandbox::banner() const
+{
+    return DemoData::banner(_settings, _parts->database.location());
+}

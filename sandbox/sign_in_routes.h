@@ -1,0 +1,26 @@
+#pragma once
+
+class Accounts;
+class Captcha;
+class OneTimeCodes;
+class Router;
+class Sessions;
+struct Settings;
+
+// Sign-in with and without a second factor, registration and sign-out.
+class SignInRoutes {
+public:
+    SignInRoutes(Accounts &accounts, Sessions &sessions, OneTimeCodes &codes, Captcha &captcha, const Settings &settings)
+        : _accounts(accounts), _sessions(sessions), _codes(codes), _captcha(captcha), _settings(settings)
+    {
+    }
+
+    void addRoutes(Router &router);
+
+private:
+    Accounts &_accounts;
+    Sessions &_sessions;
+    OneTimeCodes &_codes;
+    Captcha &_captcha;
+    const Settings &_settings;
+};

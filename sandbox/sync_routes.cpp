@@ -1,0 +1,149 @@
+#include "sync_routes.h"
+
+#include "clock.h"
+#include "database.h"
+#include "fields.h"
+#include "ledger.h"
+#include "record_store.h"
+#include "resource_routes.h"
+#include "resources.h"
+#include "router.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+Json decode(const QVariant &text)
+{
+    return Json::parse(text.toString().toStdString());
+}
+
+} // namespace
+
+void SyncRoutes::addRoutes(Router &router)
+{
+    router.api("POST", QStringLiteral("sync/devices"), Access::Member, [this](Call &call) {
+        Fields fields(call.request.json());
+        const std::optional<QString> device = fields.text("device_uuid", Fields::Required);
+        const QString platform = fields.text("platform").value_or(QString());
+        fields.check();
+        const QString now = _clock.next();
+        _database.exec(QStringLiteral("INSERT INTO devices (company_id, device_uuid, user_id, platform, first_seen_at, last_seen_at)"
+                                      " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (company_id, device_uuid)"
+                                      " DO UPDATE SET user_id = excluded.user_id, platform = excluded.platform,"
+                                      " last_seen_at = excluded.last_seen_at"),
+                       {call.company(), *device, call.user().id, platform, now, now});
+        return Response::json({{"device_uuid", *device}, {"registered_at", now}});
+    });
+
+    router.api("POST", QStringLiteral("sync/push"), Access::Member, [this](Call &call) {
+        const Json body = call.request.json();
+        Fields fields(body);
+        fields.text("device_uuid", Fields::Required);
+        const Json operations = fields.objects("operations").value_or(Json::array());
+        if (operations.size() > std::size_t(maxOperations))
+            fields.fail(QStringLiteral("operations"), {Msg::TooManyOperations, {QString::number(maxOperations)}});
+        for (std::size_t index = 0; index < operations.size(); ++index) {
+            Fields operation(operations[index], QStringLiteral("operations.%1.").arg(index));
+            operation.text("uuid", Fields::Required);
+            fields.adopt(operation);
+        }
+        fields.check();
+
+        Json results = Json::array();
+        for (const Json &operation : operations)
+            results.push_back(_apply(call.member(), operation, call.lang()));
+        return Response::json({{"results", results}});
+    });
+
+    router.api("GET", QStringLiteral("sync/pull"), Access::Member, [this](Call &call) {
+        const Request &request = call.request;
+        Fields fields(Json::object());
+        if (request.param(QStringLiteral("device_uuid")).trimmed().isEmpty())
+            fields.fail(QStringLiteral("device_uuid"), {Msg::FieldRequired, {QStringLiteral("device_uuid")}});
+        // Cursors are compared as text, so they are brought to the stored form.
+        QString since;
+        if (request.hasParam(QStringLiteral("since"))) {
+            if (const std::optional<qint64> instant = Clock::parse(request.param(QStringLiteral("since"))))
+                since = Clock::format(*instant);
+            else
+                fields.fail(QStringLiteral("since"), {Msg::FieldDate, {QStringLiteral("since")}});
+        }
+        bool ok = true;
+        const qint64 limit = request.hasParam(QStringLiteral("limit"))
+                                 ? request.param(QStringLiteral("limit")).toLongLong(&ok)
+                                 : 2000;
+        if (!ok || limit < 1)
+            fields.fail(QStringLiteral("limit"), {Msg::FieldPositive, {QStringLiteral("limit")}});
+        // A smaller page than asked would make a client that pages by the
+        // size of its pages stop early, so an oversized limit is refused.
+        else if (limit > maxPullLimit)
+            fields.fail(QStringLiteral("limit"), {Msg::FieldTooLarge, {QStringLiteral("limit"), QString::number(maxPullLimit)}});
+        fields.check();
+
+        // Every row stored so far is older than this stamp and every later
+        // change newer, so it is a cursor that loses nothing.
+        const QString serverTime = _clock.next();
+        Json changes = Json::object();
+        bool hasMore = false;
+        for (const Resource &resource : _catalog.all()) {
+            if (!resource.synced || (!resource.reference && call.member().level(resource.area) == Level::None))
+                continue;
+            QList<Json> rows = _records.changedSince(call.company(), resource.table, since, limit + 1);
+            if (rows.size() > limit) {
+                rows.removeLast();
+                hasMore = true;
+            }
+            Json list = Json::array();
+            for (Json &row : rows)
+                list.push_back(ResourceRoutes::shown(resource, std::move(row)));
+            changes[resource.table.toStdString()] = std::move(list);
+        }
+        return Response::json({{"changes", changes}, {"has_more", hasMore}, {"server_time", serverTime}});
+    });
+}
+
+Json SyncRoutes::_apply(const Membership &member, const Json &operation, Lang lang)
+{
+    const QString uuid = operation.at("uuid").get<QString>().trimmed();
+    const QVariant earlier = _database.scalar(
+        QStringLiteral("SELECT result FROM sync_results WHERE company_id = ? AND uuid = ?"), {member.companyId, uuid});
+    if (earlier.isValid())
+        return decode(earlier);
+
+    // The operation's effects and its remembered result commit together, so a
+    // retry can neither repeat the effects nor miss the result; the effects of
+    // a refused operation are undone, only its answer stays.
+    Database::Transaction transaction(_database);
+    Json result;
+    try {
+        Database::Transaction effects(_database);
+        const Json data = operation.value("data", Json::object());
+        if (!data.is_object())
+            throw HttpError::invalid(QStringLiteral("data"), {Msg::FieldObject, {QStringLiteral("data")}});
+        const Json record = _perform(member, textOf(operation.value("type", Json())), data);
+        effects.commit();
+        result = {{"uuid", uuid}, {"status", "ok"}, {"id", record.at("id")}};
+    } catch (const HttpError &error) {
+        result = {{"uuid", uuid}, {"status", "error"}, {"message", error.message.in(lang)}};
+    }
+    _database.exec(QStringLiteral("INSERT INTO sync_results (company_id, uuid, result, created_at) VALUES (?, ?, ?, ?)"),
+                   {member.companyId, uuid, QString::fromStdString(result.dump()), _clock.next()});
+    transaction.commit();
+    return result;
+}
+
+Json SyncRoutes::_perform(const Membership &member, const QString &type, const Json &data)
+{
+    if (type == u"contact.upsert")
+        return _ledger.masterData.upsertContact(member, data);
+    if (type == u"item.upsert")
+        return _ledger.masterData.upsertItem(member, data);
+    if (type == u"invoice.create")
+        return _ledger.invoices.create(member, data);
+    if (type == u"payment.create")
+        return _ledger.payments.create(member, data);
+    if (type == u"pos.sale")
+        return _ledger.pointOfSale.recordSale(member, data);
+    throw HttpError::invalid(QStringLiteral("type"), {Msg::UnknownOperation, {type}});
+}
