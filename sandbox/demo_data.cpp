@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QMap>
 
+#include <numeric>
+
 #include <stdexcept>
 
 const QString DemoData::ownerEmail = QStringLiteral("demo@quibelar.test");
@@ -362,30 +364,48 @@ Json DemoData::_invoiceLines(const Catalogue &catalogue, bool sales, const QStri
 
 void DemoData::_invoicesAndPayments(const Membership &member, const StarterData &starter, Catalogue &catalogue)
 {
-    // Sixty documents over the last year, oldest first so stock moves in order.
-    struct Planned {
-        int daysAgo;
-        QString kind;
-    };
-    QList<Planned> plan;
-    const QList<std::pair<const char *, int>> mix = {
-        {"sales_invoice", 36}, {"purchase_bill", 14}, {"sales_return", 6}, {"purchase_return", 4}};
-    for (const auto &[kind, count] : mix)
-        for (int index = 0; index < count; ++index)
-            plan.append({int(_random.bounded(360)), QString::fromLatin1(kind)});
-    std::stable_sort(plan.begin(), plan.end(), [](const Planned &a, const Planned &b) { return a.daysAgo > b.daysAgo; });
+    // Sixty documents over the last year: invoices and bills oldest first, so
+    // stock moves in order, then returns written against some of them.
+    QList<int> ages;
+    QStringList kinds;
+    const QList<std::pair<const char *, int>> mix = {{"sales_invoice", 36}, {"purchase_bill", 14}};
+    for (const auto &[kind, count] : mix) {
+        for (int index = 0; index < count; ++index) {
+            ages.append(int(_random.bounded(360)));
+            kinds.append(QString::fromLatin1(kind));
+        }
+    }
+    QList<qsizetype> order(ages.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return ages[a] > ages[b]; });
 
-    QMap<QString, QList<Json>> posted;  // by kind, for returns to refer to
-    for (const Planned &planned : plan) {
-        const bool sales = planned.kind.startsWith(u"sales_");
-        const QString date = daysFromToday(-planned.daysAgo);
-        const QString originalKind = sales ? QStringLiteral("sales_invoice") : QStringLiteral("purchase_bill");
-        Json data = {{"kind", planned.kind}, {"date", date}, {"post", true}};
-        const bool isReturn = planned.kind.endsWith(u"_return");
-        if (isReturn && !posted.value(originalKind).isEmpty()) {
-            const QList<Json> &originals = posted[originalKind];
+    QMap<QString, QList<Json>> posted;  // by kind, for returns and payments
+    for (const qsizetype index : order) {
+        const QString &kind = kinds[index];
+        const bool sales = kind == u"sales_invoice";
+        const QString date = daysFromToday(-ages[index]);
+        const QList<qint64> &partners = sales ? catalogue.customers : catalogue.suppliers;
+        Json data = {{"kind", kind},
+                     {"date", date},
+                     {"contact_id", partners[qsizetype(_random.bounded(quint32(partners.size())))]},
+                     {"lines", _invoiceLines(catalogue, sales, date)},
+                     {"branch_id", _random.bounded(3) == 0 ? catalogue.secondBranch : starter.branch},
+                     // A few stay drafts, as unfinished work does.
+                     {"post", _random.bounded(10) != 0}};
+        if (sales && _random.bounded(2) == 0)
+            data["salesperson_id"] = catalogue.salespeople[qsizetype(_random.bounded(2))];
+        const Json invoice = checked("invoice", [&] { return _ledger.invoices.create(member, data); });
+        if (invoice["status"] == "posted")
+            posted[kind].append(invoice);
+    }
+
+    for (const auto &[kind, count] : {std::pair{"sales_return", 6}, std::pair{"purchase_return", 4}}) {
+        const bool sales = QByteArray(kind) == "sales_return";
+        const QList<Json> &originals = posted[sales ? QStringLiteral("sales_invoice") : QStringLiteral("purchase_bill")];
+        for (int index = 0; index < count; ++index) {
             const Json &original = originals[qsizetype(_random.bounded(quint32(originals.size())))];
-            Json line = original["lines"][0];
+            const QDate originalDate = QDate::fromString(original["date"].get<QString>(), Qt::ISODate);
+            const Json &line = original["lines"][0];
             Json returned = {{"qty", 1}, {"price", line["price"]}, {"tax_ids", line["tax_ids"]}};
             if (line.contains("item_id"))
                 returned["item_id"] = line["item_id"];
@@ -393,26 +413,16 @@ void DemoData::_invoicesAndPayments(const Membership &member, const StarterData 
                 returned["description"] = line["description"];
             if (line.contains("serials"))
                 returned["serials"] = Json::array({line["serials"][0]});
-            data["contact_id"] = original["contact_id"];
-            data["original_invoice_id"] = original["id"];
-            data["notes"] = sales ? "Returned by the customer" : "Returned to the supplier";
-            data["lines"] = Json::array({returned});
-        } else {
-            if (isReturn)
-                continue;
-            const QList<qint64> &partners = sales ? catalogue.customers : catalogue.suppliers;
-            data["contact_id"] = partners[qsizetype(_random.bounded(quint32(partners.size())))];
-            data["lines"] = _invoiceLines(catalogue, sales, date);
-            data["branch_id"] = _random.bounded(3) == 0 ? catalogue.secondBranch : starter.branch;
-            if (sales && _random.bounded(2) == 0)
-                data["salesperson_id"] = catalogue.salespeople[qsizetype(_random.bounded(2))];
-            // A few stay drafts, as unfinished work does.
-            if (_random.bounded(10) == 0)
-                data["post"] = false;
+            const Json data = {
+                {"kind", kind},
+                {"date", std::min(originalDate.addDays(qint64(_random.bounded(20))), QDate::currentDate()).toString(Qt::ISODate)},
+                {"contact_id", original["contact_id"]},
+                {"original_invoice_id", original["id"]},
+                {"notes", sales ? "Returned by the customer" : "Returned to the supplier"},
+                {"lines", Json::array({returned})},
+                {"post", true}};
+            checked("return", [&] { return _ledger.invoices.create(member, data); });
         }
-        const Json invoice = checked("invoice", [&] { return _ledger.invoices.create(member, data); });
-        if (invoice["status"] == "posted" && !isReturn)
-            posted[planned.kind].append(invoice);
     }
 
     // Most documents are settled, some in part, some not at all, so balances,

@@ -48,7 +48,7 @@ double roundMoney(double amount)
     return std::round(amount * 100) / 100;
 }
 
-Fields::Fields(const Json &body, QString prefix) : _body(body), _prefix(std::move(prefix)) {}
+Fields::Fields(Json body, QString prefix) : _body(std::move(body)), _prefix(std::move(prefix)) {}
 
 bool Fields::has(const char *key) const
 {

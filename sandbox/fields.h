@@ -16,7 +16,7 @@ public:
     enum Need { Optional, Required };
 
     // `prefix` names nested members in errors, e.g. "lines.2.".
-    explicit Fields(const Json &body, QString prefix = {});
+    explicit Fields(Json body, QString prefix = {});
 
     bool has(const char *key) const;
     std::optional<QString> text(const char *key, Need need = Optional);
@@ -47,7 +47,7 @@ private:
     const Json *_member(const char *key, Need need);
     QString _name(const char *key) const { return _prefix + QString::fromUtf8(key); }
 
-    const Json &_body;
+    Json _body;  // a copy: readers are often made from a temporary body
     QString _prefix;
     FieldErrors _errors;
 };

@@ -133,7 +133,8 @@ QList<Json> RecordStore::changedSince(qint64 company, const QString &table, cons
     for (const QSqlRecord &row :
          _database.all(QStringLiteral("SELECT body FROM records WHERE company_id = ? AND tbl = ? AND updated_at > ?"
                                       " ORDER BY updated_at LIMIT ?"),
-                       {company, table, since, limit}))
+                       // Every stamp sorts after the empty text; a null one would be SQL NULL.
+                       {company, table, since.isEmpty() ? QStringLiteral("") : since, limit}))
         rows.append(decode(row.value(0)));
     return rows;
 }
