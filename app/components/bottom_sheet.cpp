@@ -59,6 +59,8 @@ BottomSheet::BottomSheet(QWidget *window, QWidget *content, Pending<QVariant> re
     auto *column = new QVBoxLayout(_panel);
     column->setContentsMargins(0, handleArea, 0, 0);
     _scroll->setFrameShape(QFrame::NoFrame);
+    // Tab reaches the content's controls, which the area scrolls into view.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);

@@ -137,7 +137,7 @@ void StatGrid::addCard(QWidget *card)
 
 int StatGrid::columns() const
 {
-    return _layout->columnsFor(_layout->contentsRect().width());
+    return _layout->columnsFor(contentsRect().width());
 }
 
 FormGrid::FormGrid(QList<QWidget *> fields, int minFieldWidth, QWidget *parent)
@@ -156,5 +156,5 @@ void FormGrid::addField(QWidget *field)
 
 int FormGrid::columns() const
 {
-    return _layout->columnsFor(_layout->contentsRect().width());
+    return _layout->columnsFor(contentsRect().width());
 }

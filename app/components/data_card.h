@@ -13,11 +13,11 @@ class WindowWidthWatcher;
 
 // A column of a DataCard table.
 struct Col {
-    QString label;
-    std::function<QWidget *(const Json &row)> cell;
-    int flex = 1;             // share of the row's width
-    bool end = false;         // aligned to the end edge: figures
-    std::optional<int> width; // a fixed width instead of a share
+    QString label{};
+    std::function<QWidget *(const Json &row)> cell{};
+    int flex = 1;      // share of the row's width
+    bool end = false;  // aligned to the end edge: figures
+    std::optional<int> width{};  // a fixed width instead of a share
 };
 
 // Table rows from 760 pixels of window width, or whenever no compact row is
@@ -25,13 +25,13 @@ struct Col {
 bool dataCardUsesTable(int windowWidth, bool hasCompactRow);
 
 struct DataCardOptions {
-    QList<Json> rows;
-    QList<Col> columns;
+    QList<Json> rows{};
+    QList<Col> columns{};
     QWidget *header = nullptr;
-    std::function<void(const Json &row)> onRowTap;
-    std::function<QWidget *(const Json &row)> compactRow;
+    std::function<void(const Json &row)> onRowTap{};
+    std::function<QWidget *(const Json &row)> compactRow{};
     QWidget *empty = nullptr;  // shown when there are no rows
-    QWidget *footer = nullptr; // typically a Pager
+    QWidget *footer = nullptr;  // typically a Pager
 };
 
 // The standard list card: a header, then the rows as a table (a strip of

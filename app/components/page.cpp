@@ -10,7 +10,7 @@
 #include <QEvent>
 #include <QScrollArea>
 
-BackButton::BackButton(QWidget *owner) : QPushButton(owner)
+BackButton::BackButton(QWidget *owner) : QPushButton(owner), _owner(owner)
 {
     // The toolkit's own translation of the Back key's name.
     const QString label = QKeySequence(Qt::Key_Back).toString(QKeySequence::NativeText);
@@ -30,7 +30,8 @@ BackButton::BackButton(QWidget *owner) : QPushButton(owner)
 
 bool BackButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Show)
+    // Layouts may move the button into an inner widget; its owner stays.
+    if (watched == _owner && event->type() == QEvent::Show)
         _follow();
     return false;
 }

@@ -31,6 +31,7 @@ private:
     void _follow();
     void _update();
 
+    QWidget *_owner;
     QPointer<PageStack> _stack;
 };
 
@@ -81,10 +82,10 @@ private:
 
 struct AppPageOptions {
     bool showHeader = true;
-    QString title;
-    QString subtitle;
-    QList<QWidget *> actions;
-    QList<QWidget *> children;
+    QString title{};
+    QString subtitle{};
+    QList<QWidget *> actions{};
+    QList<QWidget *> children{};
     // With a body the page is the header above it and the body fills the
     // rest; without one, the children scroll as one column.
     QWidget *body = nullptr;

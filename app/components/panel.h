@@ -6,9 +6,9 @@
 #include <QMargins>
 
 struct PanelOptions {
-    QString icon;
-    QString title;
-    QString subtitle;
+    QString icon{};
+    QString title{};
+    QString subtitle{};
     QWidget *trailing = nullptr;
     QWidget *child = nullptr;
     QMargins padding{16, 16, 16, 16};  // around the child

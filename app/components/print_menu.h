@@ -19,7 +19,7 @@ QCoro::Task<bool> openDocument(QWidget *context, Api &api, QString path, Json pa
 // A further printable form of the same document, with parameters that add to
 // (and win over) the base ones.
 struct PrintVariant {
-    QString label;
+    QString label{};
     Json parameters = Json::object();
 };
 

@@ -36,11 +36,11 @@ private:
 
 struct StatCardOptions {
     Tone tone = Tone::Blue;
-    QString icon;
-    QString label;
-    QString value;
-    QString footnote;
-    std::function<void()> onTap;  // without it the card is not clickable
+    QString icon{};
+    QString label{};
+    QString value{};
+    QString footnote{};
+    std::function<void()> onTap{};  // without it the card is not clickable
 };
 
 // A headline figure on a card with a gradient in its tone: the label with

@@ -41,13 +41,14 @@ public:
         return scaledPixmap(size, mode, state, 1);
     }
 
+    // `size` is in device pixels already; the glyph is drawn in logical ones.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        QPixmap result(size * scale);
+        QPixmap result(size);
         result.setDevicePixelRatio(scale);
         result.fill(Qt::transparent);
         QPainter painter(&result);
-        paint(&painter, QRect(QPoint(), size), mode, state);
+        paint(&painter, QRect(QPoint(), (QSizeF(size) / scale).toSize()), mode, state);
         return result;
     }
 
