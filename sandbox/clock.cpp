@@ -28,8 +28,8 @@ void Clock::makeRoomFor(qint64 count)
 
 QString Clock::format(qint64 millisecondsSinceEpoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch, Qt::UTC)
-        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    // The ISO form of a UTC time ends in "Z" and keeps the milliseconds.
+    return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch, Qt::UTC).toString(Qt::ISODateWithMs);
 }
 
 std::optional<qint64> Clock::parse(const QString &text)

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +57,6 @@ private:
 
     QString _connection;
     QString _location;
-    std::map<QString, std::unique_ptr<QSqlQuery>> _statements;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> _statements;
     int _depth = 0;
 };

@@ -134,22 +134,21 @@ void Invoices::_moveStock(qint64 company, const QString &kind, const Json &lines
                 if (toId(unit.value("id", Json())) == unitId)
                     factor = toNumber(unit.value("factor", Json(1)));
         const double baseQty = toNumber(line.value("qty", Json(0))) * factor * stockDirection(kind);
-
-        // A bundle holds no stock of its own: its components move.
-        QList<std::pair<qint64, double>> moves;
-        if (item->value("kind", Json()) == "bundle") {
-            for (const Json &component : item->value("components", Json::array()))
-                if (const std::optional<qint64> componentId = toId(component.value("component_id", Json())))
-                    moves.append({*componentId, baseQty * toNumber(component.value("qty", Json(1)))});
-        } else if (item->value("kind", Json()) == "stock") {
-            moves.append({*itemId, baseQty});
+        auto move = [&](Json &stocked, double qty) {
+            stocked["qty_on_hand"] = toNumber(stocked.value("qty_on_hand", Json(0))) + qty;
+            _books.records().replace(company, items, std::move(stocked));
+        };
+        if (item->value("kind", Json()) == "stock") {
+            move(*item, baseQty);
+            continue;
         }
-        for (const auto &[stockId, qty] : moves) {
-            std::optional<Json> stocked = _books.records().find(company, items, stockId);
-            if (!stocked)
-                continue;
-            (*stocked)["qty_on_hand"] = toNumber(stocked->value("qty_on_hand", Json(0))) + qty;
-            _books.records().replace(company, items, std::move(*stocked));
+        // A bundle holds no stock of its own: its components move.
+        if (item->value("kind", Json()) != "bundle")
+            continue;
+        for (const Json &component : item->value("components", Json::array())) {
+            const std::optional<qint64> componentId = toId(component.value("component_id", Json()));
+            if (std::optional<Json> part = componentId ? _books.records().find(company, items, *componentId) : std::nullopt)
+                move(*part, baseQty * toNumber(component.value("qty", Json(1))));
         }
     }
 }

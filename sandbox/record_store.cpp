@@ -91,10 +91,13 @@ Json RecordStore::insert(qint64 company, const QString &table, Json row)
 Json RecordStore::replace(qint64 company, const QString &table, Json row)
 {
     const qint64 id = row.at("id").get<qint64>();
-    const std::optional<Json> old = find(company, table, id);
-    if (!old)
-        throw StorageError("no row to replace");
-    row["created_at"] = old->value("created_at", Json());
+    // Rows are replaced as they were read, so they still carry their creation stamp.
+    if (!row.contains("created_at")) {
+        const std::optional<Json> old = find(company, table, id);
+        if (!old)
+            throw StorageError("no row to replace");
+        row["created_at"] = old->value("created_at", Json());
+    }
     row["updated_at"] = _clock.next();
     _database.exec(QStringLiteral("UPDATE records SET body = ?, search_text = ?, updated_at = ?"
                                   " WHERE company_id = ? AND tbl = ? AND id = ?"),
