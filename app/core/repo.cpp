@@ -1,0 +1,44 @@
+#include "repo.h"
+
+#include "local_db.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+Repo::Repo(const LocalDb &db, OpenCompany openCompany) : _db(db), _openCompany(std::move(openCompany)) {}
+
+qint64 Repo::_company() const
+{
+    const std::optional<qint64> company = _openCompany ? _openCompany() : std::nullopt;
+    if (!company)
+        throw std::logic_error("Repo: no company is open");
+    return *company;
+}
+
+QList<Json> Repo::all(const QString &table, const Where &where) const
+{
+    QList<Json> rows = _db.rows(_company(), table);
+    if (where)
+        rows.removeIf([&](const Json &row) { return !where(row); });
+    return rows;
+}
+
+QList<Json> Repo::invoices(const QStringList &kinds) const
+{
+    QList<Json> rows = all(QStringLiteral("invoices"), [&](const Json &row) {
+        return kinds.contains(json::text(json::member(row, "kind")));
+    });
+    // The sort text is made once per row, not once per comparison.
+    std::vector<std::pair<QString, qsizetype>> order;
+    order.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order.emplace_back(json::text(json::member(rows[i], "date")) + json::text(json::member(rows[i], "id")), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return b.first < a.first; });
+    QList<Json> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &[text, index] : order)
+        sorted.append(std::move(rows[index]));
+    return sorted;
+}
