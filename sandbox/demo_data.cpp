@@ -161,6 +161,7 @@ void DemoData::seed(const Settings &settings)
     _items(starter, catalogue);
     _contacts(catalogue);
     _invoicesAndPayments(member, starter, catalogue);
+    _lastStockCount(catalogue);
     _documents(starter, catalogue);
     _people(starter, catalogue);
     _bulk(member, starter, settings.seedRows);
@@ -273,7 +274,7 @@ void DemoData::_items(const StarterData &starter, Catalogue &catalogue)
         if (stock) {
             // A few goods run low, so the low-stock notice has something to say.
             const bool runningLow = index == 9 || index == 17 || index == 21;
-            item["qty_on_hand"] = runningLow ? 3 : 60 + int(_random.bounded(160));
+            item["qty_on_hand"] = 60 + int(_random.bounded(160));
             if (runningLow)
                 item["reorder_level"] = 10;
         }
@@ -454,6 +455,22 @@ void DemoData::_invoicesAndPayments(const Membership &member, const StarterData 
                              {"allocations", Json::array({Json{{"invoice_id", invoice["id"]}, {"amount", payable}}})}});
             });
         }
+    }
+}
+
+void DemoData::_lastStockCount(const Catalogue &catalogue)
+{
+    // The year's sales leave some goods short; the last count put every stock
+    // item right, and three of them below their reorder level.
+    for (const Json &listed : catalogue.items) {
+        Json item = *_records.find(_company, QStringLiteral("items"), listed["id"].get<qint64>());
+        if (item["kind"] != "stock")
+            continue;
+        const bool runningLow = item["reorder_level"] == 10;
+        if (!runningLow && item["qty_on_hand"].get<double>() >= 0)
+            continue;
+        item["qty_on_hand"] = runningLow ? 3 : 20 + int(_random.bounded(40));
+        _records.replace(_company, QStringLiteral("items"), std::move(item));
     }
 }
 

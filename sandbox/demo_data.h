@@ -42,6 +42,7 @@ private:
     void _items(const StarterData &starter, Catalogue &catalogue);
     void _contacts(Catalogue &catalogue);
     void _invoicesAndPayments(const Membership &member, const StarterData &starter, Catalogue &catalogue);
+    void _lastStockCount(const Catalogue &catalogue);
     void _documents(const StarterData &starter, const Catalogue &catalogue);
     void _people(const StarterData &starter, const Catalogue &catalogue);
     void _bulk(const Membership &member, const StarterData &starter, qint64 rows);

@@ -1,6 +1,7 @@
 #include "fields.h"
 
 #include <QDate>
+#include <QLocale>
 
 #include <cmath>
 
@@ -41,6 +42,27 @@ QString textOf(const Json &value)
     if (value.is_null())
         return {};
     return QString::fromStdString(value.dump());
+}
+
+QString localized(const Json &value, Lang lang)
+{
+    if (!value.is_object())
+        return textOf(value);
+    const QByteArray wanted = langCode(lang).toLatin1();
+    for (const char *code : {wanted.constData(), "ar", "en", "tr"}) {
+        const Json text = value.value(code, Json());
+        if (text.is_string() && !text.get<std::string>().empty())
+            return text.get<QString>();
+    }
+    for (const Json &text : value)
+        if (text.is_string())
+            return text.get<QString>();
+    return {};
+}
+
+QString moneyText(double amount)
+{
+    return QLocale(QLocale::English).toString(amount, 'f', 2);
 }
 
 double roundMoney(double amount)

@@ -59,5 +59,10 @@ double toNumber(const Json &value);
 std::optional<qint64> toId(const Json &value);
 // The text form of a value: a text as it is, nothing as "", others as JSON.
 QString textOf(const Json &value);
+// A multilingual value in `lang`: an object's text for the language, else the
+// first of "ar", "en", "tr", else its first text; any other value's text form.
+QString localized(const Json &value, Lang lang);
+// An amount as people read it: grouped thousands, two decimals.
+QString moneyText(double amount);
 // Rounds money to cents, half away from zero.
 double roundMoney(double amount);

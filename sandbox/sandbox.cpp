@@ -2,6 +2,7 @@
 
 #include "access_gate.h"
 #include "account_routes.h"
+#include "attachment_routes.h"
 #include "accounts.h"
 #include "captcha.h"
 #include "clock.h"
@@ -10,8 +11,10 @@
 #include "counters.h"
 #include "database.h"
 #include "demo_data.h"
+#include "document_routes.h"
 #include "http_server.h"
 #include "ledger.h"
+#include "notification_routes.h"
 #include "one_time_codes.h"
 #include "record_store.h"
 #include "resource_routes.h"
@@ -23,6 +26,7 @@
 #include "sign_in_routes.h"
 #include "sync_routes.h"
 #include "team_routes.h"
+#include "url_signer.h"
 
 // Members are built in order: storage first, routes last.
 struct Sandbox::Parts {
@@ -44,6 +48,9 @@ struct Sandbox::Parts {
           companyRoutes(database, companies, records),
           team(accounts, companies, records),
           sync(database, clock, records, catalog, ledger),
+          notifications(database),
+          attachments(database, records, clock, signer, address),
+          documents(database, records, companies, catalog, clock, signer, address),
           resources(catalog, records, ledger)
     {
         createSchema(database);
@@ -53,6 +60,7 @@ struct Sandbox::Parts {
     ResourceCatalog catalog;
     Clock clock;
     ServerAddress address;
+    UrlSigner signer;
     Database database;
     Counters counters;
     RecordStore records;
@@ -70,6 +78,9 @@ struct Sandbox::Parts {
     CompanyRoutes companyRoutes;
     TeamRoutes team;
     SyncRoutes sync;
+    NotificationRoutes notifications;
+    AttachmentRoutes attachments;
+    DocumentRoutes documents;
     ResourceRoutes resources;
 };
 
@@ -82,6 +93,13 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->companyRoutes.addRoutes(router);
     _parts->team.addRoutes(router);
     _parts->sync.addRoutes(router);
+    _parts->notifications.addRoutes(router);
+    _parts->attachments.addRoutes(router);
+    _parts->documents.addRoutes(router);
+    // "…/document" paths first: they would otherwise read as row actions.
+    router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
+        return _parts->documents.claim(method, segments);
+    });
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
         return _parts->resources.claim(method, segments);
     });

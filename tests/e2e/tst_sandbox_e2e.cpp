@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QUuid>
 
 #include <functional>
@@ -55,25 +56,40 @@ QString otherCode(const QString &code)
 
 struct RawReply {
     int status = 0;
-    Json body;
+    QByteArray contentType;
+    QByteArray body;
+
+    Json json() const { return Json::parse(body.toStdString(), nullptr, false); }
 };
 
-// A request with a body that the client never builds, such as invalid JSON.
-RawReply sendRaw(const QUrl &url, const QByteArray &body, const QString &token, qint64 company, const QByteArray &lang)
+// A request the client never makes: a body it would not build (invalid JSON),
+// or a page that the browser opens.
+RawReply sendRaw(const QByteArray &verb, const QUrl &url, const QByteArray &body = {},
+                 const QList<std::pair<QByteArray, QByteArray>> &headers = {})
 {
     QNetworkAccessManager network;
     QNetworkRequest request(url);
-    request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("Accept-Language", lang);
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setRawHeader("X-Company", QByteArray::number(company));
-    std::unique_ptr<QNetworkReply> reply(network.post(request, body));
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, body));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
     loop.exec();
-    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-            Json::parse(reply->readAll().toStdString(), nullptr, false)};
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->rawHeader("Content-Type"),
+            reply->readAll()};
+}
+
+// The same address with its signature altered.
+QUrl forged(QUrl url)
+{
+    QUrlQuery query(url);
+    QString signature = query.queryItemValue(QStringLiteral("signature"));
+    signature[0] = signature[0] == u'0' ? u'1' : u'0';
+    query.removeQueryItem(QStringLiteral("signature"));
+    query.addQueryItem(QStringLiteral("signature"), signature);
+    url.setQuery(query);
+    return url;
 }
 
 // Ids by table of everything a pull brought.
@@ -111,6 +127,11 @@ private Q_SLOTS:
 
     void recordLifecycle();
     void rowActionsFollowTheStatus();
+
+    void notifications();
+    void announcements();
+    void attachments();
+    void printableDocuments();
 
     void errorReplies_data();
     void errorReplies();
@@ -577,6 +598,129 @@ void TestSandboxE2e::rowActionsFollowTheStatus()
     QCOMPARE_JSON(reversed["date"], "2025-05-31");
 }
 
+void TestSandboxE2e::notifications()
+{
+    std::unique_ptr<Api> api = _as(ownerEmail, _company, QStringLiteral("ar"));
+    const Json first = await(api->get(QStringLiteral("notifications")));
+    const Json &items = first["items"];
+    const qint64 unread = first["unread"].get<qint64>();
+    QVERIFY(unread > 0);
+    QStringList types;
+    for (const Json &item : items)
+        types.append(item["type"].get<QString>());
+    for (const char *type : {"low_stock", "overdue_invoice", "cheque_due", "contract_ending"})
+        QVERIFY2(types.contains(QLatin1String(type)), type);
+    const Json lowStock = *std::find_if(items.begin(), items.end(), [](const Json &item) { return item["type"] == "low_stock"; });
+    QVERIFY(lowStock["title"].get<QString>().startsWith(QStringLiteral("مخزون منخفض: ")));
+
+    const Json afterOne = await(api->post(QStringLiteral("notifications/read"), {{"keys", Json::array({items[0]["key"]})}}));
+    QCOMPARE(afterOne["unread"].get<qint64>(), unread - 1);
+    QCOMPARE_JSON(await(api->get(QStringLiteral("notifications")))["items"][0]["read"], true);
+    QCOMPARE(await(api->post(QStringLiteral("notifications/read"), {{"all", true}}))["unread"].get<qint64>(), 0);
+
+    // A role without the inventory area hears nothing about stock.
+    const Json auditor = await(_as(auditorEmail, _company)->get(QStringLiteral("notifications")));
+    for (const Json &item : auditor["items"])
+        QVERIFY(item["type"] != "low_stock");
+}
+
+void TestSandboxE2e::announcements()
+{
+    std::unique_ptr<Api> api = _as(cashierEmail, std::nullopt, QStringLiteral("tr"));
+    const Json shown = await(api->get(QStringLiteral("announcements")));
+    QCOMPARE(shown.size(), std::size_t(2));
+    QCOMPARE(shown[0]["title"].get<QString>(), QStringLiteral("Quibelar deneme sunucusuna hoş geldiniz"));
+
+    await(api->post(QStringLiteral("announcements/%1/dismiss").arg(shown[0]["id"].get<qint64>())));
+    const Json left = await(api->get(QStringLiteral("announcements")));
+    QCOMPARE(left.size(), std::size_t(1));
+    QCOMPARE_JSON(left[0]["id"], shown[1]["id"]);
+    // Dismissing is per person.
+    QCOMPARE(await(_as(viewerEmail, std::nullopt)->get(QStringLiteral("announcements"))).size(), std::size_t(2));
+
+    const auto unknown = failureOf(api->post(QStringLiteral("announcements/999999/dismiss")));
+    QVERIFY(unknown);
+    QCOMPARE(unknown->status, 404);
+}
+
+void TestSandboxE2e::attachments()
+{
+    std::unique_ptr<Api> api = _owner();
+    const QString invoice = QString::number(_idOf(QStringLiteral("invoices"), {{"kind", "sales_invoice"}}));
+    const QByteArray bytes = QByteArrayLiteral("%PDF-1.4 scanned bill\n") + QByteArray(3000, 'x');
+    const QMap<QString, QString> owner = {{QStringLiteral("type"), QStringLiteral("invoice")}, {QStringLiteral("id"), invoice}};
+
+    const Json uploaded = await(api->upload(QStringLiteral("attachments"), bytes, QStringLiteral("فاتورة \"ورقية\".pdf"), owner));
+    QCOMPARE(uploaded["name"].get<QString>(), QStringLiteral("فاتورة \"ورقية\".pdf"));
+    QCOMPARE(uploaded["mime"].get<QString>(), QStringLiteral("application/pdf"));
+    QCOMPARE(uploaded["size"].get<qint64>(), qint64(bytes.size()));
+
+    const Json listed = await(api->get(QStringLiteral("attachments"), {{"type", "invoice"}, {"id", invoice}}));
+    QCOMPARE(listed.size(), std::size_t(1));
+    const QUrl address(listed[0]["url"].get<QString>());
+    const RawReply file = sendRaw("GET", address);
+    QCOMPARE(file.status, 200);
+    QCOMPARE(file.contentType, QByteArray("application/pdf"));
+    QCOMPARE(file.body, bytes);
+    QCOMPARE(sendRaw("GET", forged(address)).status, 403);
+
+    struct Refusal {
+        const char *email;
+        const char *fileName;
+        QMap<QString, QString> fields;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {"demo@quibelar.test", "page.html", owner, 422},
+        {"demo@quibelar.test", "bill.pdf", {{QStringLiteral("type"), QStringLiteral("invoice")}, {QStringLiteral("id"), QStringLiteral("999999")}}, 422},
+        {"demo@quibelar.test", "bill.pdf", {{QStringLiteral("type"), QStringLiteral("secrets")}, {QStringLiteral("id"), invoice}}, 422},
+        {"viewer@quibelar.test", "bill.pdf", owner, 403},
+    };
+    for (const Refusal &refusal : refusals) {
+        const auto error = failureOf(_as(QString::fromLatin1(refusal.email), _company)
+                                         ->upload(QStringLiteral("attachments"), bytes, QString::fromLatin1(refusal.fileName), refusal.fields));
+        QVERIFY2(error, refusal.fileName);
+        QCOMPARE(error->status, refusal.status);
+    }
+
+    await(api->del(QStringLiteral("attachments/%1").arg(uploaded["id"].get<qint64>())));
+    QVERIFY(await(api->get(QStringLiteral("attachments"), {{"type", "invoice"}, {"id", invoice}})).empty());
+    QCOMPARE(sendRaw("GET", address).status, 404);
+}
+
+void TestSandboxE2e::printableDocuments()
+{
+    std::unique_ptr<Api> api = _owner();
+    const qint64 invoiceId = _idOf(QStringLiteral("invoices"), {{"kind", "sales_invoice"}});
+    const Json invoice = await(api->get(QStringLiteral("invoices/%1").arg(invoiceId)));
+    const Json links = await(api->get(QStringLiteral("invoices/%1/document").arg(invoiceId), {{"lang", "ar"}}));
+
+    const RawReply page = sendRaw("GET", QUrl(links["url"].get<QString>()));
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.contentType.startsWith("text/html"));
+    const QString text = QString::fromUtf8(page.body);
+    QVERIFY(text.contains(QStringLiteral("dir=\"rtl\"")));
+    QVERIFY(text.contains(invoice["number"].get<QString>()));
+    QVERIFY(text.contains(QStringLiteral("شركة النخيل للتجارة")));
+    const RawReply pdf = sendRaw("GET", QUrl(links["pdf_url"].get<QString>()));
+    QCOMPARE(pdf.status, 200);
+    QVERIFY(QString::fromUtf8(pdf.body).contains(QStringLiteral("window.print()")));
+    QCOMPARE(sendRaw("GET", forged(QUrl(links["url"].get<QString>()))).status, 403);
+
+    const Json list = await(api->get(QStringLiteral("items/document"), {{"q", "basmati"}, {"lang", "en"}}));
+    const QString listed = QString::fromUtf8(sendRaw("GET", QUrl(list["url"].get<QString>())).body);
+    QVERIFY(listed.contains(QStringLiteral("Basmati rice 5 kg")));
+    QVERIFY(!listed.contains(QStringLiteral("Black tea")));
+
+    for (const auto &[email, path, status] : {std::tuple{auditorEmail, QStringLiteral("items/document"), 403},
+                                              std::tuple{ownerEmail, QStringLiteral("reports/sales/document"), 404},
+                                              std::tuple{ownerEmail, QStringLiteral("invoices/999999/document"), 404}}) {
+        const auto error = failureOf(_as(email, _company)->get(path));
+        QVERIFY2(error, qPrintable(path));
+        QCOMPARE(error->status, status);
+    }
+}
+
 void TestSandboxE2e::errorReplies_data()
 {
     QTest::addColumn<QString>("lang");
@@ -671,12 +815,16 @@ void TestSandboxE2e::malformedBodies()
     QFETCH(QString, message);
 
     for (const QString &path : {QStringLiteral("branches"), QStringLiteral("sync/push"), QStringLiteral("auth/login")}) {
-        const RawReply reply = sendRaw(QUrl(_sandbox.baseUrl() + QStringLiteral("/api/v1/") + path), body,
-                                       _token(ownerEmail), _company, lang);
+        const RawReply reply = sendRaw("POST", QUrl(_sandbox.baseUrl() + QStringLiteral("/api/v1/") + path), body,
+                                       {{"Content-Type", "application/json"},
+                                        {"Accept-Language", lang},
+                                        {"Authorization", "Bearer " + _token(ownerEmail).toUtf8()},
+                                        {"X-Company", QByteArray::number(_company)}});
         QCOMPARE(reply.status, 422);
-        QCOMPARE(reply.body["code"].get<QString>(), code);
-        QCOMPARE(reply.body["message"].get<QString>(), message);
-        QVERIFY(reply.body["errors"].is_object());
+        const Json error = reply.json();
+        QCOMPARE(error["code"].get<QString>(), code);
+        QCOMPARE(error["message"].get<QString>(), message);
+        QVERIFY(error["errors"].is_object());
     }
     // The server is still there.
     QVERIFY(!await(_owner()->get(QStringLiteral("branches"))).empty());
