@@ -3,6 +3,7 @@
 #include "theme/icons.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <QStyle>
 #include <QTextOption>
 
@@ -33,7 +34,8 @@ QSize Badge::sizeHint() const
 {
     const QFontMetrics metrics(_font());
     const int iconSize = _icon.isEmpty() ? 0 : _look.textSize + 2;
-    const int width = metrics.horizontalAdvance(_text) + (iconSize ? iconGap + iconSize : 0);
+    // Rounded up: a width a fraction short would push the last word out.
+    const int width = qCeil(QFontMetricsF(_font()).horizontalAdvance(_text)) + (iconSize ? iconGap + iconSize : 0);
     const int height = std::max(metrics.height(), iconSize);
     return {width + 2 * horizontalPadding, height + 2 * verticalPadding};
 }
@@ -62,6 +64,7 @@ void Badge::paintEvent(QPaintEvent *)
     painter.setFont(_font());
     painter.setPen(color);
     QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(_look.leftToRight ? Qt::LeftToRight : layoutDirection());
     painter.drawText(textBox, _text, option);
 }

@@ -86,6 +86,9 @@ MessageBar::MessageBar(QWidget *window, Kind kind, const QString &text) : QFrame
         setProperty("role", "errorNotice");
         setAttribute(Qt::WA_StyledBackground);
         _label = new QLabel(text, this);
+        // At the start edge of the interface, whatever the message's language.
+        _label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                             (window->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     } else {
         // Neutral: the page's colours turned inside out.
         _label = new ThemedLabel(text, {.color = &ThemeColors::pageBackground}, this);

@@ -46,8 +46,12 @@ PrintMenu::PrintMenu(Api &api, QString path, Json parameters, QList<PrintVariant
     setIconSize(QSize(18, 18));
     setCursor(Qt::PointingHandCursor);
 
+    // Opened by hand rather than with setMenu: the style's menu arrow would
+    // sit on the button's frame.
     auto *menu = new QMenu(this);
+    _menu = menu;
     menu->setObjectName(QStringLiteral("printMenu"));
+    connect(this, &QPushButton::clicked, this, &PrintMenu::_popUp);
     const auto addEntry = [this, menu](const QString &label, int value, const Json &query, bool pdf) {
         QAction *entry = menu->addAction(label);
         entry->setData(value);
@@ -62,7 +66,16 @@ PrintMenu::PrintMenu(Api &api, QString path, Json parameters, QList<PrintVariant
         addEntry(variants[i].label, int(2 * i + 2), merged, false);
         addEntry(variants[i].label + QStringLiteral(" · PDF"), int(2 * i + 3), merged, true);
     }
-    setMenu(menu);
+}
+
+void PrintMenu::_popUp()
+{
+    // Below the button, from its start edge.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    QPoint at = mapToGlobal(rightToLeft ? rect().bottomRight() : rect().bottomLeft());
+    if (rightToLeft)
+        at.rx() -= _menu->sizeHint().width() - 1;
+    _menu->popup(at);
 }
 
 void PrintMenu::_open(Json parameters, bool pdf)

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 class Api;
+class QMenu;
 
 // Asks the server for the address of a document it renders (GET path +
 // "/document" with `parameters` and the interface language as "lang") and
@@ -33,9 +34,13 @@ public:
     PrintMenu(Api &api, QString path, Json parameters = Json::object(), QList<PrintVariant> variants = {},
               QWidget *parent = nullptr);
 
+    QMenu *entries() const { return _menu; }
+
 private:
+    void _popUp();
     void _open(Json parameters, bool pdf);
 
     Api &_api;
     QString _path;
+    QMenu *_menu;
 };

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStyle>
+#include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,23 @@ ThemedLabel::ThemedLabel(const QString &text, TextStyle style, QWidget *parent)
     : QLabel(text, parent), _style(std::move(style))
 {
     _restyle();
+    _anchor();
+}
+
+void ThemedLabel::setAlignment(Qt::Alignment alignment)
+{
+    _alignment = alignment;
+    _anchor();
+}
+
+void ThemedLabel::_anchor()
+{
+    Qt::Alignment horizontal = _alignment & Qt::AlignHorizontal_Mask;
+    if (!(_alignment & Qt::AlignAbsolute) && (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight)) {
+        const bool towardsLeft = (horizontal == Qt::AlignLeft) == (layoutDirection() == Qt::LeftToRight);
+        horizontal = Qt::AlignAbsolute | (towardsLeft ? Qt::AlignLeft : Qt::AlignRight);
+    }
+    QLabel::setAlignment(horizontal | (_alignment & Qt::AlignVertical_Mask));
 }
 
 void ThemedLabel::setTextStyle(const TextStyle &style)
@@ -82,6 +100,8 @@ void ThemedLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::StyleChange)
         _restyle();
+    else if (event->type() == QEvent::LayoutDirectionChange)
+        _anchor();
     QLabel::changeEvent(event);
 }
 
@@ -95,8 +115,12 @@ void ThemedLabel::paintEvent(QPaintEvent *event)
     const QRect area = contentsRect();
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
     setToolTip(shown == text() ? QString() : text());
-    style()->drawItemText(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())),
-                          palette(), isEnabled(), shown, foregroundRole());
+    // The text's own direction orders its words, as QLabel does.
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()));
+    option.setTextDirection(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    painter.drawText(QRectF(area), shown, option);
 }
 
 IconView::IconView(const QString &name, int size, ColorRef color, QWidget *parent)
@@ -195,6 +219,8 @@ InfoItem::InfoItem(const QString &label, QWidget *value, QWidget *parent) : QWid
     column->setSpacing(2);
     column->addWidget(new ThemedLabel(label, {.color = &ThemeColors::muted, .size = 12}, this));
     column->addWidget(value);
+    // In a grid row taller than itself the value stays under its label.
+    column->addStretch();
 }
 
 QString dateCellText(const QString &date)

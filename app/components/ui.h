@@ -24,8 +24,11 @@ struct TextStyle {
 };
 
 // A label whose colour and font come from a TextStyle, restyled in place when
-// the theme changes. Elided labels keep to one line and end in an ellipsis;
-// the full text is then their tooltip.
+// the theme changes. Its text keeps to the start (or end) edge of the
+// interface's direction whatever the language of the text itself, so a Latin
+// name in an Arabic table sits where an Arabic one would; QLabel on its own
+// aligns each text by its own direction. Elided labels keep to one line and
+// end in an ellipsis; the full text is then their tooltip.
 class ThemedLabel : public QLabel {
     Q_OBJECT
 
@@ -33,6 +36,9 @@ public:
     explicit ThemedLabel(const QString &text = {}, TextStyle style = {}, QWidget *parent = nullptr);
 
     void setTextStyle(const TextStyle &style);
+    // Leading and trailing (and Qt::AlignLeft and Qt::AlignRight without
+    // Qt::AlignAbsolute) follow the interface's direction.
+    void setAlignment(Qt::Alignment alignment);
     void setElided(bool elided);
     bool elided() const { return _elided; }
     QSize minimumSizeHint() const override;
@@ -43,8 +49,10 @@ protected:
 
 private:
     void _restyle();
+    void _anchor();
 
     TextStyle _style;
+    Qt::Alignment _alignment = Qt::AlignLeading | Qt::AlignVCenter;
     bool _elided = false;
 };
 

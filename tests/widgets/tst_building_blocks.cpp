@@ -126,6 +126,8 @@ private Q_SLOTS:
     void dataCardEmptyState();
     void gridsLayOutByTheirWidth();
     void figuresStayLeftToRight();
+    void textKeepsToTheInterfaceSide_data();
+    void textKeepsToTheInterfaceSide();
     void pageMarginsFollowWindow();
     void pageHeaderWrapsActionsWhenNarrow();
     void statCardFitsItsValue();
@@ -479,6 +481,49 @@ void TestBuildingBlocks::figuresStayLeftToRight()
     QCOMPARE(isolated, visualOrder(u"-1,234.50 SAR"_qs, Qt::LeftToRight));
     // Without the marks the same text in a right-to-left line is reordered.
     QVERIFY(visualOrder(u"-1,234.50 SAR"_qs, Qt::RightToLeft).first != isolated.first);
+}
+
+void TestBuildingBlocks::textKeepsToTheInterfaceSide_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("elided");
+
+    // A name in the other script than the interface's, as in any table.
+    QTest::newRow("latin name in arabic") << int(Qt::RightToLeft) << "Ali Hasan" << false;
+    QTest::newRow("arabic name in english") << int(Qt::LeftToRight) << "مؤسسة النور" << false;
+    QTest::newRow("latin name in arabic, elided") << int(Qt::RightToLeft) << "Ali Hasan" << true;
+    QTest::newRow("arabic name in english, elided") << int(Qt::LeftToRight) << "مؤسسة النور" << true;
+}
+
+void TestBuildingBlocks::textKeepsToTheInterfaceSide()
+{
+    QFETCH(int, direction);
+    QFETCH(QString, text);
+    QFETCH(bool, elided);
+
+    QWidget screen;
+    screen.setLayoutDirection(Qt::LayoutDirection(direction));
+    auto *label = new ThemedLabel(text, {}, &screen);
+    label->setElided(elided);
+    label->setGeometry(0, 0, 400, 30);
+    screen.resize(400, 30);
+    screen.show();
+    const QImage image = label->grab().toImage();
+    int first = image.width();
+    int last = -1;
+    const QColor background = image.pixelColor(0, 0);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) != background) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    QVERIFY(last > first);
+    if (direction == Qt::RightToLeft)
+        QVERIFY2(first > 200, qPrintable(QString::number(first)));
+    else
+        QVERIFY2(last < 200, qPrintable(QString::number(last)));
 }
 
 void TestBuildingBlocks::pageMarginsFollowWindow()

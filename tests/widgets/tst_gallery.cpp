@@ -6,6 +6,7 @@
 #include "components/bottom_sheet.h"
 #include "components/column_grid.h"
 #include "components/data_card.h"
+#include "components/flow_layout.h"
 #include "components/initials.h"
 #include "components/language_picker.h"
 #include "components/loader.h"
@@ -61,12 +62,9 @@ Json invoice(int id, const char *contact, const char *number, const char *date, 
 QWidget *row(QList<QWidget *> pieces)
 {
     auto *line = new QWidget;
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto *layout = new FlowLayout(line, 8, 8);
     for (QWidget *piece : pieces)
         layout->addWidget(piece);
-    layout->addStretch();
     return line;
 }
 
@@ -210,8 +208,10 @@ AppPage *galleryPage(Api &api, AppState &state)
     split->addWidget(new Loader(offlineLoad, [](const Json &, Loader &) -> QWidget * { return nullptr; }));
     split->addWidget(new Loader(neverLoads, [](const Json &, Loader &) -> QWidget * { return nullptr; }));
     page->addChild(emptyAndLoading);
+    QToolButton *refresh = iconButton(u"refresh"_qs, u"Refresh"_qs);
+    refresh->setObjectName(u"refresh"_qs);
     page->addChild(new PageBar(u"A slim page bar with a long title that has to end in an ellipsis somewhere"_qs,
-                               {iconButton(u"refresh"_qs, u"Refresh"_qs)}));
+                               {refresh}));
     return page;
 }
 
@@ -290,6 +290,9 @@ void TestGallery::gallery()
     QCoreApplication::processEvents();
     QTest::qWait(20);
 
+    const QString name = QStringLiteral("gallery_%1_%2_%3").arg(language, dark ? u"dark"_qs : u"light"_qs).arg(width);
+    saveScreenshot(window, name);
+
     // Names for assistive technology: the visible label, or the tooltip of an
     // icon button; an object name for tests and tools.
     for (QWidget *control : window.findChildren<QWidget *>()) {
@@ -313,12 +316,13 @@ void TestGallery::gallery()
         if (!piece->isVisible() || piece->width() == 0)
             continue;
         const QRect box(piece->mapTo(&window, QPoint()), piece->size());
+        QString path;
+        for (const QWidget *w = piece; w && w != &window; w = w->parentWidget())
+            path += w->metaObject()->className() + (u"#"_qs + w->objectName()) + u" < "_qs;
         QVERIFY2(box.left() >= 0 && box.right() < window.width(),
-                 qPrintable(piece->metaObject()->className() + u" "_qs + piece->objectName()));
+                 qPrintable(path + QStringLiteral(" at %1..%2").arg(box.left()).arg(box.right())));
     }
 
-    const QString name = QStringLiteral("gallery_%1_%2_%3").arg(language, dark ? u"dark"_qs : u"light"_qs).arg(width);
-    saveScreenshot(window, name);
 
     // The floating notices and a bottom sheet over the same page.
     window.resize(width, 700);

@@ -204,16 +204,23 @@ void TestPrintMenu::menuEntriesInOrder()
     QCOMPARE(plain.toolTip(), u"Print"_qs);
     QCOMPARE(plain.accessibleName(), u"Print"_qs);
     QStringList texts;
-    for (const QAction *entry : plain.menu()->actions())
+    for (const QAction *entry : plain.entries()->actions())
         texts.append(entry->isSeparator() ? u"—"_qs : entry->text());
     QCOMPARE(texts, (QStringList{u"Print"_qs, u"Download PDF"_qs}));
+    // The button itself only opens the menu.
+    plain.setParent(&f.window);
+    plain.show();
+    plain.click();
+    QTRY_VERIFY(plain.entries()->isVisible());
+    QVERIFY(f.server.requests.isEmpty());
+    plain.entries()->close();
 
     PrintMenu withVariants(f.api, u"contacts"_qs, Json::object(),
                            {{u"Customers"_qs, params({{"kind", "customers"}})},
                             {u"Suppliers"_qs, params({{"kind", "suppliers"}})}});
     texts.clear();
     QList<int> values;
-    for (const QAction *entry : withVariants.menu()->actions()) {
+    for (const QAction *entry : withVariants.entries()->actions()) {
         texts.append(entry->isSeparator() ? u"—"_qs : entry->text());
         if (!entry->isSeparator())
             values.append(entry->data().toInt());
@@ -263,7 +270,7 @@ void TestPrintMenu::entriesAskForTheirVariant()
                                &f.window);
     menu->show();
     QAction *entry = nullptr;
-    for (QAction *candidate : menu->menu()->actions())
+    for (QAction *candidate : menu->entries()->actions())
         if (!candidate->isSeparator() && candidate->data().toInt() == value)
             entry = candidate;
     QVERIFY(entry);
@@ -280,13 +287,13 @@ void TestPrintMenu::buttonWaitsForTheRequest()
     f.server.setReply({.body = documentReply, .delay = 150ms});
     auto *menu = new PrintMenu(f.api, u"items"_qs, Json::object(), {}, &f.window);
     menu->show();
-    menu->menu()->actions().first()->trigger();
+    menu->entries()->actions().first()->trigger();
     QVERIFY(!menu->isEnabled());
     QTRY_COMPARE(f.catcher.opened.size(), 1);
     QTRY_VERIFY(menu->isEnabled());
 
     // A menu closed while its request runs is left alone.
-    menu->menu()->actions().first()->trigger();
+    menu->entries()->actions().first()->trigger();
     delete menu;
     QTest::qWait(300);
     QCOMPARE(f.catcher.opened.size(), 2);
