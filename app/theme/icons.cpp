@@ -124,6 +124,9 @@ void paint(QPainter &painter, const QRectF &rect, const QString &name, const QCo
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font(std::max(1, qRound(size))));
     painter.setPen(color);
+    // The glyph is shaped as plain left-to-right text: a right-to-left
+    // painter would let the font mirror it too, undoing the mirroring below.
+    painter.setLayoutDirection(Qt::LeftToRight);
     QRectF box(0, 0, size, size);
     box.moveCenter(rect.center());
     if (direction == Qt::RightToLeft && mirrors(name)) {

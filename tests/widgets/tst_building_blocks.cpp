@@ -207,6 +207,16 @@ void TestBuildingBlocks::directionalIconsMirrorInRightToLeft()
     QVERIFY(!alike(image("arrow_back", Qt::RightToLeft), image("arrow_back", Qt::LeftToRight)));
     // A magnifier has no direction.
     QCOMPARE(image("search", Qt::RightToLeft), image("search", Qt::LeftToRight));
+
+    // Drawn by a widget of a right-to-left screen, it is mirrored once.
+    QWidget screen;
+    screen.setLayoutDirection(Qt::RightToLeft);
+    auto *view = new IconView(u"arrow_back"_qs, 24, QColor(Qt::black), &screen);
+    screen.show();
+    QImage drawn(24, 24, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    view->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    QVERIFY(alike(drawn, image("arrow_back", Qt::RightToLeft)));
 }
 
 void TestBuildingBlocks::themedPiecesRestyleInPlace()
