@@ -1,0 +1,343 @@
+#include "components/page_stack.h"
+#include "core/app_state.h"
+#include "core/local_db.h"
+#include "core/token_store.h"
+#include "l10n/language_catalog.h"
+#include "screens/home_shell/home_shell.h"
+#include "screens/home_shell/sidebar.h"
+#include "screens/home_shell/screen_directory.h"
+#include "support/screenshots.h"
+#include "support/scripted_server.h"
+#include "theme/fonts.h"
+#include "theme/quibel_theme.h"
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A signed-in installation with the company open, talking to a scripted
+// service that answers every synchronisation request.
+struct Session {
+    QTemporaryDir folder;
+    QSettings preferences{folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat};
+    std::unique_ptr<LocalDb> db = LocalDb::openFile(folder.filePath(QStringLiteral("quibel.db")));
+    MemoryTokenStore tokens{QStringLiteral("t")};
+    ScriptedServer server;
+    bool acceptPushes = true;
+    std::unique_ptr<AppState> state;
+
+    explicit Session(const QByteArray &role = "owner", const QString &lang = QStringLiteral("en"))
+    {
+        const QByteArray company = R"({"id":1,"name":{"ar":"متجر الندى","en":"Nada Store"},"role":")" + role + R"("})";
+        server.setScript([this, company](const RecordedRequest &request) {
+            const QString path = request.url.path();
+            if (path.endsWith(u"auth/me"))
+                return ScriptedReply::json(R"({"user":{"id":1,"name":"Huda Salem","email":"huda@nada.test"},"companies":[)"
+                                           + company + "]}");
+            if (path.endsWith(u"sync/push")) {
+                Json results = Json::array();
+                const Json body = Json::parse(request.body.toStdString());
+                if (acceptPushes)
+                    for (const Json &operation : body["operations"])
+                        results.push_back({{"uuid", operation["uuid"]}, {"status", "ok"}, {"id", 1}});
+                return ScriptedReply::json(json::encode(Json{{"results", results}}));
+            }
+            if (path.endsWith(u"sync/pull"))
+                return ScriptedReply::json(R"({"changes":{},"has_more":false,"server_time":"2026-12-01T00:00:00.000Z"})");
+            return ScriptedReply::json("{}");
+        });
+        preferences.setValue(QStringLiteral("base_url"), server.baseUrl());
+        preferences.setValue(QStringLiteral("locale"), lang);
+        preferences.setValue(QStringLiteral("user"), R"({"id":1,"name":"Huda Salem","email":"huda@nada.test"})");
+        preferences.setValue(QStringLiteral("companies"), QString::fromUtf8("[" + company + "]"));
+        preferences.setValue(QStringLiteral("company"), 1);
+        LanguageCatalog::apply(L::fromCode(lang));
+        state = std::make_unique<AppState>(preferences, *db, tokens);
+    }
+
+    void settle() { QTRY_VERIFY(!state->sync().running()); }
+};
+
+// The shell in a top-level window of a given width.
+struct Window {
+    QWidget window;
+    HomeShell *shell;
+
+    Window(AppState &state, int width)
+    {
+        window.resize(width, 760);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        shell = new HomeShell(state, &window);
+        layout->addWidget(shell);
+        window.setLayoutDirection(LanguageCatalog::current().direction());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+// The shown widget of that name: rebuilt parts linger hidden until the event
+// loop deletes them.
+template <typename T = QWidget>
+T *shown(const QWidget *root, const QString &name)
+{
+    for (T *widget : root->findChildren<T *>(name))
+        if (widget->isVisibleTo(root->window()))
+            return widget;
+    return nullptr;
+}
+
+QStringList describe(const QList<SidebarRow> &rows)
+{
+    QStringList lines;
+    for (const SidebarRow &row : rows) {
+        if (row.type == SidebarRow::Type::Section)
+            lines << u"# " + row.label;
+        else
+            lines << (row.child ? u"  "_qs : QString()) + row.key
+                         + (row.group ? (row.open ? u" (open)"_qs : u" (closed)"_qs) : QString());
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestHomeShell : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Fonts::load(); }
+    void searchShowsMatchesInOpenGroups();
+    void groupsHoldingTheCurrentEntryStartOpen();
+    void layoutSwitchesAtAThousand_data();
+    void layoutSwitchesAtAThousand();
+    void startsWhereTheRoleWorks_data();
+    void startsWhereTheRoleWorks();
+    void selectReplacesTheStack();
+    void selectIgnoresGroupsAndHiddenKeys();
+    void openFromInsideAScreen();
+    void moreIsHighlightedForOtherEntries();
+    void bannerFollowsPendingChanges();
+    void keyboardReachesTheMenu();
+    void screenshots();
+};
+
+void TestHomeShell::searchShowsMatchesInOpenGroups()
+{
+    Session session;
+    const QList<NavSection> menu = buildMenu(*session.state, screenDirectory(*session.state));
+    QCOMPARE(describe(sidebarRows(menu, QStringLiteral("Cash"), {}, QStringLiteral("dashboard"))),
+             (QStringList{u"# Accounting & finance"_qs, u"cash (open)"_qs, u"  cashBoxes"_qs, u"  cashTransfers"_qs,
+                          u"reports (open)"_qs, u"  cashFlow"_qs}));
+    // The search is exact about case.
+    QVERIFY(sidebarRows(menu, QStringLiteral("cash"), {}, QString()).isEmpty());
+    // Without a search every section shows, groups closed unless expanded.
+    const QStringList all = describe(sidebarRows(menu, QString(), {u"accounting"_qs}, QStringLiteral("journals")));
+    QVERIFY(all.contains(u"accounting (open)"_qs));
+    QVERIFY(all.contains(u"  journals"_qs));
+    QVERIFY(all.contains(u"cash (closed)"_qs));
+    QVERIFY(!all.contains(u"  cheques"_qs));
+    const QList<SidebarRow> rows = sidebarRows(menu, QString(), {u"accounting"_qs}, QStringLiteral("journals"));
+    const auto row = [&rows](const QString &key) {
+        return *std::find_if(rows.begin(), rows.end(), [&key](const SidebarRow &r) { return r.key == key; });
+    };
+    QVERIFY(row(u"journals"_qs).current);
+    QVERIFY(row(u"accounting"_qs).holdsCurrent);
+    QVERIFY(!row(u"cash"_qs).holdsCurrent);
+}
+
+void TestHomeShell::groupsHoldingTheCurrentEntryStartOpen()
+{
+    Session session;
+    const QList<NavSection> menu = buildMenu(*session.state, screenDirectory(*session.state));
+    QCOMPARE(groupsHolding(menu, QStringLiteral("cheques")), QSet<QString>{u"cash"_qs});
+    QCOMPARE(groupsHolding(menu, QStringLiteral("sales")), QSet<QString>());
+}
+
+void TestHomeShell::layoutSwitchesAtAThousand_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("999") << 999 << true;
+    QTest::newRow("1000") << 1000 << false;
+}
+
+void TestHomeShell::layoutSwitchesAtAThousand()
+{
+    QFETCH(int, width);
+    QFETCH(bool, compact);
+
+    Session session;
+    Window window(*session.state, width);
+    QCOMPARE(window.shell->compact(), compact);
+    QCOMPARE(shown(window.shell, QStringLiteral("bottomNavigation")) != nullptr, compact);
+    QCOMPARE(shown(window.shell, QStringLiteral("breadcrumb")) != nullptr, !compact);
+
+    // Resizing across the line switches the layout; the page stays.
+    QWidget *page = window.shell->content()->currentPage();
+    window.window.resize(compact ? 1200 : 800, 760);
+    QTRY_COMPARE(window.shell->compact(), !compact);
+    QCOMPARE(window.shell->content()->currentPage(), page);
+    session.settle();
+}
+
+void TestHomeShell::startsWhereTheRoleWorks_data()
+{
+    QTest::addColumn<QByteArray>("role");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("owner") << QByteArray("owner") << "dashboard";
+    QTest::newRow("cashier") << QByteArray("cashier") << "pos";
+}
+
+void TestHomeShell::startsWhereTheRoleWorks()
+{
+    QFETCH(QByteArray, role);
+    QFETCH(QString, current);
+
+    Session session(role);
+    Window window(*session.state, 1200);
+    QCOMPARE(window.shell->current(), current);
+    QCOMPARE(window.shell->content()->depth(), 1);
+    session.settle();
+}
+
+void TestHomeShell::selectReplacesTheStack()
+{
+    Session session;
+    Window window(*session.state, 1200);
+    window.shell->select(QStringLiteral("cheques"));
+    QCOMPARE(window.shell->current(), QStringLiteral("cheques"));
+    QWidget *first = window.shell->content()->currentPage();
+    window.shell->content()->push(new QWidget);
+    QCOMPARE(window.shell->content()->depth(), 2);
+
+    // The same entry again starts its screen from scratch, alone on the stack.
+    window.shell->select(QStringLiteral("cheques"));
+    QCOMPARE(window.shell->content()->depth(), 1);
+    QVERIFY(window.shell->content()->currentPage() != first);
+    QCOMPARE(shown(window.shell, QStringLiteral("breadcrumb"))->accessibleName(),
+             QStringLiteral("Dashboard › Cheques"));
+    session.settle();
+}
+
+void TestHomeShell::selectIgnoresGroupsAndHiddenKeys()
+{
+    Session session("cashier");
+    Window window(*session.state, 1200);
+    QWidget *page = window.shell->content()->currentPage();
+    for (const QString &key : {u"cash"_qs, u"journals"_qs, u"no-such-key"_qs}) {
+        window.shell->select(key);
+        QCOMPARE(window.shell->current(), QStringLiteral("pos"));
+        QCOMPARE(window.shell->content()->currentPage(), page);
+    }
+    session.settle();
+}
+
+void TestHomeShell::openFromInsideAScreen()
+{
+    Session session;
+    Window window(*session.state, 1200);
+    HomeShell::open(window.shell->content()->currentPage(), QStringLiteral("aging"));
+    QCOMPARE(window.shell->current(), QStringLiteral("aging"));
+    session.settle();
+}
+
+void TestHomeShell::moreIsHighlightedForOtherEntries()
+{
+    Session session;
+    Window window(*session.state, 700);
+    window.shell->select(QStringLiteral("settings"));
+    QCOMPARE(shown(window.shell, QStringLiteral("destination_more"))->property("highlighted"), true);
+    QCOMPARE(shown(window.shell, QStringLiteral("destination_dashboard"))->property("highlighted"), false);
+
+    QTest::mouseClick(shown(window.shell, QStringLiteral("destination_items")), Qt::LeftButton);
+    QTRY_COMPARE(window.shell->current(), QStringLiteral("items"));
+    QCOMPARE(shown(window.shell, QStringLiteral("destination_items"))->property("highlighted"), true);
+
+    QTest::mouseClick(shown(window.shell, QStringLiteral("destination_more")), Qt::LeftButton);
+    QVERIFY(window.shell->drawerOpen());
+    QTest::keyClick(shown(window.shell, QStringLiteral("drawer")), Qt::Key_Escape);
+    QVERIFY(!window.shell->drawerOpen());
+    session.settle();
+}
+
+void TestHomeShell::bannerFollowsPendingChanges()
+{
+    Session session;
+    session.acceptPushes = false;  // the service leaves them waiting
+    Window window(*session.state, 1200);
+    session.settle();
+    for (int i = 0; i < 3; ++i)
+        session.state->sync().enqueue(QStringLiteral("item.upsert"), Json{{"n", i}});
+    session.settle();
+
+    auto *banner = shown(window.shell, QStringLiteral("syncBanner"));
+    auto *indicator = shown<QToolButton>(window.shell, QStringLiteral("syncIndicator"));
+    QVERIFY(session.state->sync().online());
+    QVERIFY(banner->isVisible());
+    QCOMPARE(banner->accessibleName(), QStringLiteral("3 changes waiting to be sent"));
+    QCOMPARE(indicator->toolTip(), QStringLiteral("3 changes waiting to be sent"));
+
+    session.acceptPushes = true;
+    QTest::mouseClick(banner, Qt::LeftButton);
+    QTRY_COMPARE(session.state->sync().pending(), 0);
+    session.settle();
+    QVERIFY(!banner->isVisible());
+    QCOMPARE(indicator->toolTip(), QStringLiteral("Everything is synced"));
+}
+
+void TestHomeShell::keyboardReachesTheMenu()
+{
+    Session session;
+    Window window(*session.state, 1200);
+    session.settle();
+    window.window.activateWindow();
+    QTest::keyClick(&window.window, Qt::Key_K, Qt::ControlModifier);
+    auto *search = shown<QLineEdit>(window.shell, QStringLiteral("menuSearch"));
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClicks(search, QStringLiteral("Cheq"));
+
+    // A change of the application state rebuilds the sidebar; what was typed
+    // and where the keyboard was survive it.
+    session.state->setVerification(Json::object());
+    search = shown<QLineEdit>(window.shell, QStringLiteral("menuSearch"));
+    QCOMPARE(search->text(), QStringLiteral("Cheq"));
+    QVERIFY(search->hasFocus());
+
+    auto *cheques = shown<QAbstractButton>(window.shell, QStringLiteral("menu_cheques"));
+    QVERIFY(cheques);
+    cheques->setFocus();
+    QTest::keyClick(cheques, Qt::Key_Return);
+    QTRY_COMPARE(window.shell->current(), QStringLiteral("cheques"));
+    session.settle();
+}
+
+void TestHomeShell::screenshots()
+{
+    for (const QString &lang : {u"ar"_qs, u"en"_qs}) {
+        for (const QString &theme : {u"light"_qs, u"dark"_qs}) {
+            for (const int width : {1280, 640}) {
+                Session session("owner", lang);
+                session.preferences.setValue(QStringLiteral("theme"), theme);
+                QuibelTheme::apply(*qApp, brightnessFor(theme));
+                Window window(*session.state, width);
+                window.shell->select(QStringLiteral("cheques"));
+                session.settle();
+                saveScreenshot(window.window, QStringLiteral("shell_%1_%2_%3").arg(lang, theme,
+                                                                             width > 1000 ? u"wide"_qs : u"compact"_qs));
+                if (width < 1000) {
+                    window.shell->openDrawer();
+                    saveScreenshot(window.window, QStringLiteral("shell_%1_%2_drawer").arg(lang, theme));
+                }
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestHomeShell)
+#include "tst_home_shell.moc"
