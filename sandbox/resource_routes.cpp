@@ -1,5 +1,6 @@
 #include "resource_routes.h"
 
+#include "audit_log.h"
 #include "fields.h"
 #include "ledger.h"
 #include "record_store.h"
@@ -70,8 +71,8 @@ std::optional<Json> words(Fields &fields, const FieldRule &rule, const Json &bod
 
 } // namespace
 
-ResourceRoutes::ResourceRoutes(const ResourceCatalog &catalog, RecordStore &records, Ledger &ledger)
-    : _catalog(catalog), _records(records), _ledger(ledger)
+ResourceRoutes::ResourceRoutes(const ResourceCatalog &catalog, RecordStore &records, Ledger &ledger, AuditLog &audit)
+    : _catalog(catalog), _records(records), _ledger(ledger), _audit(audit)
 {
 }
 
@@ -184,24 +185,33 @@ Response ResourceRoutes::_get(Call &call, const Resource &resource)
 Response ResourceRoutes::_create(Call &call, const Resource &resource)
 {
     const Json body = call.request.json();
+    Json data = body;
+    data.erase("id");
+    Json created;
     switch (resource.writer) {
     case Writer::Invoice:
-        return Response::json(_ledger.invoices.create(call.member(), body), 201);
-    case Writer::Item: {
-        Json data = body;
-        data.erase("id");
-        return Response::json(_ledger.masterData.upsertItem(call.member(), data), 201);
-    }
-    case Writer::Contact: {
-        Json data = body;
-        data.erase("id");
-        return Response::json(_ledger.masterData.upsertContact(call.member(), data), 201);
-    }
+        created = _ledger.invoices.create(call.member(), body);
+        break;
+    case Writer::Item:
+        created = _ledger.masterData.upsertItem(call.member(), data);
+        break;
+    case Writer::Contact:
+        created = _ledger.masterData.upsertContact(call.member(), data);
+        break;
     case Writer::PosSession:
-        return Response::json(_ledger.pointOfSale.openShift(call.member(), body), 201);
+        created = _ledger.pointOfSale.openShift(call.member(), body);
+        break;
     case Writer::Generic:
+        created = _createGeneric(call, resource, body);
         break;
     }
+    _audit.created(call.member(), resource.table, created);
+    // The creating reply is the one place where generated secrets are shown.
+    return Response::json(created, 201);
+}
+
+Json ResourceRoutes::_createGeneric(Call &call, const Resource &resource, const Json &body)
+{
     if (!resource.creatable)
         throw methodNotAllowed();
     call.requireWrite(resource.area);
@@ -215,33 +225,36 @@ Response ResourceRoutes::_create(Call &call, const Resource &resource)
     fields.check();
     if (!resource.numberPrefix.isEmpty())
         row["number"] = _ledger.books.nextNumber(call.company(), resource.numberPrefix);
-    // The creating reply is the one place where generated secrets are shown.
-    return Response::json(_records.insert(call.company(), resource.table, std::move(row)), 201);
+    return _records.insert(call.company(), resource.table, std::move(row));
 }
 
 Response ResourceRoutes::_update(Call &call, const Resource &resource)
 {
-    Json row = _stored(call, resource);
+    const Json before = _stored(call, resource);
     if (!resource.editable)
         throw methodNotAllowed();
-    if (!resource.editable(row))
-        throw notAllowedInStatus(row);
+    if (!resource.editable(before))
+        throw notAllowedInStatus(before);
     Json body = call.request.json();
+    Json after;
     if (resource.writer == Writer::Item || resource.writer == Writer::Contact) {
-        body["id"] = row.at("id");
+        body["id"] = before.at("id");
         const Membership &member = call.member();
-        return Response::json(shown(resource, resource.writer == Writer::Item ? _ledger.masterData.upsertItem(member, body)
-                                                                             : _ledger.masterData.upsertContact(member, body)));
+        after = resource.writer == Writer::Item ? _ledger.masterData.upsertItem(member, body)
+                                                : _ledger.masterData.upsertContact(member, body);
+    } else {
+        call.requireWrite(resource.area);
+        Json row = before;
+        Fields fields(body);
+        const Json values = _checked(call.company(), resource.fields, body, fields, false);
+        for (const auto &[key, value] : values.items())
+            row[key] = value;
+        _complete(call, resource, row, fields);
+        fields.check();
+        after = _records.replace(call.company(), resource.table, std::move(row));
     }
-    call.requireWrite(resource.area);
-
-    Fields fields(body);
-    const Json values = _checked(call.company(), resource.fields, body, fields, false);
-    for (const auto &[key, value] : values.items())
-        row[key] = value;
-    _complete(call, resource, row, fields);
-    fields.check();
-    return Response::json(shown(resource, _records.replace(call.company(), resource.table, std::move(row))));
+    _audit.changed(call.member(), resource.table, shown(resource, before), shown(resource, after), QStringLiteral("updated"));
+    return Response::json(shown(resource, after));
 }
 
 Response ResourceRoutes::_remove(Call &call, const Resource &resource)
@@ -253,12 +266,14 @@ Response ResourceRoutes::_remove(Call &call, const Resource &resource)
     if (!resource.deletable(row))
         throw notAllowedInStatus(row);
     _records.remove(call.company(), resource.table, row.at("id").get<qint64>());
+    _audit.deleted(call.member(), resource.table, row);
     return noContent();
 }
 
 Response ResourceRoutes::_act(Call &call, const Resource &resource, const ActionRule &action)
 {
-    Json row = _stored(call, resource);
+    const Json before = _stored(call, resource);
+    Json row = before;
     call.requireWrite(resource.area);
     if (action.allowed && !action.allowed(row))
         throw notAllowedInStatus(row);
@@ -275,7 +290,9 @@ Response ResourceRoutes::_act(Call &call, const Resource &resource, const Action
         WriteContext context{_ledger, call.company(), call.member()};
         action.apply(row, values, context);
     }
-    return Response::json(shown(resource, _records.replace(call.company(), resource.table, std::move(row))));
+    const Json after = _records.replace(call.company(), resource.table, std::move(row));
+    _audit.changed(call.member(), resource.table, shown(resource, before), shown(resource, after), action.name);
+    return Response::json(shown(resource, after));
 }
 
 Json ResourceRoutes::_checked(qint64 company, const QList<FieldRule> &rules, const Json &body, Fields &fields,

@@ -3,6 +3,7 @@
 #include "resources.h"
 #include "router.h"
 
+class AuditLog;
 class Fields;
 class RecordStore;
 struct Ledger;
@@ -11,7 +12,7 @@ struct Ledger;
 // delete and the row actions of each description.
 class ResourceRoutes {
 public:
-    ResourceRoutes(const ResourceCatalog &catalog, RecordStore &records, Ledger &ledger);
+    ResourceRoutes(const ResourceCatalog &catalog, RecordStore &records, Ledger &ledger, AuditLog &audit);
 
     // The router's fallback for interface paths that name a catalogue path.
     std::optional<Claim> claim(const QByteArray &method, const QStringList &segments);
@@ -29,6 +30,7 @@ private:
     Response _remove(Call &call, const Resource &resource);
     Response _act(Call &call, const Resource &resource, const ActionRule &action);
 
+    Json _createGeneric(Call &call, const Resource &resource, const Json &body);
     Json _stored(Call &call, const Resource &resource);
     // The checked values of the rules that the body names (all required ones
     // when creating); problems go to `fields`.
@@ -39,4 +41,5 @@ private:
     const ResourceCatalog &_catalog;
     RecordStore &_records;
     Ledger &_ledger;
+    AuditLog &_audit;
 };

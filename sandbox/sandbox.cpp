@@ -3,6 +3,7 @@
 #include "access_gate.h"
 #include "account_routes.h"
 #include "attachment_routes.h"
+#include "audit_log.h"
 #include "accounts.h"
 #include "captcha.h"
 #include "clock.h"
@@ -35,6 +36,7 @@ struct Sandbox::Parts {
           counters(database),
           records(database, clock, counters, [this](const QString &table) { return catalog.searchKeys(table); }),
           ledger(records, counters),
+          audit(records),
           accounts(database, clock),
           sessions(database, clock),
           codes(database),
@@ -47,11 +49,11 @@ struct Sandbox::Parts {
           account(accounts, sessions, companies, codes),
           companyRoutes(database, companies, records),
           team(accounts, companies, records),
-          sync(database, clock, records, catalog, ledger),
+          sync(database, clock, records, catalog, ledger, audit),
           notifications(database),
           attachments(database, records, clock, signer, address),
           documents(database, records, companies, catalog, clock, signer, address),
-          resources(catalog, records, ledger)
+          resources(catalog, records, ledger, audit)
     {
         createSchema(database);
         clock.advancePast(records.latestStamp());
@@ -65,6 +67,7 @@ struct Sandbox::Parts {
     Counters counters;
     RecordStore records;
     Ledger ledger;
+    AuditLog audit;
     Accounts accounts;
     Sessions sessions;
     OneTimeCodes codes;

@@ -1,5 +1,6 @@
 #include "sync_routes.h"
 
+#include "audit_log.h"
 #include "clock.h"
 #include "database.h"
 #include "fields.h"
@@ -10,6 +11,8 @@
 #include "router.h"
 
 #include <QSqlRecord>
+
+#include <functional>
 
 namespace {
 
@@ -135,15 +138,31 @@ Json SyncRoutes::_apply(const Membership &member, const Json &operation, Lang la
 
 Json SyncRoutes::_perform(const Membership &member, const QString &type, const Json &data)
 {
-    if (type == u"contact.upsert")
-        return _ledger.masterData.upsertContact(member, data);
-    if (type == u"item.upsert")
-        return _ledger.masterData.upsertItem(member, data);
-    if (type == u"invoice.create")
-        return _ledger.invoices.create(member, data);
-    if (type == u"payment.create")
-        return _ledger.payments.create(member, data);
-    if (type == u"pos.sale")
-        return _ledger.pointOfSale.recordSale(member, data);
+    struct Operation {
+        const char *type;
+        const char *table;
+        std::function<Json()> perform;
+    };
+    const Operation operations[] = {
+        {"contact.upsert", "contacts", [&] { return _ledger.masterData.upsertContact(member, data); }},
+        {"item.upsert", "items", [&] { return _ledger.masterData.upsertItem(member, data); }},
+        {"invoice.create", "invoices", [&] { return _ledger.invoices.create(member, data); }},
+        {"payment.create", "payments", [&] { return _ledger.payments.create(member, data); }},
+        {"pos.sale", "invoices", [&] { return _ledger.pointOfSale.recordSale(member, data); }},
+    };
+    for (const Operation &operation : operations) {
+        if (type != QLatin1String(operation.type))
+            continue;
+        const QString table = QString::fromLatin1(operation.table);
+        // An upsert with an id changes that row; everything else creates one.
+        const std::optional<qint64> id = type.endsWith(u".upsert") ? toId(data.value("id", Json())) : std::nullopt;
+        const std::optional<Json> before = id ? _records.find(member.companyId, table, *id) : std::nullopt;
+        const Json record = operation.perform();
+        if (before)
+            _audit.changed(member, table, *before, record, QStringLiteral("updated"));
+        else
+            _audit.created(member, table, record);
+        return record;
+    }
     throw HttpError::invalid(QStringLiteral("type"), {Msg::UnknownOperation, {type}});
 }

@@ -2,6 +2,7 @@
 
 #include "json.h"
 
+class AuditLog;
 class Clock;
 class Database;
 class ResourceCatalog;
@@ -16,8 +17,9 @@ enum class Lang;
 // the pull of every row changed since a cursor.
 class SyncRoutes {
 public:
-    SyncRoutes(Database &database, Clock &clock, RecordStore &records, const ResourceCatalog &catalog, Ledger &ledger)
-        : _database(database), _clock(clock), _records(records), _catalog(catalog), _ledger(ledger)
+    SyncRoutes(Database &database, Clock &clock, RecordStore &records, const ResourceCatalog &catalog, Ledger &ledger,
+               AuditLog &audit)
+        : _database(database), _clock(clock), _records(records), _catalog(catalog), _ledger(ledger), _audit(audit)
     {
     }
 
@@ -36,4 +38,5 @@ private:
     RecordStore &_records;
     const ResourceCatalog &_catalog;
     Ledger &_ledger;
+    AuditLog &_audit;
 };

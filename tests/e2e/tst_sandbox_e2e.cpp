@@ -559,6 +559,16 @@ void TestSandboxE2e::recordLifecycle()
     QVERIFY(gone);
     QCOMPARE(gone->status, 404);
     QCOMPARE(gone->message, QStringLiteral("This record does not exist."));
+
+    // Each change left its trace, newest first, with the edited member's old and new value.
+    const Json trail = await(api->get(QStringLiteral("audit-logs"), {{"subject_type", "branches"}, {"subject_id", id}}));
+    QStringList actions;
+    for (const Json &entry : trail)
+        actions.append(entry["action"].get<QString>());
+    QCOMPARE(actions, (QStringList{QStringLiteral("deleted"), QStringLiteral("updated"), QStringLiteral("created")}));
+    QCOMPARE_JSON(trail[1]["changes"]["address"], Json::array({nullptr, "Airport Road 1"}));
+    QCOMPARE(trail[1]["label"].get<QString>(), code);
+    QCOMPARE(trail[1]["user"]["name"].get<QString>(), QStringLiteral("Samir Haddad"));
 }
 
 void TestSandboxE2e::rowActionsFollowTheStatus()
