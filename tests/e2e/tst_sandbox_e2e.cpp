@@ -116,9 +116,12 @@ private Q_SLOTS:
     void refusedSignIn();
     void twoFactorSignIn();
     void registrationAndPasswordReset();
+    void registrationWithRobotCheck();
+    void phoneVerification();
 
     void companyRights_data();
     void companyRights();
+    void companiesAndInvitations();
 
     void retriedPushCreatesNothingTwice();
     void refusedOperations_data();
@@ -148,6 +151,8 @@ private:
     std::unique_ptr<Api> _owner() { return _as(ownerEmail, _company); }
     QString _token(const QString &email);
     Json _push(Api &api, const Json &operations);
+    // A new account, signed in.
+    std::unique_ptr<Api> _registered(const QString &email);
     qint64 _idOf(const QString &path, const Json &query);
 
     SandboxProcess _sandbox;
@@ -178,6 +183,15 @@ std::unique_ptr<Api> TestSandboxE2e::_as(const QString &email, std::optional<qin
     std::unique_ptr<Api> api = _api(lang);
     api->setToken(_token(email));
     api->setCompanyId(company);
+    return api;
+}
+
+std::unique_ptr<Api> TestSandboxE2e::_registered(const QString &email)
+{
+    std::unique_ptr<Api> api = _api();
+    const Json created = await(api->post(QStringLiteral("auth/register"),
+                                         {{"name", "Invited Person"}, {"email", email}, {"password", "invited-password-1"}}));
+    api->setToken(created["token"].get<QString>());
     return api;
 }
 
@@ -342,6 +356,67 @@ void TestSandboxE2e::registrationAndPasswordReset()
     QVERIFY(again.contains("token"));
 }
 
+void TestSandboxE2e::registrationWithRobotCheck()
+{
+    SandboxProcess sandbox;
+    QVERIFY2(sandbox.start({QStringLiteral("--captcha")}), qPrintable(sandbox.error()));
+    Api api;
+    api.setBaseUrl(sandbox.baseUrl());
+    api.setLang(QStringLiteral("en"));
+    QCOMPARE_JSON(await(api.get(QStringLiteral("platform")))["captcha_register"], true);
+    auto registration = [&](const Json &nonce) {
+        Json body = {{"name", "Robot Checked"}, {"email", QString(unique(QStringLiteral("human")) + QStringLiteral("@example.test"))},
+                     {"password", "human-password-1"}};
+        if (!nonce.is_null())
+            body["captcha_nonce"] = nonce;
+        return api.post(QStringLiteral("auth/register"), body);
+    };
+    auto refused = [](QCoro::Task<Json> task) {
+        const auto error = failureOf(std::move(task));
+        return error && error->status == 422 && error->message == QStringLiteral("Complete the robot check first.");
+    };
+
+    QVERIFY(refused(registration(nullptr)));
+    const Json check = await(api.post(QStringLiteral("auth/captcha")));
+    const QString state = QStringLiteral("auth/captcha/") + check["nonce"].get<QString>();
+    QCOMPARE_JSON(await(api.get(state))["state"], "pending");
+    QVERIFY(refused(registration(check["nonce"])));
+
+    // The person confirms on the page that the browser opened.
+    const QUrl page(check["url"].get<QString>());
+    QVERIFY(QString::fromUtf8(sendRaw("GET", page).body).contains(QStringLiteral("<form method=\"post\">")));
+    QCOMPARE(sendRaw("POST", page).status, 200);
+    QCOMPARE_JSON(await(api.get(state))["state"], "verified");
+
+    QVERIFY(await(registration(check["nonce"])).contains("token"));
+    QVERIFY2(refused(registration(check["nonce"])), "a check admits one registration");
+    QCOMPARE(sandbox.stop(), std::optional<int>(0));
+}
+
+void TestSandboxE2e::phoneVerification()
+{
+    std::unique_ptr<Api> api = _as(viewerEmail, std::nullopt);
+    const auto invalid = failureOf(api->post(QStringLiteral("auth/verification/phone"), {{"phone", "0791112223"}}));
+    QVERIFY(invalid);
+    QCOMPARE(invalid->status, 422);
+
+    const qsizetype mark = _sandbox.lineCount();
+    const Json sent = await(api->post(QStringLiteral("auth/verification/phone"), {{"phone", "+962 79 111 2223"}}));
+    QCOMPARE(sent["message"].get<QString>(), QStringLiteral("We sent a code to +962791112223."));
+    const auto printed =
+        _sandbox.waitForLine(QRegularExpression(QStringLiteral("^phone verification code for \\+962791112223: (\\d{6})$")), mark);
+    QVERIFY(printed);
+
+    const QString confirm = QStringLiteral("auth/verification/phone/confirm");
+    const auto wrong = failureOf(api->post(confirm, {{"code", otherCode(printed->captured(1))}}));
+    QVERIFY(wrong);
+    QCOMPARE(wrong->message, QStringLiteral("The code is invalid or has expired."));
+    const Json state = await(api->post(confirm, {{"code", printed->captured(1)}}));
+    QCOMPARE_JSON(state["phone"]["verified"], true);
+    QCOMPARE_JSON(state["phone"]["number"], "+962791112223");
+    QCOMPARE_JSON(await(api->get(QStringLiteral("auth/me")))["verification"]["phone"]["verified"], true);
+}
+
 void TestSandboxE2e::companyRights_data()
 {
     QTest::addColumn<QString>("email");
@@ -385,6 +460,73 @@ void TestSandboxE2e::companyRights()
         QVERIFY(error);
         QCOMPARE(error->status, status);
     }
+}
+
+void TestSandboxE2e::companiesAndInvitations()
+{
+    std::unique_ptr<Api> partner = _as(partnerEmail, std::nullopt, QStringLiteral("tr"));
+    const Json templates = await(partner->get(QStringLiteral("templates")));
+    QStringList keys;
+    for (const auto &[key, name] : templates.items())
+        keys.append(QString::fromStdString(key));
+    QCOMPARE(keys, (QStringList{QStringLiteral("generic"), QStringLiteral("retail"), QStringLiteral("services"),
+                               QStringLiteral("restaurant")}));
+    QCOMPARE_JSON(templates["retail"], "Perakende ve toptan");
+
+    auto create = [&](const char *chart) {
+        return await(partner->post(QStringLiteral("companies"), {{"name", {{"tr", "Deneme Danışmanlık"}}},
+                                                                 {"template", "services"},
+                                                                 {"chart", chart},
+                                                                 {"base_currency", "try"}}));
+    };
+    const Json company = create("template");
+    QCOMPARE_JSON(company["role"], "owner");
+    QCOMPARE_JSON(company["base_currency"], "TRY");
+    const qint64 companyId = company["id"].get<qint64>();
+    partner->setCompanyId(companyId);
+    QVERIFY(await(partner->get(QStringLiteral("accounts"))).size() > 20);
+    QCOMPARE(await(partner->get(QStringLiteral("taxes"), {{"q", "WHT5"}})).size(), std::size_t(1));
+    partner->setCompanyId(create("empty")["id"].get<qint64>());
+    QVERIFY(await(partner->get(QStringLiteral("accounts"))).empty());
+    partner->setCompanyId(companyId);
+
+    // Someone with an account joins only by accepting the invitation.
+    const QString joinerEmail = unique(QStringLiteral("joiner")) + QStringLiteral("@example.test");
+    std::unique_ptr<Api> joiner = _registered(joinerEmail);
+    QCOMPARE_JSON(await(partner->post(QStringLiteral("team"), {{"email", joinerEmail}, {"role", "cashier"}}))["invited"], true);
+    const Json invited = await(joiner->get(QStringLiteral("auth/me")));
+    QVERIFY(invited["companies"].empty());
+    QCOMPARE_JSON(invited["invitations"][0]["role"], "cashier");
+    const QString accept = QStringLiteral("invitations/%1/accept").arg(invited["invitations"][0]["id"].get<qint64>());
+    await(joiner->post(accept));
+    const Json joined = await(joiner->get(QStringLiteral("auth/me")));
+    QCOMPARE_JSON(joined["companies"][0]["id"], companyId);
+    QCOMPARE_JSON(joined["companies"][0]["role"], "cashier");
+    QVERIFY(joined["invitations"].empty());
+    const auto again = failureOf(joiner->post(accept));
+    QVERIFY(again);
+    QCOMPARE(again->status, 404);
+
+    const QString declinerEmail = unique(QStringLiteral("decliner")) + QStringLiteral("@example.test");
+    std::unique_ptr<Api> decliner = _registered(declinerEmail);
+    await(partner->post(QStringLiteral("team"), {{"email", declinerEmail}}));
+    const Json offer = await(decliner->get(QStringLiteral("auth/me")))["invitations"][0];
+    await(decliner->post(QStringLiteral("invitations/%1/decline").arg(offer["id"].get<qint64>())));
+    const Json declined = await(decliner->get(QStringLiteral("auth/me")));
+    QVERIFY(declined["companies"].empty() && declined["invitations"].empty());
+
+    // Someone new gets an account with a password shown once.
+    const QString newcomerEmail = unique(QStringLiteral("newcomer")) + QStringLiteral("@example.test");
+    const Json member = await(partner->post(QStringLiteral("team"), {{"email", newcomerEmail}, {"name", "Newcomer"}}));
+    QCOMPARE_JSON(member["role"], "accountant");
+    const Json signedIn = await(_api()->post(QStringLiteral("auth/login"),
+                                             {{"email", newcomerEmail}, {"password", member["temporary_password"]}}));
+    QVERIFY(signedIn.contains("token"));
+
+    const qint64 partnerId = await(partner->get(QStringLiteral("auth/me")))["user"]["id"].get<qint64>();
+    const auto owner = failureOf(partner->patch(QStringLiteral("team/%1").arg(partnerId), {{"role", "viewer"}}));
+    QVERIFY(owner);
+    QCOMPARE(owner->status, 422);
 }
 
 void TestSandboxE2e::retriedPushCreatesNothingTwice()
