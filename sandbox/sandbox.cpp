@@ -56,7 +56,10 @@ struct Sandbox::Parts {
           resources(catalog, records, ledger, audit)
     {
         createSchema(database);
+        // Stamps of an earlier run, stored or handed out as pull cursors, stay
+        // older than every stamp of this one.
         clock.advancePast(records.latestStamp());
+        clock.advancePast(database.scalar(QStringLiteral("SELECT MAX(last_seen_at) FROM devices")).toString());
     }
 
     ResourceCatalog catalog;

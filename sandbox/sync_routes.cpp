@@ -85,8 +85,14 @@ void SyncRoutes::addRoutes(Router &router)
         fields.check();
 
         // Every row stored so far is older than this stamp and every later
-        // change newer, so it is a cursor that loses nothing.
+        // change newer, so it is a cursor that loses nothing. It is kept with
+        // the device, so that a restarted sandbox stamps later changes after it.
         const QString serverTime = _clock.next();
+        _database.exec(QStringLiteral("INSERT INTO devices (company_id, device_uuid, user_id, platform, first_seen_at, last_seen_at)"
+                                      " VALUES (?, ?, ?, '', ?, ?) ON CONFLICT (company_id, device_uuid)"
+                                      " DO UPDATE SET last_seen_at = excluded.last_seen_at"),
+                       {call.company(), request.param(QStringLiteral("device_uuid")).trimmed(), call.user().id, serverTime,
+                        serverTime});
         Json changes = Json::object();
         bool hasMore = false;
         for (const Resource &resource : _catalog.all()) {
