@@ -217,6 +217,17 @@ void TestBuildingBlocks::directionalIconsMirrorInRightToLeft()
     drawn.fill(Qt::transparent);
     view->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
     QVERIFY(alike(drawn, image("arrow_back", Qt::RightToLeft)));
+    // And as part of its whole window, as a screenshot takes it.
+    const QImage window = screen.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage part = window.copy(view->geometry());
+    const auto inkOf = [](const QImage &picture) {
+        QImage ink(picture.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ink.setPixel(x, y, qRgba(0, 0, 0, 255 - qGray(picture.pixel(x, y))));
+        return ink;
+    };
+    QVERIFY(alike(inkOf(part), image("arrow_back", Qt::RightToLeft)));
 }
 
 void TestBuildingBlocks::themedPiecesRestyleInPlace()
