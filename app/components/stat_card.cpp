@@ -61,6 +61,7 @@ void FittedText::paintEvent(QPaintEvent *)
 
 StatCard::StatCard(StatCardOptions options, QWidget *parent) : Tappable(parent), _tone(options.tone)
 {
+    setObjectName(QStringLiteral("statCard"));
     setRadius(ThemeShapes::cardRadius);
     setInteractive(bool(options.onTap));
     if (options.onTap)

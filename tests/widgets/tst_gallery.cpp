@@ -308,8 +308,7 @@ void TestGallery::gallery()
             QCOMPARE(control->accessibleName(), button->text());
         else if (button && qobject_cast<const QToolButton *>(button))
             QCOMPARE(control->accessibleName(), button->toolTip());
-        if (!qobject_cast<const Tappable *>(control))
-            QVERIFY2(!control->objectName().isEmpty(), qPrintable(what));
+        QVERIFY2(!control->objectName().isEmpty(), qPrintable(what));
     }
     // Nothing runs past the window's edges.
     for (const QWidget *piece : page->findChildren<QWidget *>()) {
