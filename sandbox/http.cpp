@@ -1,7 +1,42 @@
 #include "http.h"
 
+namespace {
+
+// Request bodies nest a few levels; a deeper one is refused before parsing,
+// since copying or freeing a value recurses once per level.
+constexpr int maxNesting = 64;
+
+bool nestsTooDeep(const QByteArray &text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char character : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (character == '\\')
+                escaped = true;
+            else if (character == '"')
+                inString = false;
+        } else if (character == '"') {
+            inString = true;
+        } else if (character == '[' || character == '{') {
+            if (++depth > maxNesting)
+                return true;
+        } else if (character == ']' || character == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Json Request::json() const
 {
+    if (nestsTooDeep(body))
+        throw HttpError(422, "invalid_json", {Msg::BadJson});
     Json value = Json::parse(body.isEmpty() ? QByteArray("{}") : body, nullptr, false);
     if (value.is_discarded())
         throw HttpError(422, "invalid_json", {Msg::BadJson});

@@ -953,6 +953,9 @@ void TestSandboxE2e::malformedBodies_data()
                                   << "محتوى الطلب ليس JSON صالحًا.";
     QTest::newRow("invalid UTF-8") << QByteArray("en") << QByteArray("{\"code\": \"\xff\"}") << "invalid_json"
                                    << "The request body is not valid JSON.";
+    // Deep enough to exhaust the stack of a server that followed it.
+    QTest::newRow("nested too deep") << QByteArray("en") << "{\"code\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + '}'
+                                     << "invalid_json" << "The request body is not valid JSON.";
     QTest::newRow("a list, en") << QByteArray("en") << QByteArray("[1, 2]") << "invalid_body"
                                 << "The request body must be a JSON object.";
     QTest::newRow("a list, ar") << QByteArray("ar") << QByteArray("[1, 2]") << "invalid_body"
