@@ -11,6 +11,7 @@
 namespace {
 
 constexpr qint64 maxPerPage = 500;
+constexpr qint64 maxPage = 1'000'000'000;
 
 Response noContent()
 {
@@ -36,6 +37,11 @@ std::optional<qint64> pagingValue(const Request &request, const QString &name, F
     const qint64 value = request.param(name).toLongLong(&ok);
     if (!ok || value < 1) {
         fields.fail(name, {Msg::FieldPositive, {name}});
+        return std::nullopt;
+    }
+    // Far beyond any list, and small enough that page × size cannot overflow.
+    if (value > maxPage) {
+        fields.fail(name, {Msg::FieldTooLarge, {name, QString::number(maxPage)}});
         return std::nullopt;
     }
     return value;
