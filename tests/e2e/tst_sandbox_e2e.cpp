@@ -127,6 +127,7 @@ private Q_SLOTS:
     void refusedOperations_data();
     void refusedOperations();
     void pullPagesWithHasMore();
+    void pointOfSaleShift();
 
     void recordLifecycle();
     void rowActionsFollowTheStatus();
@@ -671,6 +672,48 @@ void TestSandboxE2e::pullPagesWithHasMore()
     Seen changed;
     collect(later["changes"], changed);
     QCOMPARE(changed, (Seen{{QStringLiteral("branches"), {branch["id"].get<qint64>()}}}));
+}
+
+void TestSandboxE2e::pointOfSaleShift()
+{
+    std::unique_ptr<Api> api = _as(cashierEmail, _company);
+    const Json rice = await(api->get(QStringLiteral("items"), {{"q", "FD-1001"}}))[0];
+    const qint64 box = _idOf(QStringLiteral("cash-boxes"), {{"kind", "cash"}, {"currency", "USD"}});
+    const Json shift = await(api->post(QStringLiteral("pos/sessions"), {{"cash_box_id", box}, {"opening_cash", 100}}));
+    QVERIFY(shift["number"].get<QString>().startsWith(u"POS-"));
+    const auto second = failureOf(api->post(QStringLiteral("pos/sessions"), {{"cash_box_id", box}, {"opening_cash", 0}}));
+    QVERIFY(second);
+    QCOMPARE(second->status, 422);
+    QCOMPARE(second->message, QStringLiteral("A shift is already open on this cash box."));
+    QCOMPARE_JSON(await(api->get(QStringLiteral("pos/sessions"), {{"status", "open"}, {"per_page", 200}}))["data"][0]["id"], shift["id"]);
+
+    auto sale = [&](double received) {
+        return Json::array({Json{{"uuid", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                 {"type", "pos.sale"},
+                                 {"data",
+                                  {{"pos_session_id", shift["id"]},
+                                   {"date", "2025-06-01"},
+                                   {"lines", Json::array({Json{{"item_id", rice["id"]}, {"qty", 2}}})},
+                                   {"payments", Json::array({Json{{"amount", received}}})}}}}});
+    };
+    const Json result = _push(*api, sale(30))["results"][0];
+    QCOMPARE_JSON(result["status"], "ok");
+    const Json invoice = await(api->get(QStringLiteral("invoices/%1").arg(result["id"].get<qint64>())));
+    const double total = rice["sale_price"].get<double>() * 2;
+    QCOMPARE_JSON(invoice["status"], "posted");
+    QCOMPARE_JSON(invoice["total"], total);
+    QCOMPARE_JSON(invoice["paid"], total);
+    QCOMPARE_JSON(invoice["balance"], 0.0);
+    QCOMPARE_JSON(invoice["contact_name"]["en"], "Cash customer");
+    const Json restocked = await(api->get(QStringLiteral("items/%1").arg(rice["id"].get<qint64>())));
+    QCOMPARE(restocked["qty_on_hand"].get<double>(), rice["qty_on_hand"].get<double>() - 2);
+
+    // The drawer should hold the float and the sale; ten short is a difference of -10.
+    const double counted = 100 + total - 10;
+    const Json closed = await(api->post(QStringLiteral("pos/sessions/%1/close").arg(shift["id"].get<qint64>()), {{"counted_cash", counted}}));
+    QCOMPARE_JSON(closed["status"], "closed");
+    QCOMPARE_JSON(closed["difference"], -10.0);
+    QCOMPARE_JSON(_push(*api, sale(25))["results"][0]["message"], "The point-of-sale shift is not open.");
 }
 
 void TestSandboxE2e::recordLifecycle()
