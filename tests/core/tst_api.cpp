@@ -1,5 +1,6 @@
 #include "core/api.h"
 #include "support/await.h"
+#include "support/failure.h"
 #include "support/scripted_server.h"
 
 #include <QElapsedTimer>
@@ -11,17 +12,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs a request to its end and hands back the error it raised, if any.
-std::optional<ApiException> failureOf(QCoro::Task<Json> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const ApiException &error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 QList<QByteArray> names(const RecordedRequest &request, const QList<QByteArray> &wanted)
 {

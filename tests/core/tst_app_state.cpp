@@ -15,13 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-}
-
 const QByteArray companiesJson =
     R"([{"id":4,"name":{"ar":"متجر","en":"Shop"},"role":"owner","base_currency":"SAR"},{"id":9,"role":"cashier"}])";
 
@@ -426,9 +419,15 @@ void TestAppState::companyOperations()
     QCOMPARE(state->sync().companyId(), std::nullopt);
     QVERIFY(!f.preferences.contains(QStringLiteral("company")));
 
+    const qsizetype before = f.server.requests.size();
     await(state->answerInvitation(31, false));
-    QCOMPARE(f.server.requests.at(f.server.requests.size() - 2).url.path(),
-             QStringLiteral("/api/v1/invitations/31/decline"));
+    // The answer goes out, then the companies are fetched again (a sync pass
+    // may talk to the server in between).
+    QStringList paths;
+    for (qsizetype i = before; i < f.server.requests.size(); ++i)
+        paths << f.server.requests.at(i).url.path();
+    QVERIFY(paths.indexOf(u"/api/v1/invitations/31/decline"_qs) >= 0);
+    QVERIFY(paths.lastIndexOf(u"/api/v1/auth/me"_qs) > paths.indexOf(u"/api/v1/invitations/31/decline"_qs));
     f.settle(*state);
 }
 

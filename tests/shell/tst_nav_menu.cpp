@@ -3,10 +3,10 @@
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
 #include "screens/home_shell/nav_menu.h"
+#include "support/scripted_server.h"
 
 #include <QSet>
 #include <QSettings>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,10 +22,7 @@ struct Session {
 
     explicit Session(const QByteArray &company)
     {
-        QTcpServer probe;  // a port where nothing listens: no server needed
-        probe.listen(QHostAddress::LocalHost);
-        preferences.setValue(QStringLiteral("base_url"), QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
-        probe.close();
+        preferences.setValue(QStringLiteral("base_url"), closedAddress());  // no server needed
         preferences.setValue(QStringLiteral("companies"), QString::fromUtf8("[" + company + "]"));
         preferences.setValue(QStringLiteral("company"), 1);
         state = std::make_unique<AppState>(preferences, *db, tokens);

@@ -1,6 +1,7 @@
 #include "scripted_server.h"
 
 #include <QHttpServerRequest>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace {
@@ -24,6 +25,13 @@ QByteArray methodName(QHttpServerRequest::Method method)
 }
 
 } // namespace
+
+QString closedAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+}
 
 QByteArray RecordedRequest::header(const QByteArray &name) const
 {

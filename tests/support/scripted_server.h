@@ -14,6 +14,10 @@
 #include <memory>
 #include <optional>
 
+// The address of a port on 127.0.0.1 where nothing listens: requests to it
+// are refused at once, as with no network.
+QString closedAddress();
+
 struct RecordedRequest {
     QByteArray method;
     QUrl url;

@@ -18,13 +18,6 @@ namespace {
 
 constexpr qint64 company = 7;
 
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-}
-
 struct Fixture {
     QTemporaryDir folder;
     std::unique_ptr<LocalDb> db = LocalDb::openFile(folder.filePath(QStringLiteral("quibel.db")));

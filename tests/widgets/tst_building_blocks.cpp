@@ -42,13 +42,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-}
-
 // A window of a given width holding one widget, as a screen would.
 struct Window {
     QWidget frame;
