@@ -12,6 +12,7 @@
 #include "theme/quibel_theme.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void moreIsHighlightedForOtherEntries();
     void bannerFollowsPendingChanges();
     void keyboardReachesTheMenu();
+    void verificationReminderCoversTheWindow();
     void screenshots();
 };
 
@@ -314,6 +316,23 @@ void TestHomeShell::keyboardReachesTheMenu()
     cheques->setFocus();
     QTest::keyClick(cheques, Qt::Key_Return);
     QTRY_COMPARE(window.shell->current(), QStringLiteral("cheques"));
+    session.settle();
+}
+
+void TestHomeShell::verificationReminderCoversTheWindow()
+{
+    Session session;
+    Window window(*session.state, 1200);
+    session.settle();
+    QVERIFY(!shown(window.shell, QStringLiteral("verificationBanner")));
+
+    session.state->setVerification(Json{{"email", {{"mode", "optional"}, {"verified", false}}}});
+    QVERIFY(shown(window.shell, QStringLiteral("verificationBanner")));
+    QTest::mouseClick(shown<QPushButton>(window.shell, QStringLiteral("verifyNow")), Qt::LeftButton);
+    QCOMPARE(window.shell->cover()->depth(), 2);
+    QCOMPARE(window.shell->cover()->currentPage()->geometry(), window.shell->rect());
+    // The content below keeps its page.
+    QCOMPARE(window.shell->content()->depth(), 1);
     session.settle();
 }
 

@@ -1,12 +1,15 @@
 #include "home_shell.h"
 
+#include "components/announcements_bar.h"
 #include "components/initials.h"
+#include "components/notification_bell.h"
 #include "components/page_stack.h"
 #include "components/tappable.h"
 #include "components/ui.h"
 #include "components/window_width.h"
 #include "core/app_state.h"
 #include "screen_directory.h"
+#include "screens/verification_screen.h"
 #include "sidebar.h"
 #include "sync_status.h"
 #include "theme/icons.h"
@@ -115,6 +118,15 @@ HomeShell::HomeShell(AppState &state, QWidget *parent) : QWidget(parent), _state
     layout->setSpacing(0);
 
     _current = _state.role() == u"cashier" ? QStringLiteral("pos") : QStringLiteral("dashboard");
+    _cover = new PageStack(this);
+    _cover->setObjectName(QStringLiteral("cover"));
+    _holder = new QWidget(_cover);
+    auto *holderLayout = new QVBoxLayout(_holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->setSpacing(0);
+    _cover->setRoot(_holder);
+    layout->addWidget(_cover);
+
     _content = new PageStack(this);
     _content->setObjectName(QStringLiteral("content"));
     if (const std::optional<NavEntry> start = _find(_menu(), _current); start && !start->isGroup())
@@ -212,7 +224,7 @@ void HomeShell::_rebuildFrame()
     _compact = _width->width() < Breakpoints::wide;
     if (!_compact)
         closeDrawer();
-    _content->setParent(this);
+    _content->setParent(_holder);
     if (_frame) {
         // Hidden at once, deleted later: this may run inside one of its
         // own click handlers.
@@ -220,7 +232,7 @@ void HomeShell::_rebuildFrame()
         _frame->deleteLater();
     }
     _frame = _compact ? _compactFrame() : _desktopFrame(menu);
-    layout()->addWidget(_frame);
+    _holder->layout()->addWidget(_frame);
     _frame->show();
     _content->show();
     if (memory && _sidebar && !_compact)
@@ -230,6 +242,7 @@ void HomeShell::_rebuildFrame()
 void HomeShell::_addBodyTo(QBoxLayout *column)
 {
     column->addWidget(new SyncBanner(_state.sync(), _frame));
+    column->addWidget(new AnnouncementsBar(_state, _frame));
     if (QWidget *banner = _verificationBanner())
         column->addWidget(banner);
     column->addWidget(_content, 1);
@@ -237,7 +250,7 @@ void HomeShell::_addBodyTo(QBoxLayout *column)
 
 QWidget *HomeShell::_desktopFrame(const QList<NavSection> &menu)
 {
-    _frame = new QWidget(this);
+    _frame = new QWidget(_holder);
     auto *row = new QHBoxLayout(_frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -261,7 +274,7 @@ QWidget *HomeShell::_desktopFrame(const QList<NavSection> &menu)
 
 QWidget *HomeShell::_compactFrame()
 {
-    _frame = new QWidget(this);
+    _frame = new QWidget(_holder);
     auto *column = new QVBoxLayout(_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -317,6 +330,7 @@ QWidget *HomeShell::_topBar(const QList<NavSection> &menu)
     line->addWidget(new SyncIndicator(_state.sync(), bar));
     line->addWidget(_languageMenu());
     line->addWidget(_themeButton());
+    line->addWidget(new NotificationBell(_state, bar));
     line->addWidget(_userMenu());
     return bar;
 }
@@ -335,6 +349,7 @@ QWidget *HomeShell::_appBar()
     name->setObjectName(QStringLiteral("companyName"));
     name->setElided(true);
     line->addWidget(name, 1);
+    line->addWidget(new NotificationBell(_state, bar));
     line->addWidget(_userMenu());
     return bar;
 }
@@ -386,8 +401,17 @@ QWidget *HomeShell::_verificationBanner()
     verify->setObjectName(QStringLiteral("verifyNow"));
     verify->setAccessibleName(verify->text());
     verify->setFlat(true);
+    connect(verify, &QPushButton::clicked, this, &HomeShell::_openVerification);
     line->addWidget(verify);
     return banner;
+}
+
+void HomeShell::_openVerification()
+{
+    // The page closes itself once nothing more is suggested; the frame then
+    // rebuilds without the reminder.
+    [](PageStack *cover, QWidget *page) -> QCoro::Task<> { co_await cover->push(page); }(
+        _cover, new VerificationScreen(_state, VerificationScreen::Mode::Suggested));
 }
 
 QWidget *HomeShell::_languageMenu()

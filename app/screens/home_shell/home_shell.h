@@ -38,6 +38,9 @@ public:
     bool compact() const { return _compact; }
     bool sidebarCollapsed() const { return _collapsed; }
     PageStack *content() const { return _content; }
+    // The stack around the whole frame: pages opened from the frame itself
+    // (the verification reminder, the notifications) cover the window.
+    PageStack *cover() const { return _cover; }
     bool drawerOpen() const;
     void openDrawer();
     void closeDrawer();
@@ -57,12 +60,15 @@ private:
     void _addBodyTo(QBoxLayout *column);
     Sidebar *_newSidebar(const QList<NavSection> &menu, QWidget *parent);
     void _focusMenuSearch();
+    void _openVerification();
 
     AppState &_state;
     QString _current;
     bool _collapsed = false;
     bool _compact = false;
     PageStack *_content = nullptr;
+    PageStack *_cover = nullptr;
+    QWidget *_holder = nullptr;  // the cover's root page, holding the frame
     QWidget *_frame = nullptr;
     QPointer<QWidget> _drawer;
     QPointer<Sidebar> _sidebar;
