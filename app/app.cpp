@@ -2,7 +2,11 @@
 
 #include "core/app_state.h"
 #include "l10n/language_catalog.h"
+#include "screens/auth_screen.h"
+#include "screens/company_screen.h"
+#include "screens/home_shell/home_shell.h"
 #include "screens/placeholder_screens.h"
+#include "screens/verification_screen.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -87,20 +91,24 @@ void QuibelApp::_fadeFromCurrentLook()
 void QuibelApp::_rebuild()
 {
     setLayoutDirection(_language->direction());
-    if (_content)
+    if (_content) {
+        // Hidden at once so the two never show together; deleted once the
+        // event that led here is done with it.
+        _content->hide();
         _content->deleteLater();
+    }
     switch (_screen) {
     case RootScreen::SignIn:
-        _content = new SignInPlaceholder(_state, this);
+        _content = new AuthScreen(_state, this);
         break;
     case RootScreen::Verification:
-        _content = new VerificationPlaceholder(_state, this);
+        _content = new VerificationScreen(_state, VerificationScreen::Mode::Blocking, this);
         break;
     case RootScreen::CompanyChoice:
-        _content = new CompanyPlaceholder(_state, this);
+        _content = new CompanyScreen(_state, this);
         break;
     case RootScreen::Home:
-        _content = new HomePlaceholder(_state, this);
+        _content = new HomeShell(_state, this);
         break;
     }
     _layout->addWidget(_content);

@@ -17,40 +17,302 @@
     </message>
 </context>
 <context>
-    <name>CompanyPlaceholder</name>
+    <name>AuthScreen</name>
+    <message>
+        <source>Forgot password?</source>
+        <translation>نسيت كلمة المرور؟</translation>
+    </message>
+    <message>
+        <source>Enter your email and we will send a 6-digit code to set a new password.</source>
+        <translation>أدخل بريدك الإلكتروني وسنرسل إليك رمزًا من 6 أرقام لتعيين كلمة مرور جديدة.</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>البريد الإلكتروني</translation>
+    </message>
+    <message>
+        <source>Reset code</source>
+        <translation>رمز إعادة التعيين</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>كلمة المرور الجديدة</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>كلمة المرور</translation>
+    </message>
+    <message>
+        <source>At least 10 characters</source>
+        <translation>10 أحرف على الأقل</translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation>إرسال الرمز</translation>
+    </message>
+    <message>
+        <source>We sent the code to your email. Enter it with your new password.</source>
+        <translation>أرسلنا الرمز إلى بريدك الإلكتروني. أدخله مع كلمة المرور الجديدة.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message>
+        <source>Accounting · Inventory · Point of sale</source>
+        <translation>المحاسبة · المخزون · نقاط البيع</translation>
+    </message>
+    <message>
+        <source>Your sales, stock and books</source>
+        <translation>مبيعاتك ومخزونك ودفاترك</translation>
+    </message>
+    <message>
+        <source>in one place</source>
+        <translation>في مكان واحد</translation>
+    </message>
+    <message>
+        <source>Invoices with double-entry posting done for you</source>
+        <translation>فواتير تُرحَّل بالقيد المزدوج نيابةً عنك</translation>
+    </message>
+    <message>
+        <source>Works offline on web, mobile and desktop</source>
+        <translation>يعمل دون اتصال على الويب والجوال وسطح المكتب</translation>
+    </message>
+    <message>
+        <source>In Arabic, English and Turkish, in any currency</source>
+        <translation>بالعربية والإنجليزية والتركية، وبأي عملة</translation>
+    </message>
+    <message>
+        <source>Sales invoice</source>
+        <translation>فاتورة مبيعات</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>مدفوعة</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>العميل</translation>
+    </message>
+    <message>
+        <source>Nour Café</source>
+        <translation>مقهى نور</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Espresso beans, 1 kg × 4</source>
+        <translation>بن إسبريسو، 1 كغ × 4</translation>
+    </message>
+    <message>
+        <source>Paper cups, pack of 50 × 2</source>
+        <translation>أكواب ورقية، عبوة 50 × 2</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+    <message>
+        <source>Two-step verification</source>
+        <translation>التحقق بخطوتين</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit code from your authenticator app, or a recovery code.</source>
+        <translation>أدخل الرمز المكوّن من 6 أرقام من تطبيق المصادقة، أو أحد رموز الاسترداد.</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>الرمز</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>تحقّق</translation>
+    </message>
+    <message>
+        <source>Quick check</source>
+        <translation>تحقّق سريع</translation>
+    </message>
+    <message>
+        <source>We opened a page in your browser to confirm you are not a robot. Complete it, then come back and tap “Continue”.</source>
+        <translation>فتحنا صفحة في متصفحك للتأكد من أنك لست روبوتًا. أكملها، ثم عُد إلى هنا واضغط «متابعة».</translation>
+    </message>
+    <message>
+        <source>Open again</source>
+        <translation>فتح الصفحة مجددًا</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>متابعة</translation>
+    </message>
+    <message>
+        <source>The check expired, please try again.</source>
+        <translation>انتهت صلاحية التحقق، يُرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>اللغة</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>عنوان الخادم</translation>
+    </message>
+    <message>
+        <source>Welcome back 👋</source>
+        <translation>مرحبًا بعودتك 👋</translation>
+    </message>
+    <message>
+        <source>Start free with Quibelar</source>
+        <translation>ابدأ مجانًا مع Quibelar</translation>
+    </message>
+    <message>
+        <source>Sign in to pick up your invoices, stock and accounts.</source>
+        <translation>سجّل الدخول لتتابع فواتيرك ومخزونك وحساباتك.</translation>
+    </message>
+    <message>
+        <source>Create your account in a minute, then add your company and issue your first invoice.</source>
+        <translation>أنشئ حسابك في دقيقة، ثم أضف شركتك وأصدر فاتورتك الأولى.</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>تسجيل الدخول</translation>
+    </message>
+    <message>
+        <source>Create account</source>
+        <translation>إنشاء الحساب</translation>
+    </message>
+    <message>
+        <source>New to Quibelar?</source>
+        <translation>جديد على Quibelar؟</translation>
+    </message>
+    <message>
+        <source>Already have an account?</source>
+        <translation>لديك حساب بالفعل؟</translation>
+    </message>
+    <message>
+        <source>Create a free account</source>
+        <translation>أنشئ حسابًا مجانيًا</translation>
+    </message>
+    <message>
+        <source>Password changed. Sign in now.</source>
+        <translation>تم تغيير كلمة المرور. سجّل الدخول الآن.</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>ضريبة القيمة المضافة</translation>
+    </message>
+</context>
+<context>
+    <name>CompanyScreen</name>
+    <message>
+        <source>Sign out</source>
+        <translation>تسجيل الخروج</translation>
+    </message>
     <message>
         <source>Choose a company</source>
         <translation>اختر شركة</translation>
     </message>
     <message>
-        <source>You have no companies yet.</source>
-        <translation>ليست لديك شركات بعد.</translation>
+        <source>New company</source>
+        <translation>شركة جديدة</translation>
     </message>
     <message>
-        <source>Open one of your companies.</source>
-        <translation>افتح إحدى شركاتك.</translation>
+        <source>Invitation to join %1</source>
+        <translation>دعوة للانضمام إلى %1</translation>
     </message>
     <message>
-        <source>Sign out</source>
-        <translation>تسجيل الخروج</translation>
+        <source>Role</source>
+        <translation>الدور</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>رفض</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>قبول</translation>
     </message>
 </context>
 <context>
     <name>EmptyState</name>
     <message>
         <source>Nothing here yet</source>
-        <translation type="unfinished" />
+        <translation>لا توجد بيانات بعد</translation>
     </message>
 </context>
 <context>
-    <name>HomePlaceholder</name>
+    <name>ExternalLinks</name>
     <message>
-        <source>The company is open. Its screens arrive in the next versions.</source>
-        <translation>الشركة مفتوحة. ستصل شاشاتها في الإصدارات القادمة.</translation>
+        <source>There is no address to open.</source>
+        <translation>لا يوجد عنوان لفتحه.</translation>
     </message>
     <message>
-        <source>Sync now</source>
-        <translation>زامن الآن</translation>
+        <source>This is not a valid address: %1</source>
+        <translation>هذا ليس عنوانًا صالحًا: %1</translation>
+    </message>
+    <message>
+        <source>Only web, e-mail and telephone addresses can be opened. This address was refused: %1</source>
+        <translation>لا يمكن فتح سوى عناوين الويب والبريد الإلكتروني والهاتف. رُفض هذا العنوان: %1</translation>
+    </message>
+    <message>
+        <source>No application on this computer could open %1.</source>
+        <translation>لا يوجد على هذا الجهاز تطبيق يستطيع فتح %1.</translation>
+    </message>
+</context>
+<context>
+    <name>HomeShell</name>
+    <message>
+        <source>Hide menu</source>
+        <translation>إخفاء القائمة</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>لوحة التحكم</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>الرئيسية</translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation>الفواتير</translation>
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation>نقطة البيع</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>الأصناف</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>المزيد</translation>
+    </message>
+    <message>
+        <source>Verify your email or mobile number.</source>
+        <translation>وثّق بريدك الإلكتروني أو رقم جوالك.</translation>
+    </message>
+    <message>
+        <source>Verify now</source>
+        <translation>وثّق الآن</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>اللغة</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>المظهر</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>الحساب</translation>
     </message>
     <message>
         <source>Switch company</source>
@@ -60,28 +322,16 @@
         <source>Sign out</source>
         <translation>تسجيل الخروج</translation>
     </message>
+</context>
+<context>
+    <name>Loader</name>
     <message>
-        <source>Syncing…</source>
-        <translation>جارٍ المزامنة…</translation>
+        <source>This report needs an internet connection.</source>
+        <translation>هذا التقرير يحتاج إلى اتصال بالإنترنت.</translation>
     </message>
     <message>
-        <source>Offline: changes are kept on this device.</source>
-        <translation>دون اتصال: التغييرات محفوظة على هذا الجهاز.</translation>
-    </message>
-    <message>
-        <source>Everything is synced</source>
-        <translation>كل شيء متزامن</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n changes waiting to be sent</source>
-        <translation>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-        </translation>
+        <source>Retry</source>
+        <translation>إعادة المحاولة</translation>
     </message>
 </context>
 <context>
@@ -388,6 +638,111 @@
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message>
+        <source>Something went wrong.</source>
+        <translation>حدث خطأ ما.</translation>
+    </message>
+</context>
+<context>
+    <name>NewCompanyScreen</name>
+    <message>
+        <source>New company</source>
+        <translation>شركة جديدة</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>اسم الشركة</translation>
+    </message>
+    <message>
+        <source>Starting data</source>
+        <translation>بيانات البداية</translation>
+    </message>
+    <message>
+        <source>An optional template with currencies, taxes and a chart of accounts. Everything can be changed later.</source>
+        <translation>قالب اختياري يضم العملات والضرائب ودليل الحسابات. يمكنك تغيير كل شيء لاحقًا.</translation>
+    </message>
+    <message>
+        <source>Base currency</source>
+        <translation>العملة الأساسية</translation>
+    </message>
+    <message>
+        <source>SYP, USD, TRY, SAR…</source>
+        <translation>SYP، USD، TRY، SAR…</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>إنشاء</translation>
+    </message>
+    <message>
+        <source>Ready chart of accounts</source>
+        <translation>دليل حسابات جاهز</translation>
+    </message>
+    <message>
+        <source>I will build my own chart</source>
+        <translation>سأبني دليل حساباتي بنفسي</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationBell</name>
+    <message>
+        <source>Notifications</source>
+        <translation>الإشعارات</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n غير مقروء</numerusform>
+            <numerusform>%n غير مقروء</numerusform>
+            <numerusform>%n غير مقروء</numerusform>
+            <numerusform>%n غير مقروء</numerusform>
+            <numerusform>%n غير مقروء</numerusform>
+            <numerusform>%n غير مقروء</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsScreen</name>
+    <message>
+        <source>Mark all read</source>
+        <translation>تعليم الكل كمقروء</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>الإشعارات</translation>
+    </message>
+    <message>
+        <source>Nothing needs your attention right now.</source>
+        <translation>لا شيء يحتاج إلى انتباهك الآن.</translation>
+    </message>
+</context>
+<context>
+    <name>Pager</name>
+    <message>
+        <source>Previous page</source>
+        <translation>الصفحة السابقة</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>الصفحة التالية</translation>
+    </message>
+</context>
+<context>
+    <name>PrintMenu</name>
+    <message>
+        <source>The server did not send an address for this document.</source>
+        <translation>لم يرسل الخادم عنوانًا لهذا المستند.</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>طباعة</translation>
+    </message>
+    <message>
+        <source>Download PDF</source>
+        <translation>تنزيل PDF</translation>
+    </message>
+</context>
+<context>
     <name>QuibelApp</name>
     <message>
         <source>The local data file cannot be opened:
@@ -397,49 +752,219 @@
     </message>
 </context>
 <context>
-    <name>SignInPlaceholder</name>
+    <name>ScreenDirectory</name>
     <message>
-        <source>Sign in</source>
-        <translation>تسجيل الدخول</translation>
-    </message>
-    <message>
-        <source>Sign in with your account to open your companies.</source>
-        <translation>سجّل الدخول بحسابك لفتح شركاتك.</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>عنوان الخادم</translation>
-    </message>
-    <message>
-        <source>E-mail</source>
-        <translation>البريد الإلكتروني</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>كلمة المرور</translation>
-    </message>
-    <message>
-        <source>Code from your authenticator app</source>
-        <translation>الرمز من تطبيق المصادقة</translation>
-    </message>
-    <message>
-        <source>Enter your e-mail and password.</source>
-        <translation>أدخل بريدك الإلكتروني وكلمة المرور.</translation>
+        <source>This screen is on its way. It arrives with one of the next versions.</source>
+        <translation>هذه الشاشة في الطريق، وستصل مع أحد الإصدارات القادمة.</translation>
     </message>
 </context>
 <context>
-    <name>VerificationPlaceholder</name>
+    <name>Sidebar</name>
+    <message>
+        <source>Search menu...</source>
+        <translation>ابحث في القائمة...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>مفتوحة</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>مغلقة</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>Draft</source>
+        <translation>مسودة</translation>
+    </message>
+    <message>
+        <source>Posted</source>
+        <translation>مرحّلة</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>ملغاة</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>بانتظار المزامنة</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>مُرسلة</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>مقبولة</translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation>مرفوضة</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>محوّلة</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>نشط</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>انتهت صلاحيته</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>تم إنهاؤه</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>مفتوحة</translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation>تم الرد</translation>
+    </message>
+    <message>
+        <source>Waiting for you</source>
+        <translation>بانتظار ردك</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>مغلقة</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>مدفوعة</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>غير نشط</translation>
+    </message>
+    <message>
+        <source>In hand</source>
+        <translation>في الحوزة</translation>
+    </message>
+    <message>
+        <source>Deposited</source>
+        <translation>مودَع في البنك</translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation>صادر</translation>
+    </message>
+    <message>
+        <source>Cleared</source>
+        <translation>محصَّل</translation>
+    </message>
+    <message>
+        <source>Bounced</source>
+        <translation>مرتجع</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>ملغى</translation>
+    </message>
+</context>
+<context>
+    <name>SyncStatus</name>
+    <message>
+        <source>You are offline. Changes will be sent when you reconnect.</source>
+        <translation>أنت تعمل دون اتصال. ستُرسل التغييرات عند عودة الاتصال.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to be sent</source>
+        <translation>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Everything is synced</source>
+        <translation>كل شيء متزامن</translation>
+    </message>
+</context>
+<context>
+    <name>TextField</name>
+    <message>
+        <source>Required</source>
+        <translation>مطلوب</translation>
+    </message>
+</context>
+<context>
+    <name>VerificationScreen</name>
+    <message>
+        <source>Verified</source>
+        <translation>تم التحقق</translation>
+    </message>
+    <message>
+        <source>Your account needs to be verified before you can open your companies.</source>
+        <translation>يجب التحقق من حسابك قبل أن تتمكن من فتح شركاتك.</translation>
+    </message>
+    <message>
+        <source>Confirm your details to keep your account secure and to receive important notices.</source>
+        <translation>أكّد بياناتك للحفاظ على أمان حسابك ولتصلك الإشعارات المهمة.</translation>
+    </message>
     <message>
         <source>Verify your account</source>
         <translation>تحقّق من حسابك</translation>
     </message>
     <message>
-        <source>Your account must be verified before you can go on.</source>
-        <translation>يجب التحقق من حسابك قبل المتابعة.</translation>
-    </message>
-    <message>
         <source>Sign out</source>
         <translation>تسجيل الخروج</translation>
+    </message>
+    <message>
+        <source>6-digit code</source>
+        <translation>رمز من 6 أرقام</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>تأكيد</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>البريد الإلكتروني</translation>
+    </message>
+    <message>
+        <source>Mobile number</source>
+        <translation>رقم الجوال</translation>
+    </message>
+    <message>
+        <source>The code is sent by SMS.</source>
+        <translation>يُرسَل الرمز برسالة نصية قصيرة.</translation>
+    </message>
+    <message>
+        <source>The code is sent by WhatsApp.</source>
+        <translation>يُرسَل الرمز عبر واتساب.</translation>
+    </message>
+    <message>
+        <source>Mobile number with country code</source>
+        <translation>رقم الجوال مع رمز الدولة</translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation>إعادة إرسال الرمز</translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation>إرسال الرمز</translation>
+    </message>
+    <message>
+        <source>Change number</source>
+        <translation>تغيير الرقم</translation>
     </message>
 </context>
 </TS>

@@ -17,40 +17,302 @@
     </message>
 </context>
 <context>
-    <name>CompanyPlaceholder</name>
+    <name>AuthScreen</name>
+    <message>
+        <source>Forgot password?</source>
+        <translation>Şifrenizi mi unuttunuz?</translation>
+    </message>
+    <message>
+        <source>Enter your email and we will send a 6-digit code to set a new password.</source>
+        <translation>E-posta adresinizi girin; yeni şifre belirlemeniz için 6 haneli bir kod gönderelim.</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-posta</translation>
+    </message>
+    <message>
+        <source>Reset code</source>
+        <translation>Sıfırlama kodu</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>Yeni şifre</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Şifre</translation>
+    </message>
+    <message>
+        <source>At least 10 characters</source>
+        <translation>En az 10 karakter</translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation>Kod gönder</translation>
+    </message>
+    <message>
+        <source>We sent the code to your email. Enter it with your new password.</source>
+        <translation>Kodu e-posta adresinize gönderdik. Yeni şifrenizle birlikte girin.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Kaydet</translation>
+    </message>
+    <message>
+        <source>Accounting · Inventory · Point of sale</source>
+        <translation>Muhasebe · Stok · Satış noktası</translation>
+    </message>
+    <message>
+        <source>Your sales, stock and books</source>
+        <translation>Satışlarınız, stokunuz ve defterleriniz</translation>
+    </message>
+    <message>
+        <source>in one place</source>
+        <translation>tek bir yerde</translation>
+    </message>
+    <message>
+        <source>Invoices with double-entry posting done for you</source>
+        <translation>Çift taraflı kayıtları sizin yerinize yapılan faturalar</translation>
+    </message>
+    <message>
+        <source>Works offline on web, mobile and desktop</source>
+        <translation>Web, mobil ve masaüstünde çevrimdışı da çalışır</translation>
+    </message>
+    <message>
+        <source>In Arabic, English and Turkish, in any currency</source>
+        <translation>Arapça, İngilizce ve Türkçe; her para biriminde</translation>
+    </message>
+    <message>
+        <source>Sales invoice</source>
+        <translation>Satış faturası</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Ödendi</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Müşteri</translation>
+    </message>
+    <message>
+        <source>Nour Café</source>
+        <translation>Nour Kafe</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Espresso beans, 1 kg × 4</source>
+        <translation>Espresso çekirdeği, 1 kg × 4</translation>
+    </message>
+    <message>
+        <source>Paper cups, pack of 50 × 2</source>
+        <translation>Karton bardak, 50'li paket × 2</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+    <message>
+        <source>Two-step verification</source>
+        <translation>İki adımlı doğrulama</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit code from your authenticator app, or a recovery code.</source>
+        <translation>Kimlik doğrulama uygulamanızdaki 6 haneli kodu ya da bir kurtarma kodunu girin.</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Doğrula</translation>
+    </message>
+    <message>
+        <source>Quick check</source>
+        <translation>Hızlı kontrol</translation>
+    </message>
+    <message>
+        <source>We opened a page in your browser to confirm you are not a robot. Complete it, then come back and tap “Continue”.</source>
+        <translation>Robot olmadığınızı doğrulamak için tarayıcınızda bir sayfa açtık. Oradaki adımı tamamlayın, sonra buraya dönüp “Devam”a dokunun.</translation>
+    </message>
+    <message>
+        <source>Open again</source>
+        <translation>Yeniden aç</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Devam</translation>
+    </message>
+    <message>
+        <source>The check expired, please try again.</source>
+        <translation>Kontrolün süresi doldu, lütfen yeniden deneyin.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Ad soyad</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Dil</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Sunucu adresi</translation>
+    </message>
+    <message>
+        <source>Welcome back 👋</source>
+        <translation>Tekrar hoş geldiniz 👋</translation>
+    </message>
+    <message>
+        <source>Start free with Quibelar</source>
+        <translation>Quibelar ile ücretsiz başlayın</translation>
+    </message>
+    <message>
+        <source>Sign in to pick up your invoices, stock and accounts.</source>
+        <translation>Faturalarınıza, stokunuza ve hesaplarınıza kaldığınız yerden devam etmek için oturum açın.</translation>
+    </message>
+    <message>
+        <source>Create your account in a minute, then add your company and issue your first invoice.</source>
+        <translation>Hesabınızı bir dakikada oluşturun, ardından şirketinizi ekleyip ilk faturanızı kesin.</translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation>Oturum aç</translation>
+    </message>
+    <message>
+        <source>Create account</source>
+        <translation>Hesap oluştur</translation>
+    </message>
+    <message>
+        <source>New to Quibelar?</source>
+        <translation>Quibelar'da yeni misiniz?</translation>
+    </message>
+    <message>
+        <source>Already have an account?</source>
+        <translation>Zaten hesabınız var mı?</translation>
+    </message>
+    <message>
+        <source>Create a free account</source>
+        <translation>Ücretsiz hesap oluşturun</translation>
+    </message>
+    <message>
+        <source>Password changed. Sign in now.</source>
+        <translation>Şifreniz değiştirildi. Şimdi oturum açın.</translation>
+    </message>
+    <message>
+        <source>VAT</source>
+        <translation>KDV</translation>
+    </message>
+</context>
+<context>
+    <name>CompanyScreen</name>
+    <message>
+        <source>Sign out</source>
+        <translation>Oturumu kapat</translation>
+    </message>
     <message>
         <source>Choose a company</source>
         <translation>Bir şirket seçin</translation>
     </message>
     <message>
-        <source>You have no companies yet.</source>
-        <translation>Henüz şirketiniz yok.</translation>
+        <source>New company</source>
+        <translation>Yeni şirket</translation>
     </message>
     <message>
-        <source>Open one of your companies.</source>
-        <translation>Şirketlerinizden birini açın.</translation>
+        <source>Invitation to join %1</source>
+        <translation>%1 şirketine katılma daveti</translation>
     </message>
     <message>
-        <source>Sign out</source>
-        <translation>Oturumu kapat</translation>
+        <source>Role</source>
+        <translation>Rol</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Reddet</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Kabul et</translation>
     </message>
 </context>
 <context>
     <name>EmptyState</name>
     <message>
         <source>Nothing here yet</source>
-        <translation type="unfinished" />
+        <translation>Henüz burada bir şey yok</translation>
     </message>
 </context>
 <context>
-    <name>HomePlaceholder</name>
+    <name>ExternalLinks</name>
     <message>
-        <source>The company is open. Its screens arrive in the next versions.</source>
-        <translation>Şirket açık. Ekranları sonraki sürümlerde gelecek.</translation>
+        <source>There is no address to open.</source>
+        <translation>Açılacak bir adres yok.</translation>
     </message>
     <message>
-        <source>Sync now</source>
-        <translation>Şimdi eşitle</translation>
+        <source>This is not a valid address: %1</source>
+        <translation>Bu geçerli bir adres değil: %1</translation>
+    </message>
+    <message>
+        <source>Only web, e-mail and telephone addresses can be opened. This address was refused: %1</source>
+        <translation>Yalnızca web, e-posta ve telefon adresleri açılabilir. Bu adres reddedildi: %1</translation>
+    </message>
+    <message>
+        <source>No application on this computer could open %1.</source>
+        <translation>Bu bilgisayardaki hiçbir uygulama %1 adresini açamadı.</translation>
+    </message>
+</context>
+<context>
+    <name>HomeShell</name>
+    <message>
+        <source>Hide menu</source>
+        <translation>Menüyü gizle</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Gösterge paneli</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Ana sayfa</translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation>Faturalar</translation>
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation>Satış noktası</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Ürünler</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Daha fazla</translation>
+    </message>
+    <message>
+        <source>Verify your email or mobile number.</source>
+        <translation>E-posta adresinizi veya cep telefonu numaranızı doğrulayın.</translation>
+    </message>
+    <message>
+        <source>Verify now</source>
+        <translation>Şimdi doğrula</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Dil</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Görünüm</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Hesap</translation>
     </message>
     <message>
         <source>Switch company</source>
@@ -60,23 +322,16 @@
         <source>Sign out</source>
         <translation>Oturumu kapat</translation>
     </message>
+</context>
+<context>
+    <name>Loader</name>
     <message>
-        <source>Syncing…</source>
-        <translation>Eşitleniyor…</translation>
+        <source>This report needs an internet connection.</source>
+        <translation>Bu rapor için internet bağlantısı gerekiyor.</translation>
     </message>
     <message>
-        <source>Offline: changes are kept on this device.</source>
-        <translation>Çevrimdışı: değişiklikler bu cihazda saklanıyor.</translation>
-    </message>
-    <message>
-        <source>Everything is synced</source>
-        <translation>Her şey eşitlendi</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n changes waiting to be sent</source>
-        <translation>
-            <numerusform>Gönderilmeyi bekleyen %n değişiklik</numerusform>
-        </translation>
+        <source>Retry</source>
+        <translation>Yeniden dene</translation>
     </message>
 </context>
 <context>
@@ -383,6 +638,106 @@
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message>
+        <source>Something went wrong.</source>
+        <translation>Bir şeyler ters gitti.</translation>
+    </message>
+</context>
+<context>
+    <name>NewCompanyScreen</name>
+    <message>
+        <source>New company</source>
+        <translation>Yeni şirket</translation>
+    </message>
+    <message>
+        <source>Company name</source>
+        <translation>Şirket adı</translation>
+    </message>
+    <message>
+        <source>Starting data</source>
+        <translation>Başlangıç verileri</translation>
+    </message>
+    <message>
+        <source>An optional template with currencies, taxes and a chart of accounts. Everything can be changed later.</source>
+        <translation>Para birimleri, vergiler ve hesap planı içeren isteğe bağlı bir şablon. Her şey daha sonra değiştirilebilir.</translation>
+    </message>
+    <message>
+        <source>Base currency</source>
+        <translation>Ana para birimi</translation>
+    </message>
+    <message>
+        <source>SYP, USD, TRY, SAR…</source>
+        <translation>SYP, USD, TRY, SAR…</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Oluştur</translation>
+    </message>
+    <message>
+        <source>Ready chart of accounts</source>
+        <translation>Hazır hesap planı</translation>
+    </message>
+    <message>
+        <source>I will build my own chart</source>
+        <translation>Hesap planımı kendim oluşturacağım</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationBell</name>
+    <message>
+        <source>Notifications</source>
+        <translation>Bildirimler</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n okunmamış</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsScreen</name>
+    <message>
+        <source>Mark all read</source>
+        <translation>Tümünü okundu işaretle</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Bildirimler</translation>
+    </message>
+    <message>
+        <source>Nothing needs your attention right now.</source>
+        <translation>Şu anda ilgilenmeniz gereken bir şey yok.</translation>
+    </message>
+</context>
+<context>
+    <name>Pager</name>
+    <message>
+        <source>Previous page</source>
+        <translation>Önceki sayfa</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Sonraki sayfa</translation>
+    </message>
+</context>
+<context>
+    <name>PrintMenu</name>
+    <message>
+        <source>The server did not send an address for this document.</source>
+        <translation>Sunucu bu belge için bir adres göndermedi.</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Yazdır</translation>
+    </message>
+    <message>
+        <source>Download PDF</source>
+        <translation>PDF indir</translation>
+    </message>
+</context>
+<context>
     <name>QuibelApp</name>
     <message>
         <source>The local data file cannot be opened:
@@ -392,49 +747,214 @@
     </message>
 </context>
 <context>
-    <name>SignInPlaceholder</name>
+    <name>ScreenDirectory</name>
     <message>
-        <source>Sign in</source>
-        <translation>Oturum aç</translation>
-    </message>
-    <message>
-        <source>Sign in with your account to open your companies.</source>
-        <translation>Şirketlerinizi açmak için hesabınızla oturum açın.</translation>
-    </message>
-    <message>
-        <source>Server address</source>
-        <translation>Sunucu adresi</translation>
-    </message>
-    <message>
-        <source>E-mail</source>
-        <translation>E-posta</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Parola</translation>
-    </message>
-    <message>
-        <source>Code from your authenticator app</source>
-        <translation>Doğrulama uygulamanızdaki kod</translation>
-    </message>
-    <message>
-        <source>Enter your e-mail and password.</source>
-        <translation>E-posta adresinizi ve parolanızı girin.</translation>
+        <source>This screen is on its way. It arrives with one of the next versions.</source>
+        <translation>Bu ekran yolda; sonraki sürümlerden biriyle gelecek.</translation>
     </message>
 </context>
 <context>
-    <name>VerificationPlaceholder</name>
+    <name>Sidebar</name>
+    <message>
+        <source>Search menu...</source>
+        <translation>Menüde ara...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Kapalı</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>Loading</source>
+        <translation>Yükleniyor</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>Draft</source>
+        <translation>Taslak</translation>
+    </message>
+    <message>
+        <source>Posted</source>
+        <translation>Onaylı</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>Geçersiz</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>Eşitleme bekliyor</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gönderildi</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>Kabul edildi</translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation>Reddedildi</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Dönüştürüldü</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktif</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Süresi doldu</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Feshedildi</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation>Yanıtlandı</translation>
+    </message>
+    <message>
+        <source>Waiting for you</source>
+        <translation>Yanıtınızı bekliyor</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Ödendi</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Pasif</translation>
+    </message>
+    <message>
+        <source>In hand</source>
+        <translation>Portföyde</translation>
+    </message>
+    <message>
+        <source>Deposited</source>
+        <translation>Bankaya yatırıldı</translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation>Düzenlendi</translation>
+    </message>
+    <message>
+        <source>Cleared</source>
+        <translation>Tahsil edildi</translation>
+    </message>
+    <message>
+        <source>Bounced</source>
+        <translation>Karşılıksız</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>İptal edildi</translation>
+    </message>
+</context>
+<context>
+    <name>SyncStatus</name>
+    <message>
+        <source>You are offline. Changes will be sent when you reconnect.</source>
+        <translation>Çevrimdışısınız. Değişiklikler bağlantı geri geldiğinde gönderilecek.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to be sent</source>
+        <translation>
+            <numerusform>Gönderilmeyi bekleyen %n değişiklik</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Everything is synced</source>
+        <translation>Her şey eşitlendi</translation>
+    </message>
+</context>
+<context>
+    <name>TextField</name>
+    <message>
+        <source>Required</source>
+        <translation>Zorunlu</translation>
+    </message>
+</context>
+<context>
+    <name>VerificationScreen</name>
+    <message>
+        <source>Verified</source>
+        <translation>Doğrulandı</translation>
+    </message>
+    <message>
+        <source>Your account needs to be verified before you can open your companies.</source>
+        <translation>Şirketlerinizi açabilmeniz için hesabınızın doğrulanması gerekiyor.</translation>
+    </message>
+    <message>
+        <source>Confirm your details to keep your account secure and to receive important notices.</source>
+        <translation>Hesabınızı güvende tutmak ve önemli bildirimleri alabilmek için bilgilerinizi doğrulayın.</translation>
+    </message>
     <message>
         <source>Verify your account</source>
         <translation>Hesabınızı doğrulayın</translation>
     </message>
     <message>
-        <source>Your account must be verified before you can go on.</source>
-        <translation>Devam etmeden önce hesabınızın doğrulanması gerekiyor.</translation>
-    </message>
-    <message>
         <source>Sign out</source>
         <translation>Oturumu kapat</translation>
+    </message>
+    <message>
+        <source>6-digit code</source>
+        <translation>6 haneli kod</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Onayla</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>E-posta adresi</translation>
+    </message>
+    <message>
+        <source>Mobile number</source>
+        <translation>Cep telefonu</translation>
+    </message>
+    <message>
+        <source>The code is sent by SMS.</source>
+        <translation>Kod SMS ile gönderilir.</translation>
+    </message>
+    <message>
+        <source>The code is sent by WhatsApp.</source>
+        <translation>Kod WhatsApp ile gönderilir.</translation>
+    </message>
+    <message>
+        <source>Mobile number with country code</source>
+        <translation>Ülke kodu ile cep telefonu numarası</translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation>Kodu yeniden gönder</translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation>Kod gönder</translation>
+    </message>
+    <message>
+        <source>Change number</source>
+        <translation>Numarayı değiştir</translation>
     </message>
 </context>
 </TS>

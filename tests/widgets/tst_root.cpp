@@ -3,12 +3,14 @@
 #include "core/local_db.h"
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
+#include "screens/home_shell/home_shell.h"
 #include "support/await.h"
 #include "support/screenshots.h"
 #include "support/scripted_server.h"
 #include "theme/fonts.h"
 #include "theme/quibel_theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -20,13 +22,6 @@
 #include <QTest>
 
 namespace {
-
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
-}
 
 // Preferences, store and token of one installation, with a scripted server.
 struct Installation {
@@ -50,12 +45,17 @@ struct Installation {
 
 const QByteArray shop = R"([{"id":4,"name":{"ar":"متجر الندى","en":"Nada Store"},"role":"owner"}])";
 
-QString visibleTitle(const QWidget &root)
+QString signInHeading(const QWidget &root)
 {
-    for (const QLabel *label : root.findChildren<QLabel *>())
-        if (label->property("role") == u"headline2"_qs && label->isVisibleTo(&root))
+    for (const QLabel *label : root.findChildren<QLabel *>(QStringLiteral("authHeading")))
+        if (label->isVisibleTo(&root))
             return label->text();
     return {};
+}
+
+void chooseLanguage(const QWidget &root, const QString &code)
+{
+    root.findChild<QAction *>(QStringLiteral("language_") + code)->trigger();
 }
 
 } // namespace
@@ -168,13 +168,16 @@ void TestRoot::storedSignInOpensTheCompanyOffline()
     root.show();
 
     QCOMPARE(root.screen(), RootScreen::Home);
-    QCOMPARE(visibleTitle(root), QStringLiteral("Nada Store"));
+    auto *shell = root.findChild<HomeShell *>();
+    QVERIFY(shell);
+    QCOMPARE(state.sync().companyId(), std::optional<qint64>(4));
     // The failed refresh and sync pass leave the company open, offline.
     QTRY_VERIFY(!state.sync().running());
     QCOMPARE(root.screen(), RootScreen::Home);
+    QCOMPARE(root.findChild<HomeShell *>(), shell);
     QCOMPARE(state.sync().online(), false);
-    QTRY_COMPARE(root.findChild<QLabel *>(QStringLiteral("syncState"))->text(),
-                 QStringLiteral("Offline: changes are kept on this device."));
+    QTRY_COMPARE(root.findChild<QWidget *>(QStringLiteral("syncBanner"))->accessibleName(),
+                 QStringLiteral("You are offline. Changes will be sent when you reconnect."));
 }
 
 void TestRoot::languageSwitchChangesTextsAndRequests()
@@ -184,17 +187,17 @@ void TestRoot::languageSwitchChangesTextsAndRequests()
     QuibelApp root(state);
     root.show();
     QCOMPARE(root.layoutDirection(), Qt::RightToLeft);
-    QCOMPARE(visibleTitle(root), QStringLiteral("تسجيل الدخول"));
+    QCOMPARE(signInHeading(root), QStringLiteral("مرحبًا بعودتك 👋"));
 
-    root.findChild<QPushButton *>(QStringLiteral("language_en"))->click();
-    QTRY_COMPARE(visibleTitle(root), QStringLiteral("Sign in"));
+    chooseLanguage(root, QStringLiteral("en"));
+    QTRY_COMPARE(signInHeading(root), QStringLiteral("Welcome back 👋"));
     QCOMPARE(root.layoutDirection(), Qt::LeftToRight);
     QCOMPARE(installation.preferences.value(QStringLiteral("locale")).toString(), QStringLiteral("en"));
     await(state.api().get(QStringLiteral("ping")));
     QCOMPARE(installation.server.requests.back().header("Accept-Language"), QByteArray("en"));
 
-    root.findChild<QPushButton *>(QStringLiteral("language_tr"))->click();
-    QTRY_COMPARE(visibleTitle(root), QStringLiteral("Oturum aç"));
+    chooseLanguage(root, QStringLiteral("tr"));
+    QTRY_COMPARE(signInHeading(root), QStringLiteral("Tekrar hoş geldiniz 👋"));
     await(state.api().get(QStringLiteral("ping")));
     QCOMPARE(installation.server.requests.back().header("Accept-Language"), QByteArray("tr"));
 }
@@ -207,7 +210,7 @@ void TestRoot::themeRestylesInPlace()
     root.resize(600, 500);
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
-    auto *signIn = root.findChild<QPushButton *>(QStringLiteral("signIn"));
+    auto *signIn = root.findChild<QPushButton *>(QStringLiteral("submit"));
 
     for (const QString &mode : {u"dark"_qs, u"light"_qs}) {
         state.setTheme(mode);
@@ -215,11 +218,11 @@ void TestRoot::themeRestylesInPlace()
         QCOMPARE(QuibelTheme::isDark(), mode == u"dark");
         // The same widgets, restyled: the primary button is filled with the
         // theme's primary colour, the page with its background.
-        QCOMPARE(root.findChild<QPushButton *>(QStringLiteral("signIn")), signIn);
+        QCOMPARE(root.findChild<QPushButton *>(QStringLiteral("submit")), signIn);
         const QImage image = signIn->grab().toImage();
         QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() - 6)), theme.colors.primary);
         // The old look fades out over the restyled window, then is gone.
-        QTRY_COMPARE(QColor(root.grab().toImage().pixel(3, 3)), theme.colors.pageBackground);
+        QTRY_COMPARE(QColor(root.grab().toImage().pixel(root.width() / 2, 3)), theme.colors.pageBackground);
         QCOMPARE(signIn->height(), ThemeShapes::buttonHeight);
     }
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QToolButton>
+
+#include <chrono>
+
+class AppState;
+class PageStack;
+class QTimer;
+
+// The bell of the home shell's top bar: how many notifications are unread,
+// asked for when it is shown and then every ten minutes while it stays
+// shown (a failed request keeps the last count). Pressing it opens the
+// notifications, and the count is asked for again when they close. The
+// timer dies with the bell.
+class NotificationBell : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit NotificationBell(AppState &state, QWidget *parent = nullptr);
+
+    int unread() const { return _unread; }
+    // What the badge reads: nothing at 0, "99+" from 100.
+    static QString badgeText(int unread);
+
+    static std::chrono::milliseconds refreshInterval();
+    // For tests, which cannot wait ten minutes.
+    static void setRefreshInterval(std::chrono::milliseconds interval);
+
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QCoro::Task<> _fetch(int generation);
+    QCoro::Task<> _openList();
+    PageStack *_pageStack() const;
+    void _setUnread(int unread);
+
+    AppState &_state;
+    QTimer *_timer;
+    int _unread = 0;
+    int _generation = 0;
+    QPointer<QWidget> _list;
+};
