@@ -471,9 +471,9 @@ void TestAuthScreen::forgottenPasswordInTwoStages()
     QCOMPARE(installation.routes.count(u"POST auth/reset"_qs), 2);
     QCOMPARE_JSON(bodyOf(installation.routes.to(u"POST auth/reset"_qs).last()),
                   (Json{{"email", "samir@example.test"}, {"code", "4821"}, {"password", "new password 1"}}));
+    QTRY_COMPARE(messageShown(screen), u"Password changed. Sign in now."_qs);
     QCOMPARE(form.edit(u"email"_qs)->text(), u"samir@example.test"_qs);
     QCOMPARE(form.edit(u"password"_qs)->text(), QString());
-    QTRY_COMPARE(messageShown(screen), u"Password changed. Sign in now."_qs);
 }
 
 void TestAuthScreen::brandPanelFromWindowWidth_data()
