@@ -136,7 +136,7 @@ void NotificationBell::paintEvent(QPaintEvent *event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QuibelTheme::current().colors.error);
     painter.drawRoundedRect(QRectF(box), badgeHeight / 2.0, badgeHeight / 2.0);
-    // White on the error colour, as every error notice of the theme.
-    painter.setPen(Qt::white);
+    // White on the error colour, as the theme's error notices.
+    painter.setPen(QuibelTheme::light().colors.onPrimary);
     painter.drawText(box, Qt::AlignCenter, text);
 }

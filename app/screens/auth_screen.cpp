@@ -294,7 +294,11 @@ public:
     explicit BrandPanel(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("brandPanel"));
-        const QColor onBrand(Qt::white);
+        // The panel is the brand's deep blue in both themes, so its text takes
+        // the light theme's colour on primary, and its accent the dark
+        // theme's lighter blue.
+        const QColor onBrand = QuibelTheme::light().colors.onPrimary;
+        const QColor accent = QuibelTheme::dark().colors.primary;
         auto *outer = new QVBoxLayout(this);
         outer->setContentsMargins(56, 48, 56, 48);
         outer->addStretch();
@@ -310,7 +314,7 @@ public:
         heading->setWordWrap(true);
         column->addWidget(heading);
         auto *second = new ThemedLabel(AuthScreen::tr("in one place"),
-                                       {.color = QColor(0x9C, 0xC3, 0xFF), .size = ThemeFonts::headlineSizes[0],
+                                       {.color = accent, .size = ThemeFonts::headlineSizes[0],
                                         .weight = 700, .headline = true},
                                        this);
         column->addWidget(second);
@@ -320,7 +324,7 @@ public:
                                        AuthScreen::tr("In Arabic, English and Turkish, in any currency")}) {
             auto *row = new QHBoxLayout;
             row->setSpacing(10);
-            row->addWidget(new IconView(QStringLiteral("check_circle"), 20, QColor(0x9C, 0xC3, 0xFF), this));
+            row->addWidget(new IconView(QStringLiteral("check_circle"), 20, accent, this));
             auto *text = new ThemedLabel(feature, {.color = onBrand}, this);
             text->setWordWrap(true);
             row->addWidget(text, 1);
@@ -353,7 +357,7 @@ protected:
         fill.setColorAt(1, to);
         painter.fillRect(rect(), fill);
         // Two soft rings for depth.
-        painter.setPen(QPen(tint(Qt::white, 0.07), 40));
+        painter.setPen(QPen(tint(QuibelTheme::light().colors.onPrimary, 0.07), 40));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QPointF(width() * 0.92, height() * 0.1), width() * 0.32, width() * 0.32);
         painter.drawEllipse(QPointF(width() * 0.05, height() * 0.95), width() * 0.22, width() * 0.22);
@@ -560,6 +564,9 @@ QWidget *AuthScreen::_formPane()
     _password->addLabelWidget(_forgot);
     connect(_forgot, &LinkButton::clicked, this, [this] { _forgotPassword(); });
     connect(_password->edit(), &QLineEdit::returnPressed, this, &AuthScreen::_startSubmit);
+    // Enter in an earlier field moves on to the next one.
+    connect(_name->edit(), &QLineEdit::returnPressed, _email->edit(), [this] { _email->edit()->setFocus(); });
+    connect(_email->edit(), &QLineEdit::returnPressed, _password->edit(), [this] { _password->edit()->setFocus(); });
     column->addWidget(_name);
     column->addWidget(_email);
     column->addWidget(_password);
