@@ -1,8 +1,9 @@
 // From the sign-in screen to a company's home shell against quibelar-sandbox
 // running as a process: the demo owner and the two-factor account sign in
 // and open their company; a new person registers, creates a company from a
-// template and verifies the account; a forgotten password is reset. Codes
-// that the service would send come from the sandbox's output.
+// template and verifies the account; a forgotten password is reset; a
+// registration passes the robot check. Codes that the service would send
+// come from the sandbox's output.
 
 #include "app.h"
 #include "components/announcements_bar.h"
@@ -23,14 +24,19 @@
 #include "theme/fonts.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
 #include <QDialog>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -111,6 +117,35 @@ QDialog *openDialogNamed(const QString &name)
     return nullptr;
 }
 
+// Stands in for the person's browser: records the robot-check page it is
+// asked to open, and completes the check there when told to.
+class Browser : public QObject {
+    Q_OBJECT
+
+public:
+    Browser() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+
+    QList<QUrl> opened;
+
+    // Presses the page's confirmation button: the page's form posts to itself.
+    int completeCheck()
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(opened.last());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArray()));
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(patience, &loop, &QEventLoop::quit);
+        loop.exec();
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
 QString uniqueEmail()
 {
     return QStringLiteral("new-%1@example.test").arg(QUuid::createUuid().toString(QUuid::Id128).left(10));
@@ -128,6 +163,7 @@ private Q_SLOTS:
     void twoFactorAccountSignsIn();
     void newPersonRegistersCreatesAndVerifies();
     void forgottenPasswordIsReset();
+    void registrationPassesTheRobotCheck();
 
 private:
     // The code the sandbox printed after `mark` on a line matching `pattern`.
@@ -306,6 +342,32 @@ void TestAccountFlow::forgottenPasswordIsReset()
 
     client.signIn(email, QStringLiteral("brand new password"));
     QTRY_COMPARE_WITH_TIMEOUT(client.root->screen(), RootScreen::CompanyChoice, patience);
+}
+
+void TestAccountFlow::registrationPassesTheRobotCheck()
+{
+    SandboxProcess guarded;
+    QVERIFY2(guarded.start({QStringLiteral("--captcha")}), qPrintable(guarded.error()));
+    Browser browser;
+    Client client(guarded.baseUrl());
+    client.shown<QPushButton>(QStringLiteral("switchMode"))->click();
+    client.type(QStringLiteral("name"), QStringLiteral("Omar Haddad"));
+    client.type(QStringLiteral("email"), uniqueEmail());
+    client.type(QStringLiteral("password"), QStringLiteral("a long enough password"));
+    client.shown<QPushButton>(QStringLiteral("submit"))->click();
+
+    // "Continue" before the check is done shows the dialog again.
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = openDialogNamed(QStringLiteral("robotCheck"))), patience);
+    QCOMPARE(browser.opened.size(), 1);
+    dialog->findChild<QPushButton *>(QStringLiteral("continue"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = openDialogNamed(QStringLiteral("robotCheck"))), patience);
+    QCOMPARE(client.root->screen(), RootScreen::SignIn);
+
+    QCOMPARE(browser.completeCheck(), 200);
+    dialog->findChild<QPushButton *>(QStringLiteral("continue"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(client.root->screen(), RootScreen::CompanyChoice, patience);
+    QCOMPARE(guarded.stop(), std::optional<int>(0));
 }
 
 QTEST_MAIN(TestAccountFlow)
