@@ -5,7 +5,6 @@
 #include "screens/auth_screen.h"
 #include "screens/company_screen.h"
 #include "screens/home_shell/home_shell.h"
-#include "screens/placeholder_screens.h"
 #include "screens/verification_screen.h"
 
 #include <QApplication>

@@ -99,6 +99,8 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus,
 QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus { border: 1px solid %primary; }
 QLineEdit[invalid="true"] { border: 1px solid %error; }
+QLineEdit:disabled, QLineEdit:read-only, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled,
+QSpinBox:disabled, QDoubleSpinBox:disabled, QDateEdit:disabled { background: %soft; color: %muted; }
 QLabel[role="fieldError"] { color: %error; font-size: 12px; }
 
 QMenu { background: %surface; border: 1px solid %border; border-radius: %fieldRadius px; padding: 4px; }
