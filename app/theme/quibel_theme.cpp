@@ -150,16 +150,23 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 } // namespace
 
+// Qt 6.4 has no colour-scheme query; the platform's own window colour says
+// whether the system runs dark. It is read once, before the application's
+// palette replaces the platform's.
+Brightness systemBrightness()
+{
+    static const Brightness brightness =
+        QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Brightness::Dark : Brightness::Light;
+    return brightness;
+}
+
 Brightness brightnessFor(const QString &themeMode)
 {
     if (themeMode == u"light")
         return Brightness::Light;
     if (themeMode == u"dark")
         return Brightness::Dark;
-    // Qt 6.4 has no colour-scheme query; the platform's own window colour says
-    // whether the system runs dark.
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    return window.lightness() < 128 ? Brightness::Dark : Brightness::Light;
+    return systemBrightness();
 }
 
 QuibelTheme QuibelTheme::build(Brightness brightness)
@@ -192,6 +199,7 @@ bool QuibelTheme::isDark(const QWidget *)
 
 void QuibelTheme::apply(QApplication &application, Brightness brightness)
 {
+    systemBrightness();
     currentBrightness = brightness;
     const QuibelTheme &theme = current();
     application.setPalette(theme.palette);

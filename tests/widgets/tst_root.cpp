@@ -73,6 +73,7 @@ private Q_SLOTS:
     void storedSignInOpensTheCompanyOffline();
     void languageSwitchChangesTextsAndRequests();
     void themeRestylesInPlace();
+    void systemThemeIgnoresOurOwnPalette();
     void screenshots();
 };
 
@@ -225,6 +226,17 @@ void TestRoot::themeRestylesInPlace()
         QTRY_COMPARE(QColor(root.grab().toImage().pixel(root.width() / 2, 3)), theme.colors.pageBackground);
         QCOMPARE(signIn->height(), ThemeShapes::buttonHeight);
     }
+}
+
+void TestRoot::systemThemeIgnoresOurOwnPalette()
+{
+    // The offscreen platform is light; choosing dark, then "system", must not
+    // read our own dark palette back as the system's.
+    const Brightness system = brightnessFor(QStringLiteral("system"));
+    QuibelTheme::apply(*qApp, Brightness::Dark);
+    QCOMPARE(brightnessFor(QStringLiteral("system")), system);
+    QCOMPARE(brightnessFor(QStringLiteral("anything else")), system);
+    QuibelTheme::apply(*qApp, Brightness::Light);
 }
 
 void TestRoot::screenshots()
