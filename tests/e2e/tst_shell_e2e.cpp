@@ -8,6 +8,7 @@
 #include "screens/home_shell/screen_directory.h"
 #include "support/await.h"
 #include "support/screenshots.h"
+#include "support/widget_lookup.h"
 #include "theme/fonts.h"
 
 #include <QGraphicsOpacityEffect>
@@ -31,15 +32,6 @@ private:
 };
 
 namespace {
-
-template <typename T = QWidget>
-T *shown(const QWidget *root, const QString &name)
-{
-    for (T *widget : root->findChildren<T *>(name))
-        if (widget->isVisibleTo(root->window()))
-            return widget;
-    return nullptr;
-}
 
 QStringList leafKeys(const QList<NavSection> &menu)
 {

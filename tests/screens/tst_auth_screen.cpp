@@ -529,40 +529,36 @@ void TestAuthScreen::languageMenuSwitchesTheLanguage()
 
 void TestAuthScreen::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("QUIBELAR_SCREENSHOTS"))
+    if (!screenshotsWanted())
         QSKIP("QUIBELAR_SCREENSHOTS names no folder");
-    for (const QString &lang : {u"ar"_qs, u"en"_qs}) {
-        for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-            QuibelTheme::apply(*qApp, brightness);
-            const QString theme = brightness == Brightness::Dark ? u"dark"_qs : u"light"_qs;
-            for (const int width : {1280, 720}) {
-                for (const bool registration : {false, true}) {
-                    Installation installation(lang);
-                    auto *screen = new AuthScreen(*installation.state);
-                    Window window(screen, width, 820);
-                    if (registration)
-                        screen->setMode(AuthScreen::Mode::Register);
-                    QTest::qWait(20);
-                    saveScreenshot(window.frame, u"auth_%1_%2_%3_%4"_qs.arg(registration ? u"register"_qs : u"signin"_qs,
-                                                                             lang, theme, QString::number(width)));
-                }
+    forEachLook([&](const QString &lang, const QString &theme) {
+        for (const int width : {1280, 720}) {
+            for (const bool registration : {false, true}) {
+                Installation installation(lang);
+                auto *screen = new AuthScreen(*installation.state);
+                Window window(screen, width, 820);
+                if (registration)
+                    screen->setMode(AuthScreen::Mode::Register);
+                QTest::qWait(20);
+                saveScreenshot(window.frame, u"auth_%1_%2_%3_%4"_qs.arg(registration ? u"register"_qs : u"signin"_qs,
+                                                                         lang, theme, QString::number(width)));
             }
-            Installation installation(lang);
-            auto *screen = new AuthScreen(*installation.state);
-            Window window(screen, 720, 820);
-            const Form form{screen};
-            form.submit()->click();
-            form.type(u"email"_qs, u"samir@example.test"_qs);
-            QTest::qWait(20);
-            saveScreenshot(window.frame, u"auth_required_%1_%2"_qs.arg(lang, theme));
-            screen->findChild<QToolButton *>(u"serverSection"_qs)->click();
-            form.forgot()->click();
-            QDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = openDialogNamed(u"forgotPasswordDialog"_qs)));
-            saveScreenshot(*dialog, u"auth_forgot_%1_%2"_qs.arg(lang, theme));
-            dialog->reject();
         }
-    }
+        Installation installation(lang);
+        auto *screen = new AuthScreen(*installation.state);
+        Window window(screen, 720, 820);
+        const Form form{screen};
+        form.submit()->click();
+        form.type(u"email"_qs, u"samir@example.test"_qs);
+        QTest::qWait(20);
+        saveScreenshot(window.frame, u"auth_required_%1_%2"_qs.arg(lang, theme));
+        screen->findChild<QToolButton *>(u"serverSection"_qs)->click();
+        form.forgot()->click();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialogNamed(u"forgotPasswordDialog"_qs)));
+        saveScreenshot(*dialog, u"auth_forgot_%1_%2"_qs.arg(lang, theme));
+        dialog->reject();
+    });
     QuibelTheme::apply(*qApp, Brightness::Light);
     LanguageCatalog::apply(LEn);
 }

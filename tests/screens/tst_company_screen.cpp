@@ -480,36 +480,32 @@ void TestCompanyScreen::templatesLoadFailureOffersRetry()
 
 void TestCompanyScreen::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("QUIBELAR_SCREENSHOTS"))
+    if (!screenshotsWanted())
         QSKIP("QUIBELAR_SCREENSHOTS names no folder");
-    for (const QString &lang : {u"ar"_qs, u"en"_qs}) {
-        for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-            QuibelTheme::apply(*qApp, brightness);
-            const QString theme = brightness == Brightness::Dark ? u"dark"_qs : u"light"_qs;
-            for (const int width : {1100, 640}) {
-                const Account account = twoInvitationsThreeCompanies();
-                Installation installation(lang, account.me());
-                account.serve(installation);
-                installation.routes.on(u"GET templates"_qs, templateNames());
-                QTRY_COMPARE(installation.state->companies().size(), 3);
-                auto *screen = new CompanyScreen(*installation.state);
-                Window window(screen, width, 720);
-                QTest::qWait(20);
-                saveScreenshot(window.frame, u"companies_%1_%2_%3"_qs.arg(lang, theme, QString::number(width)));
-                const NewCompanyForm form(screen);
-                QTRY_VERIFY(form.loaded());
-                QTest::keyClicks(form.edit(u"companyName"_qs), u"Acme"_qs);
-                QTest::qWait(20);
-                saveScreenshot(window.frame, u"new_company_%1_%2_%3"_qs.arg(lang, theme, QString::number(width)));
-            }
-            Account none;
-            Installation installation(lang, none.me());
+    forEachLook([&](const QString &lang, const QString &theme) {
+        for (const int width : {1100, 640}) {
+            const Account account = twoInvitationsThreeCompanies();
+            Installation installation(lang, account.me());
+            account.serve(installation);
+            installation.routes.on(u"GET templates"_qs, templateNames());
+            QTRY_COMPARE(installation.state->companies().size(), 3);
             auto *screen = new CompanyScreen(*installation.state);
-            Window window(screen, 900, 600);
+            Window window(screen, width, 720);
             QTest::qWait(20);
-            saveScreenshot(window.frame, u"companies_empty_%1_%2"_qs.arg(lang, theme));
+            saveScreenshot(window.frame, u"companies_%1_%2_%3"_qs.arg(lang, theme, QString::number(width)));
+            const NewCompanyForm form(screen);
+            QTRY_VERIFY(form.loaded());
+            QTest::keyClicks(form.edit(u"companyName"_qs), u"Acme"_qs);
+            QTest::qWait(20);
+            saveScreenshot(window.frame, u"new_company_%1_%2_%3"_qs.arg(lang, theme, QString::number(width)));
         }
-    }
+        Account none;
+        Installation installation(lang, none.me());
+        auto *screen = new CompanyScreen(*installation.state);
+        Window window(screen, 900, 600);
+        QTest::qWait(20);
+        saveScreenshot(window.frame, u"companies_empty_%1_%2"_qs.arg(lang, theme));
+    });
     QuibelTheme::apply(*qApp, Brightness::Light);
     LanguageCatalog::apply(LEn);
 }

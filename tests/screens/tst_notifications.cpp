@@ -402,35 +402,31 @@ void TestNotifications::announcementsFailureLeavesTheBarEmpty()
 
 void TestNotifications::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("QUIBELAR_SCREENSHOTS"))
+    if (!screenshotsWanted())
         QSKIP("QUIBELAR_SCREENSHOTS names no folder");
-    for (const QString &lang : {u"ar"_qs, u"en"_qs}) {
-        for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-            QuibelTheme::apply(*qApp, brightness);
-            const QString theme = brightness == Brightness::Dark ? u"dark"_qs : u"light"_qs;
-            Inbox inbox;
-            Installation installation(lang, signedInMe());
-            inbox.serve(installation.routes);
-            Json news = Json::array({announcement(1, "success", "Welcome to the new dashboard"),
-                                     announcement(2, "warning", "Scheduled maintenance on Friday"),
-                                     announcement(3, "danger", "Card payments are delayed")});
-            news[0]["link_url"] = "https://news.example.test/1";
-            news[0]["link_label"] = "Read more";
-            installation.routes.on(u"GET announcements"_qs, news);
-            for (const int width : {1100, 600}) {
-                ShellLike shell(*installation.state);
-                auto *column = static_cast<QVBoxLayout *>(shell.frame->layout());
-                column->insertWidget(1, new AnnouncementsBar(*installation.state));
-                Window window(shell.frame, width, 720);
-                QTRY_COMPARE(shell.bell->unread(), 2);
-                shell.bell->click();
-                auto *list = qobject_cast<NotificationsScreen *>(shell.content->currentPage());
-                QTRY_COMPARE(list->loader()->state(), Loader::State::Loaded);
-                QTest::qWait(30);
-                saveScreenshot(window.frame, u"notifications_%1_%2_%3"_qs.arg(lang, theme, QString::number(width)));
-            }
+    forEachLook([&](const QString &lang, const QString &theme) {
+        Inbox inbox;
+        Installation installation(lang, signedInMe());
+        inbox.serve(installation.routes);
+        Json news = Json::array({announcement(1, "success", "Welcome to the new dashboard"),
+                                 announcement(2, "warning", "Scheduled maintenance on Friday"),
+                                 announcement(3, "danger", "Card payments are delayed")});
+        news[0]["link_url"] = "https://news.example.test/1";
+        news[0]["link_label"] = "Read more";
+        installation.routes.on(u"GET announcements"_qs, news);
+        for (const int width : {1100, 600}) {
+            ShellLike shell(*installation.state);
+            auto *column = static_cast<QVBoxLayout *>(shell.frame->layout());
+            column->insertWidget(1, new AnnouncementsBar(*installation.state));
+            Window window(shell.frame, width, 720);
+            QTRY_COMPARE(shell.bell->unread(), 2);
+            shell.bell->click();
+            auto *list = qobject_cast<NotificationsScreen *>(shell.content->currentPage());
+            QTRY_COMPARE(list->loader()->state(), Loader::State::Loaded);
+            QTest::qWait(30);
+            saveScreenshot(window.frame, u"notifications_%1_%2_%3"_qs.arg(lang, theme, QString::number(width)));
         }
-    }
+    });
     QuibelTheme::apply(*qApp, Brightness::Light);
     LanguageCatalog::apply(LEn);
 }

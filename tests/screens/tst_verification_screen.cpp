@@ -362,30 +362,26 @@ void TestVerificationScreen::signingOutWhileBlocked()
 
 void TestVerificationScreen::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("QUIBELAR_SCREENSHOTS"))
+    if (!screenshotsWanted())
         QSKIP("QUIBELAR_SCREENSHOTS names no folder");
-    for (const QString &lang : {u"ar"_qs, u"en"_qs}) {
-        for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
-            QuibelTheme::apply(*qApp, brightness);
-            const QString theme = brightness == Brightness::Dark ? u"dark"_qs : u"light"_qs;
-            for (const int width : {1100, 600}) {
-                Verifying verifying(verificationOf(channel("required", false), phoneChannel("optional", false), true),
-                                    lang);
-                verifying.installation.routes.on(u"POST auth/verification/phone"_qs, Json{{"message", "Code sent."}});
-                const Screen screen{new VerificationScreen(verifying.state(), VerificationScreen::Mode::Blocking)};
-                Window window(screen.screen, width, 760);
-                screen.button("sendPhoneCode")->click();
-                QTRY_VERIFY(screen.shown(screen.edit("phoneCode")));
-                QTest::qWait(20);
-                saveScreenshot(window.frame, u"verification_%1_%2_%3"_qs.arg(lang, theme, QString::number(width)));
-            }
-            Verifying verified(verificationOf(channel("optional", true), phoneChannel("optional", true)), lang);
-            Stacked stacked(verified.state());
-            Window window(stacked.stack, 900, 560);
+    forEachLook([&](const QString &lang, const QString &theme) {
+        for (const int width : {1100, 600}) {
+            Verifying verifying(verificationOf(channel("required", false), phoneChannel("optional", false), true),
+                                lang);
+            verifying.installation.routes.on(u"POST auth/verification/phone"_qs, Json{{"message", "Code sent."}});
+            const Screen screen{new VerificationScreen(verifying.state(), VerificationScreen::Mode::Blocking)};
+            Window window(screen.screen, width, 760);
+            screen.button("sendPhoneCode")->click();
+            QTRY_VERIFY(screen.shown(screen.edit("phoneCode")));
             QTest::qWait(20);
-            saveScreenshot(window.frame, u"verification_done_%1_%2"_qs.arg(lang, theme));
+            saveScreenshot(window.frame, u"verification_%1_%2_%3"_qs.arg(lang, theme, QString::number(width)));
         }
-    }
+        Verifying verified(verificationOf(channel("optional", true), phoneChannel("optional", true)), lang);
+        Stacked stacked(verified.state());
+        Window window(stacked.stack, 900, 560);
+        QTest::qWait(20);
+        saveScreenshot(window.frame, u"verification_done_%1_%2"_qs.arg(lang, theme));
+    });
     QuibelTheme::apply(*qApp, Brightness::Light);
     LanguageCatalog::apply(LEn);
 }

@@ -7,6 +7,7 @@
 #include "screens/home_shell/sidebar.h"
 #include "screens/home_shell/screen_directory.h"
 #include "support/screenshots.h"
+#include "support/widget_lookup.h"
 #include "support/scripted_server.h"
 #include "theme/fonts.h"
 #include "theme/quibel_theme.h"
@@ -81,17 +82,6 @@ struct Window {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 };
-
-// The shown widget of that name: rebuilt parts linger hidden until the event
-// loop deletes them.
-template <typename T = QWidget>
-T *shown(const QWidget *root, const QString &name)
-{
-    for (T *widget : root->findChildren<T *>(name))
-        if (widget->isVisibleTo(root->window()))
-            return widget;
-    return nullptr;
-}
 
 QStringList describe(const QList<SidebarRow> &rows)
 {
@@ -338,24 +328,24 @@ void TestHomeShell::verificationReminderCoversTheWindow()
 
 void TestHomeShell::screenshots()
 {
-    for (const QString &lang : {u"ar"_qs, u"en"_qs}) {
-        for (const QString &theme : {u"light"_qs, u"dark"_qs}) {
-            for (const int width : {1280, 640}) {
-                Session session("owner", lang);
-                session.preferences.setValue(QStringLiteral("theme"), theme);
-                QuibelTheme::apply(*qApp, brightnessFor(theme));
-                Window window(*session.state, width);
-                window.shell->select(QStringLiteral("cheques"));
-                session.settle();
-                saveScreenshot(window.window, QStringLiteral("shell_%1_%2_%3").arg(lang, theme,
-                                                                             width > 1000 ? u"wide"_qs : u"compact"_qs));
-                if (width < 1000) {
-                    window.shell->openDrawer();
-                    saveScreenshot(window.window, QStringLiteral("shell_%1_%2_drawer").arg(lang, theme));
-                }
+    if (!screenshotsWanted())
+        QSKIP("QUIBELAR_SCREENSHOTS names no folder");
+    forEachLook([](const QString &lang, const QString &theme) {
+        for (const int width : {1280, 640}) {
+            Session session("owner", lang);
+            session.preferences.setValue(QStringLiteral("theme"), theme);
+            Window window(*session.state, width);
+            window.shell->select(QStringLiteral("cheques"));
+            session.settle();
+            saveScreenshot(window.window,
+                           QStringLiteral("shell_%1_%2_%3").arg(lang, theme, width > 1000 ? u"wide"_qs : u"compact"_qs));
+            if (width < 1000) {
+                window.shell->openDrawer();
+                saveScreenshot(window.window, QStringLiteral("shell_%1_%2_drawer").arg(lang, theme));
             }
         }
-    }
+    });
+    QuibelTheme::apply(*qApp, Brightness::Light);
 }
 
 QTEST_MAIN(TestHomeShell)

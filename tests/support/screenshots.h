@@ -4,8 +4,13 @@
 // person can look at every screen in both languages' directions and both
 // themes. Without the variable it does nothing.
 
+#include "theme/quibel_theme.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QWidget>
+
+#include <functional>
 
 inline void saveScreenshot(QWidget &widget, const QString &name)
 {
@@ -14,4 +19,22 @@ inline void saveScreenshot(QWidget &widget, const QString &name)
         return;
     QDir().mkpath(folder);
     widget.grab().save(QDir(folder).filePath(name + u".png"));
+}
+
+// Whether this run saves screenshots at all.
+inline bool screenshotsWanted()
+{
+    return !qEnvironmentVariableIsEmpty("QUIBELAR_SCREENSHOTS");
+}
+
+// Calls `shoot` for each look a screen must be seen in: Arabic and English,
+// light and dark, with that theme applied ("ar"/"en", "light"/"dark").
+inline void forEachLook(const std::function<void(const QString &lang, const QString &theme)> &shoot)
+{
+    for (const char *lang : {"ar", "en"}) {
+        for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
+            QuibelTheme::apply(*qApp, brightness);
+            shoot(QString::fromLatin1(lang), brightness == Brightness::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        }
+    }
 }
