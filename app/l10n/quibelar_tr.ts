@@ -957,4 +957,397 @@
         <translation>Numarayı değiştir</translation>
     </message>
 </context>
+<context>
+    <name>Actions</name>
+    <message>
+        <source>Do you want to: %1?</source>
+        <translation>Bu işlemi yapmak istiyor musunuz: %1?</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Zorunlu</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Tamamlandı.</translation>
+    </message>
+</context>
+<context>
+    <name>AttachmentsPanel</name>
+    <message>
+        <source>Documents and images (%1)</source>
+        <translation>Belgeler ve görseller (%1)</translation>
+    </message>
+    <message>
+        <source>Attach file</source>
+        <translation>Dosya ekle</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Ekler</translation>
+    </message>
+    <message>
+        <source>Could not read %1.</source>
+        <translation>%1 okunamadı.</translation>
+    </message>
+    <message>
+        <source>No attachments. Attach a photo of the receipt or the paper bill.</source>
+        <translation>Ek yok. Fişin veya kâğıt faturanın fotoğrafını ekleyin.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sil</translation>
+    </message>
+</context>
+<context>
+    <name>FormValues</name>
+    <message>
+        <source>%1: "%2" is not a number.</source>
+        <translation>%1: "%2" bir sayı değil.</translation>
+    </message>
+</context>
+<context>
+    <name>LinesEditor</name>
+    <message>
+        <source>Add line</source>
+        <translation>Satır ekle</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ürün</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Açıklama</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Fiyat</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation>İndirim %</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Hesap</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Borç</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Alacak</translation>
+    </message>
+    <message>
+        <source>Remove line</source>
+        <translation>Satırı kaldır</translation>
+    </message>
+</context>
+<context>
+    <name>ResourceDetailScreen</name>
+    <message>
+        <source>Edit</source>
+        <translation>Düzenle</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sil</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Ayrıntılar</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Durum</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Özet</translation>
+    </message>
+    <message>
+        <source>The server sent a record of the wrong shape.</source>
+        <translation>Sunucu beklenmeyen biçimde bir kayıt gönderdi.</translation>
+    </message>
+</context>
+<context>
+    <name>ResourceFormScreen</name>
+    <message>
+        <source>Create</source>
+        <translation>Oluştur</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Düzenle</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Kaydet</translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation>Temel bilgiler</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Zorunlu</translation>
+    </message>
+</context>
+<context>
+    <name>ResourceListScreen</name>
+    <message>
+        <source>Create</source>
+        <translation>Oluştur</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Yenile</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation>Ara...</translation>
+    </message>
+    <message>
+        <source>Nothing here yet</source>
+        <translation>Henüz kayıt yok</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n records</source>
+        <translation>
+            <numerusform>%n kayıt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Durum</translation>
+    </message>
+</context>
+<context>
+    <name>ResourcePage</name>
+    <message>
+        <source>Manage and track %1.</source>
+        <translation>%1 yönetimi ve takibi.</translation>
+    </message>
+</context>
+<context>
+    <name>Resources</name>
+    <message>
+        <source>Note</source>
+        <translation>Not</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Para birimi</translation>
+    </message>
+    <message>
+        <source>Branch</source>
+        <translation>Şube</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>İptal et</translation>
+    </message>
+    <message>
+        <source>Quotations</source>
+        <translation>Teklifler</translation>
+    </message>
+    <message>
+        <source>Valid until</source>
+        <translation>Geçerlilik tarihi</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Müşteri</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Kalemler</translation>
+    </message>
+    <message>
+        <source>Convert to invoice</source>
+        <translation>Faturaya dönüştür</translation>
+    </message>
+    <message>
+        <source>Mark sent</source>
+        <translation>Gönderildi olarak işaretle</translation>
+    </message>
+    <message>
+        <source>Mark accepted</source>
+        <translation>Kabul edildi olarak işaretle</translation>
+    </message>
+    <message>
+        <source>Mark rejected</source>
+        <translation>Reddedildi olarak işaretle</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Haftalık</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Aylık</translation>
+    </message>
+    <message>
+        <source>Quarterly</source>
+        <translation>Üç aylık</translation>
+    </message>
+    <message>
+        <source>Yearly</source>
+        <translation>Yıllık</translation>
+    </message>
+    <message>
+        <source>Repeat every</source>
+        <translation>Tekrarlama</translation>
+    </message>
+    <message>
+        <source>Recurring invoices</source>
+        <translation>Tekrarlayan faturalar</translation>
+    </message>
+    <message>
+        <source>Next date</source>
+        <translation>Sonraki tarih</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Ad</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Bitiş tarihi</translation>
+    </message>
+    <message>
+        <source>Post automatically</source>
+        <translation>Otomatik onayla</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Etkin</translation>
+    </message>
+    <message>
+        <source>Issue now</source>
+        <translation>Şimdi düzenle</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation>Taslak</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktif</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Süresi doldu</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Feshedildi</translation>
+    </message>
+    <message>
+        <source>Contract value</source>
+        <translation>Sözleşme bedeli</translation>
+    </message>
+    <message>
+        <source>Signed by</source>
+        <translation>İmzalayan</translation>
+    </message>
+    <message>
+        <source>Contracts</source>
+        <translation>Sözleşmeler</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>Contract title</source>
+        <translation>Sözleşme başlığı</translation>
+    </message>
+    <message>
+        <source>Contract type</source>
+        <translation>Sözleşme türü</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Başlangıç tarihi</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Durum</translation>
+    </message>
+    <message>
+        <source>Terms</source>
+        <translation>Şartlar</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>İmzala</translation>
+    </message>
+    <message>
+        <source>Renew</source>
+        <translation>Yenile</translation>
+    </message>
+    <message>
+        <source>Other income</source>
+        <translation>Diğer gelirler</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>Kasa</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referans</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>Gelir</translation>
+    </message>
+    <message>
+        <source>Salespeople</source>
+        <translation>Satış temsilcileri</translation>
+    </message>
+    <message>
+        <source>Commission rate %</source>
+        <translation>Komisyon oranı %</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-posta</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sil</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,8 @@
 
 #include "components/page.h"
 #include "components/ui.h"
+#include "screens/resource_specs/resource_catalog.h"
+#include "screens/resources/resource_list_screen.h"
 
 #include <QCoreApplication>
 
@@ -22,9 +24,12 @@ QWidget *comingSoonPage(const QString &title)
 
 } // namespace
 
-NavScreenFactory screenDirectory(AppState &)
+NavScreenFactory screenDirectory(AppState &state)
 {
-    return [](const NavTarget &, const QString &label) -> std::function<QWidget *()> {
+    return [&state](const NavTarget &target, const QString &label) -> std::function<QWidget *()> {
+        if (target.kind == NavTarget::Kind::ResourceList)
+            if (const ResourceSpec *spec = findResourceSpec(target.name))
+                return [&state, spec] { return new ResourceListScreen(state, *spec); };
         return [label] { return comingSoonPage(label); };
     };
 }

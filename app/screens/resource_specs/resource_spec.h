@@ -1,0 +1,146 @@
+#pragma once
+// What the generic list, form and detail screens need to know about one kind
+// of record. Descriptions are pure data: each is a const value built once with
+// designated initialisers, so a catalogue file reads like the table it comes
+// from. Labels are source texts marked with QT_TRANSLATE_NOOP in the
+// "Resources" context and translated when shown (`shown`), so one description
+// serves every language.
+
+#include "components/print_menu.h"
+#include "core/json.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppState;
+class QWidget;
+
+
+// The text of a description's label in the interface language.
+QString shown(const char *label);
+
+// Input kinds, in the order the forms know them.
+enum class F {
+    text,
+    multiline,
+    number,
+    date,
+    select,
+    ref,
+    translated,
+    translatedLong,
+    toggle,
+    saleLines,
+    accountLines,
+    qtyLines,
+    journalLines,
+};
+
+bool isLinesKind(F kind);
+
+using RowText = std::function<QString(const AppState &state, const Json &row)>;
+using RowTest = std::function<bool(const Json &row)>;
+
+// Where the choices of a reference field come from.
+struct RefSpec {
+    QString resource{};  // a local table when `local`, else a server path
+    bool local = false;
+    QString valueKey = QStringLiteral("id");
+    RowText label{};  // absent: labelOf's default
+    RowTest where{};
+
+    // The text of one choice: "code · name", a cash box's currency after it.
+    QString labelOf(const AppState &state, const Json &row) const;
+};
+
+struct Option {
+    QString value{};
+    const char *label = nullptr;
+};
+
+struct FieldSpec {
+    QString key{};
+    const char *label = nullptr;
+    F kind = F::text;
+    bool required = false;
+    QList<Option> options{};  // of a select, in display order
+    std::optional<RefSpec> ref{};
+    bool ltr = false;  // codes, addresses: left to right in every language
+    std::function<Json(const AppState &state)> initial{};
+    bool onlyCreate = false;  // shown and sent only when creating
+
+    // The label of the option holding `value` (2 matches "2"), if any.
+    std::optional<QString> optionLabel(const Json &value) const;
+};
+
+// The same field, shown and sent only when a record is created.
+FieldSpec copyOnlyCreate(FieldSpec field);
+
+struct ActionSpec {
+    QString path{};  // under the record's address; complete for list actions or when `absolute`
+    const char *label = nullptr;
+    QString icon{};
+    RowTest visible{};  // absent: always offered
+    bool confirm = false;
+    QList<FieldSpec> fields{};  // asked for in a prompt before sending
+    QString method = QStringLiteral("post");  // "post", "patch" or "delete"
+    Json body = Json::object();
+    bool absolute = false;
+    bool danger = false;  // always asks first; drawn outlined
+
+    bool offeredFor(const Json &row) const { return !visible || visible(row); }
+};
+
+struct ResourceSpec {
+    QString path{};
+    const char *label = nullptr;
+    QString icon{};
+    RowText title{};
+    RowText subtitle{};
+    RowText amount{};
+    std::function<std::optional<QString>(const Json &row)> status{};
+    QList<FieldSpec> fields{};
+    bool canCreate = false;
+    RowTest canEdit{};    // absent: never
+    RowTest canDelete{};  // absent: never
+    QList<ActionSpec> actions{};
+    QList<ActionSpec> listActions{};
+    bool fetchDetail = false;  // the detail view always asks the server for the record
+    std::function<QWidget *(AppState &state, const Json &row)> detail{};
+    // After a successful creation, before the form closes: shows what the server generated.
+    std::function<QCoro::Task<>(QWidget *context, Json reply)> onCreated{};
+    QString attachments{};  // owner type of the attachments panel; empty: none
+    bool printable = false;
+    std::function<QList<PrintVariant>(const AppState &state, const Json &row)> printOptions{};
+    bool listPrintable = false;
+    std::function<QWidget *(AppState &state)> createScreen{};
+
+    bool editable(const Json &row) const { return canEdit && canEdit(row); }
+    bool deletable(const Json &row) const { return canDelete && canDelete(row); }
+};
+
+// Building blocks the catalogue files share.
+FieldSpec _date(const QString &key, const char *label, bool defaultToday = true, bool required = true);
+FieldSpec _notes();
+FieldSpec _currency();
+QString _amount(const AppState &state, const Json &row);
+QString _d(const Json &value);
+QString _contactName(const AppState &state, const Json &row);
+extern const char *const _currencyLabel;
+extern const char *const _branchLabel;
+RefSpec _customers();
+RefSpec _suppliers();
+RefSpec _postable();
+RefSpec _localContacts();
+ActionSpec _voidable();
+// The row's status member as the pill's status.
+std::optional<QString> _rowStatus(const Json &row);
+// A value counts as set when it is true or the number 1 (older records store flags as 1).
+bool isTrue(const Json &value);
+
+// A dialog that shows a generated text (an address, a secret) for copying.
+QCoro::Task<> _showCopyable(QWidget *context, QString title, QString text);

@@ -1,0 +1,312 @@
+#include "sales_specs.h"
+
+#include "core/app_state.h"
+#include "core/format.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString member(const Json &row, const char *key)
+{
+    return json::text(json::member(row, key));
+}
+
+// Row texts join their present parts with " · ".
+QString joined(const QStringList &parts)
+{
+    QStringList present;
+    for (const QString &part : parts)
+        if (!part.isEmpty())
+            present << part;
+    return present.join(QStringLiteral(" · "));
+}
+
+RowTest statusIn(const QStringList &statuses)
+{
+    return [statuses](const Json &row) { return statuses.contains(member(row, "status")); };
+}
+
+RowTest statusNotIn(const QStringList &statuses)
+{
+    return [statuses](const Json &row) { return !statuses.contains(member(row, "status")); };
+}
+
+bool always(const Json &)
+{
+    return true;
+}
+
+Json setStatus(const char *status)
+{
+    return Json{{"status", status}};
+}
+
+std::function<Json(const AppState &)> initially(Json value)
+{
+    return [value](const AppState &) { return value; };
+}
+
+// Labels in this file are marked with QT_TR_NOOP and tr() inside the struct,
+// so they land in the descriptions' one translation context.
+struct SalesCatalog {
+    Q_DECLARE_TR_FUNCTIONS(Resources)
+
+public:
+    static ResourceSpec quotes()
+    {
+        return {
+            .path = QStringLiteral("quotes"),
+            .label = QT_TR_NOOP("Quotations"),
+            .icon = QStringLiteral("request_quote"),
+            .title = [](const AppState &state, const Json &row) -> QString {
+                return joined({member(row, "number"), _contactName(state, row)});
+            },
+            .subtitle = [](const AppState &, const Json &row) -> QString {
+                const Json &validUntil = json::member(row, "valid_until");
+                return joined({_d(json::member(row, "date")),
+                               validUntil.is_null() ? QString() : tr("Valid until") + QStringLiteral(" ") + _d(validUntil)});
+            },
+            .amount = _amount,
+            .status = _rowStatus,
+            .fields = {
+                {.key = QStringLiteral("contact_id"), .label = QT_TR_NOOP("Customer"), .kind = F::ref, .required = true,
+                 .ref = _customers()},
+                _date(QStringLiteral("date"), QT_TR_NOOP("Date")),
+                _date(QStringLiteral("valid_until"), QT_TR_NOOP("Valid until"), false, false),
+                _currency(),
+                _notes(),
+                {.key = QStringLiteral("lines"), .label = QT_TR_NOOP("Items"), .kind = F::saleLines, .required = true},
+            },
+            .canCreate = true,
+            .canEdit = statusNotIn({QStringLiteral("converted")}),
+            .canDelete = statusNotIn({QStringLiteral("converted")}),
+            .actions = {
+                {.path = QStringLiteral("convert"), .label = QT_TR_NOOP("Convert to invoice"),
+                 .icon = QStringLiteral("receipt_long"),
+                 .visible = statusNotIn({QStringLiteral("converted"), QStringLiteral("rejected")}), .confirm = true},
+                {.label = QT_TR_NOOP("Mark sent"), .icon = QStringLiteral("send"),
+                 .visible = statusIn({QStringLiteral("draft")}), .method = QStringLiteral("patch"),
+                 .body = setStatus("sent")},
+                {.label = QT_TR_NOOP("Mark accepted"), .icon = QStringLiteral("thumb_up"),
+                 .visible = statusIn({QStringLiteral("draft"), QStringLiteral("sent")}),
+                 .method = QStringLiteral("patch"), .body = setStatus("accepted")},
+                {.label = QT_TR_NOOP("Mark rejected"), .icon = QStringLiteral("thumb_down"),
+                 .visible = statusIn({QStringLiteral("draft"), QStringLiteral("sent")}),
+                 .method = QStringLiteral("patch"), .body = setStatus("rejected"), .danger = true},
+            },
+            .fetchDetail = true,
+            .printable = true,
+        };
+    }
+
+    static const QList<Option> &intervals()
+    {
+        static const QList<Option> options{
+            {QStringLiteral("weekly"), QT_TR_NOOP("Weekly")},
+            {QStringLiteral("monthly"), QT_TR_NOOP("Monthly")},
+            {QStringLiteral("quarterly"), QT_TR_NOOP("Quarterly")},
+            {QStringLiteral("yearly"), QT_TR_NOOP("Yearly")},
+        };
+        return options;
+    }
+
+    static ResourceSpec recurring()
+    {
+        const FieldSpec interval{.key = QStringLiteral("interval"), .label = QT_TR_NOOP("Repeat every"),
+                                 .kind = F::select, .required = true, .options = intervals(),
+                                 .initial = initially("monthly")};
+        return {
+            .path = QStringLiteral("recurring-invoices"),
+            .label = QT_TR_NOOP("Recurring invoices"),
+            .icon = QStringLiteral("event_repeat"),
+            .title = [](const AppState &state, const Json &row) -> QString { return state.t(json::member(row, "name")); },
+            .subtitle = [interval](const AppState &, const Json &row) -> QString {
+                const Json &value = json::member(row, "interval");
+                return interval.optionLabel(value).value_or(json::text(value)) + QStringLiteral(" · ")
+                       + tr("Next date") + QStringLiteral(": ") + _d(json::member(row, "next_date"));
+            },
+            .amount = [](const AppState &, const Json &row) -> QString {
+                const Json &count = json::member(row, "generated_count");
+                return qty(count.is_null() ? Json(0) : count) + QStringLiteral("×");
+            },
+            .status = [](const Json &row) -> std::optional<QString> {
+                return isTrue(json::member(row, "is_active")) ? QStringLiteral("active") : QStringLiteral("inactive");
+            },
+            .fields = {
+                {.key = QStringLiteral("name"), .label = QT_TR_NOOP("Name"), .required = true},
+                {.key = QStringLiteral("contact_id"), .label = QT_TR_NOOP("Customer"), .kind = F::ref, .required = true,
+                 .ref = _customers()},
+                interval,
+                _date(QStringLiteral("next_date"), QT_TR_NOOP("Next date")),
+                _date(QStringLiteral("end_date"), QT_TR_NOOP("End date"), false, false),
+                _currency(),
+                {.key = QStringLiteral("auto_post"), .label = QT_TR_NOOP("Post automatically"), .kind = F::toggle,
+                 .initial = initially(true)},
+                {.key = QStringLiteral("is_active"), .label = QT_TR_NOOP("Enabled"), .kind = F::toggle,
+                 .initial = initially(true)},
+                {.key = QStringLiteral("lines"), .label = QT_TR_NOOP("Items"), .kind = F::saleLines, .required = true},
+            },
+            .canCreate = true,
+            .canEdit = always,
+            .canDelete = always,
+            .actions = {
+                {.path = QStringLiteral("run"), .label = QT_TR_NOOP("Issue now"), .icon = QStringLiteral("bolt"),
+                 .confirm = true},
+            },
+        };
+    }
+
+    static const QList<Option> &contractStatus()
+    {
+        static const QList<Option> options{
+            {QStringLiteral("draft"), QT_TR_NOOP("Draft")},
+            {QStringLiteral("active"), QT_TR_NOOP("Active")},
+            {QStringLiteral("expired"), QT_TR_NOOP("Expired")},
+            {QStringLiteral("terminated"), QT_TR_NOOP("Terminated")},
+        };
+        return options;
+    }
+
+    static ResourceSpec contracts()
+    {
+        const FieldSpec value{.key = QStringLiteral("value"), .label = QT_TR_NOOP("Contract value"), .kind = F::number};
+        const FieldSpec signedBy{.key = QStringLiteral("signed_by"), .label = QT_TR_NOOP("Signed by")};
+        return {
+            .path = QStringLiteral("contracts"),
+            .label = QT_TR_NOOP("Contracts"),
+            .icon = QStringLiteral("handshake"),
+            .title = [](const AppState &state, const Json &row) -> QString { return state.t(json::member(row, "title")); },
+            .subtitle = [](const AppState &state, const Json &row) -> QString {
+                const QString end = _d(json::member(row, "end_date"));
+                return joined({_contactName(state, row), _d(json::member(row, "start_date")) + QStringLiteral(" → ")
+                                                             + (end.isEmpty() ? QStringLiteral("…") : end)});
+            },
+            .amount = _amount,
+            .status = _rowStatus,
+            .fields = {
+                {.key = QStringLiteral("contact_id"), .label = QT_TR_NOOP("Contact"), .kind = F::ref, .required = true,
+                 .ref = _localContacts()},
+                {.key = QStringLiteral("title"), .label = QT_TR_NOOP("Contract title"), .required = true},
+                {.key = QStringLiteral("type"), .label = QT_TR_NOOP("Contract type")},
+                _date(QStringLiteral("start_date"), QT_TR_NOOP("Start date")),
+                _date(QStringLiteral("end_date"), QT_TR_NOOP("End date"), false, false),
+                value,
+                _currency(),
+                {.key = QStringLiteral("status"), .label = QT_TR_NOOP("Status"), .kind = F::select,
+                 .options = contractStatus()},
+                {.key = QStringLiteral("terms"), .label = QT_TR_NOOP("Terms"), .kind = F::multiline},
+                _notes(),
+                copyOnlyCreate(signedBy),
+            },
+            .canCreate = true,
+            .canEdit = always,
+            .canDelete = statusIn({QStringLiteral("draft")}),
+            .actions = {
+                {.path = QStringLiteral("sign"), .label = QT_TR_NOOP("Sign"), .icon = QStringLiteral("draw"),
+                 .visible = [](const Json &row) { return json::member(row, "signed_at").is_null(); },
+                 .fields = {{.key = QStringLiteral("signed_by"), .label = QT_TR_NOOP("Signed by"), .required = true}}},
+                {.path = QStringLiteral("renew"), .label = QT_TR_NOOP("Renew"), .icon = QStringLiteral("autorenew"),
+                 .visible = statusNotIn({QStringLiteral("draft")}),
+                 .fields = {_date(QStringLiteral("end_date"), QT_TR_NOOP("End date"), false, true), value}},
+            },
+            .fetchDetail = true,
+            .printable = true,
+        };
+    }
+
+    static ResourceSpec incomes()
+    {
+        return {
+            .path = QStringLiteral("incomes"),
+            .label = QT_TR_NOOP("Other income"),
+            .icon = QStringLiteral("savings"),
+            .title = [](const AppState &, const Json &row) -> QString {
+                return joined({member(row, "number"), member(row, "notes")});
+            },
+            .subtitle = [](const AppState &, const Json &row) -> QString { return _d(json::member(row, "date")); },
+            .amount = _amount,
+            .status = _rowStatus,
+            .fields = {
+                _date(QStringLiteral("date"), QT_TR_NOOP("Date")),
+                {.key = QStringLiteral("cash_box_id"), .label = QT_TR_NOOP("Cash box"), .kind = F::ref, .required = true,
+                 .ref = RefSpec{.resource = QStringLiteral("cash_boxes"), .local = true}},
+                {.key = QStringLiteral("contact_id"), .label = QT_TR_NOOP("Contact"), .kind = F::ref,
+                 .ref = _localContacts()},
+                {.key = QStringLiteral("reference"), .label = QT_TR_NOOP("Reference")},
+                _notes(),
+                {.key = QStringLiteral("lines"), .label = QT_TR_NOOP("Income"), .kind = F::accountLines,
+                 .required = true},
+            },
+            .canCreate = true,
+            .actions = {_voidable()},
+            .attachments = QStringLiteral("income"),
+            .printable = true,
+        };
+    }
+
+    static ResourceSpec salespeople()
+    {
+        return {
+            .path = QStringLiteral("salespeople"),
+            .label = QT_TR_NOOP("Salespeople"),
+            .icon = QStringLiteral("badge"),
+            .title = [](const AppState &state, const Json &row) -> QString {
+                return joined({member(row, "code"), state.t(json::member(row, "name"))});
+            },
+            .subtitle = [](const AppState &, const Json &row) -> QString {
+                return joined({member(row, "phone"), tr("Commission rate %") + QStringLiteral(": ")
+                                                         + qty(json::member(row, "commission_rate")) + QStringLiteral("%")});
+            },
+            .status = [](const Json &row) -> std::optional<QString> {
+                if (json::member(row, "is_active") == false)
+                    return QStringLiteral("inactive");
+                return std::nullopt;
+            },
+            .fields = {
+                {.key = QStringLiteral("name"), .label = QT_TR_NOOP("Name"), .kind = F::translated, .required = true},
+                {.key = QStringLiteral("code"), .label = QT_TR_NOOP("Code"), .ltr = true},
+                {.key = QStringLiteral("phone"), .label = QT_TR_NOOP("Phone"), .ltr = true},
+                {.key = QStringLiteral("email"), .label = QT_TR_NOOP("Email"), .ltr = true},
+                {.key = QStringLiteral("commission_rate"), .label = QT_TR_NOOP("Commission rate %"), .kind = F::number},
+                {.key = QStringLiteral("is_active"), .label = QT_TR_NOOP("Enabled"), .kind = F::toggle,
+                 .initial = initially(true)},
+            },
+            .canCreate = true,
+            .canEdit = always,
+            .canDelete = always,
+        };
+    }
+};
+
+} // namespace
+
+const ResourceSpec &quotesSpec()
+{
+    static const ResourceSpec spec = SalesCatalog::quotes();
+    return spec;
+}
+
+const ResourceSpec &recurringSpec()
+{
+    static const ResourceSpec spec = SalesCatalog::recurring();
+    return spec;
+}
+
+const ResourceSpec &contractsSpec()
+{
+    static const ResourceSpec spec = SalesCatalog::contracts();
+    return spec;
+}
+
+const ResourceSpec &incomesSpec()
+{
+    static const ResourceSpec spec = SalesCatalog::incomes();
+    return spec;
+}
+
+const ResourceSpec &salespeopleSpec()
+{
+    static const ResourceSpec spec = SalesCatalog::salespeople();
+    return spec;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The sales section of the catalogue: quotations, recurring invoices,
+// contracts, other income and salespeople.
+
+#include "resource_spec.h"
+
+const ResourceSpec &quotesSpec();
+const ResourceSpec &recurringSpec();
+const ResourceSpec &contractsSpec();
+const ResourceSpec &incomesSpec();
+const ResourceSpec &salespeopleSpec();

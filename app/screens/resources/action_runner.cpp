@@ -1,0 +1,105 @@
+#include "action_runner.h"
+
+#include "components/bottom_sheet.h"
+#include "components/dialogs.h"
+#include "components/message_bar.h"
+#include "components/ui.h"
+#include "core/app_state.h"
+#include "field_input.h"
+#include "resource_page.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Actions)
+};
+
+QCoro::Task<bool> confirmed(QWidget *context, QString label)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, label, confirmationQuestion(label), QMessageBox::NoButton,
+                                context);
+    box->setObjectName(QStringLiteral("confirmAction"));
+    box->addButton(QMessageBox::Cancel);
+    QPushButton *proceed = box->addButton(label, QMessageBox::AcceptRole);
+    proceed->setObjectName(QStringLiteral("proceed"));
+    const QPointer<QMessageBox> guard(box);
+    co_await openDialog(box);
+    if (!guard)
+        co_return false;
+    const bool yes = box->clickedButton() == proceed;
+    box->deleteLater();
+    co_return yes;
+}
+
+} // namespace
+
+QString confirmationQuestion(const QString &label)
+{
+    return Tr::tr("Do you want to: %1?").arg(label);
+}
+
+PromptSheet::PromptSheet(AppState &state, const QString &title, const QList<FieldSpec> &fields, QWidget *parent)
+    : QWidget(parent), _fields(fields)
+{
+    setObjectName(QStringLiteral("promptSheet"));
+    _values.init(state, _fields);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new SectionTitle(title));
+    for (const FieldSpec &field : _fields)
+        layout->addWidget(new FieldInput(state, field, _values));
+    auto *send = pageButton(QStringLiteral("submit"), title, QStringLiteral("check"), ButtonLook::Filled);
+    connect(send, &QPushButton::clicked, this, &PromptSheet::submit);
+    layout->addWidget(send);
+}
+
+void PromptSheet::submit()
+{
+    if (const FieldSpec *field = _values.missing(_fields)) {
+        showError(this, shown(field->label) + QStringLiteral(": ") + Tr::tr("Required"));
+        return;
+    }
+    try {
+        const Json body = _values.payload(_fields);
+        if (BottomSheet *sheet = BottomSheet::of(this))
+            sheet->finish(QVariant::fromValue(QString::fromUtf8(json::encode(body))));
+    } catch (const NumberFormatError &error) {
+        showError(this, error.message);
+    }
+}
+
+QCoro::Task<bool> runAction(QWidget *context, AppState &state, ActionSpec action, QString path)
+{
+    const QPointer<QWidget> guard(context);
+    const QString label = shown(action.label);
+    Json body = action.body.is_object() ? action.body : Json::object();
+    if (!action.fields.isEmpty()) {
+        const QVariant answer = co_await BottomSheet::open(context, new PromptSheet(state, label, action.fields));
+        if (!guard || !answer.isValid())
+            co_return false;
+        for (auto &[key, value] : Json::parse(answer.toString().toStdString()).items())
+            if (!value.is_null())
+                body[key] = value;
+    } else if (action.confirm || action.danger) {
+        const bool yes = co_await confirmed(context, label);
+        if (!guard || !yes)
+            co_return false;
+    }
+    try {
+        if (action.method == u"patch")
+            co_await state.api().patch(path, body);
+        else if (action.method == u"delete")
+            co_await state.api().del(path);
+        else
+            co_await state.api().post(path, body);
+    } catch (...) {
+        showError(guard, std::current_exception());
+        co_return false;
+    }
+    showDone(guard, Tr::tr("Done."));
+    co_return true;
+}

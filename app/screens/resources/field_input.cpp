@@ -1,0 +1,230 @@
+#include "field_input.h"
+
+#include "components/dialogs.h"
+#include "components/loader.h"
+#include "components/ui.h"
+#include "core/app_state.h"
+#include "lines_editor.h"
+#include "ref_source.h"
+#include "theme/icons.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+RefPicker::RefPicker(AppState &state, RefSpec ref, const QString &label, Json value,
+                     std::function<void(const Json &)> onChanged, QWidget *parent)
+    : QComboBox(parent), _state(state), _ref(std::move(ref)), _onChanged(std::move(onChanged)),
+      _spinner(new Spinner(16, this))
+{
+    setAccessibleName(label);
+    setMinimumContentsLength(12);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    addItem(QStringLiteral("—"));
+    setEnabled(false);
+    _spinner->move(8, 8);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        _onChanged(index <= 0 ? Json() : json::member(_rows.value(index - 1), _ref.valueKey.toStdString()));
+    });
+    QCoro::connect(_load(std::move(value)), this, [] {});
+}
+
+QCoro::Task<> RefPicker::_load(Json value)
+{
+    const QPointer<RefPicker> self(this);
+    QList<Json> rows;
+    try {
+        rows = co_await loadRef(_state, _ref);
+    } catch (...) {
+        // A picker that could not load offers only "—".
+    }
+    if (!self)
+        co_return;
+    _rows = rows;
+    const QString wanted = json::text(value);
+    int current = -1;
+    for (const Json &row : _rows) {
+        const QString text = _ref.labelOf(_state, row);
+        addItem(fontMetrics().elidedText(text, Qt::ElideRight, 320));
+        setItemData(count() - 1, text, Qt::ToolTipRole);
+        if (!value.is_null() && json::text(json::member(row, _ref.valueKey.toStdString())) == wanted)
+            current = count() - 1;
+    }
+    setCurrentIndex(current);
+    _loading = false;
+    _spinner->hide();
+    setEnabled(true);
+}
+
+DateBox::DateBox(const QString &label, Json value, std::function<void(const Json &)> onChanged, QWidget *parent)
+    : QWidget(parent), _box(new QLineEdit), _onChanged(std::move(onChanged))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _box->setReadOnly(true);
+    _box->setAccessibleName(label);
+    _box->setLayoutDirection(Qt::LeftToRight);
+    setDate(json::text(value));
+    auto *calendar = iconButton(QStringLiteral("calendar_today"), label);
+    calendar->setObjectName(QStringLiteral("pickDate"));
+    connect(calendar, &QToolButton::clicked, this, [this] { QCoro::connect(pick(), this, [] {}); });
+    layout->addWidget(_box, 1);
+    layout->addWidget(calendar);
+    setFocusProxy(_box);
+}
+
+QString DateBox::date() const
+{
+    return _box->property("date").toString();
+}
+
+void DateBox::setDate(const QString &date)
+{
+    _box->setProperty("date", date);
+    _box->setText(date.isEmpty() ? QString() : ltr(date));
+}
+
+QCoro::Task<> DateBox::pick()
+{
+    const QPointer<DateBox> self(this);
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("datePicker"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *calendar = new QCalendarWidget;
+    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+    const QDate current = QDate::fromString(date(), Qt::ISODate);
+    calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+    layout->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
+    const int result = co_await openDialog(dialog);
+    if (!self) {
+        co_return;
+    }
+    const QString picked = calendar->selectedDate().toString(Qt::ISODate);
+    dialog->deleteLater();
+    if (result != QDialog::Accepted)
+        co_return;
+    setDate(picked);
+    _onChanged(Json(picked));
+}
+
+QString FieldInput::labelFor(const FieldSpec &field)
+{
+    return field.required ? shown(field.label) + QStringLiteral(" *") : shown(field.label);
+}
+
+FieldInput::FieldInput(AppState &state, const FieldSpec &field, FormValues &values, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"field." + field.key);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    if (field.kind != F::toggle && !isLinesKind(field.kind) && field.kind != F::translated
+        && field.kind != F::translatedLong)
+        layout->addWidget(new ThemedLabel(labelFor(field), {.color = &ThemeColors::muted, .size = 13}));
+    layout->addWidget(_input(state, field, values));
+}
+
+namespace {
+
+QLineEdit *lineBox(const QString &name, const QString &label, FormValues &values, const QString &key,
+                   bool leftToRight)
+{
+    auto *box = new QLineEdit(values.c(key));
+    box->setObjectName(name);
+    box->setAccessibleName(label);
+    if (leftToRight)
+        box->setLayoutDirection(Qt::LeftToRight);
+    QObject::connect(box, &QLineEdit::textChanged, box, [&values, key](const QString &typed) { values.c(key) = typed; });
+    return box;
+}
+
+QPlainTextEdit *longBox(const QString &name, const QString &label, FormValues &values, const QString &key,
+                        bool leftToRight)
+{
+    auto *box = new QPlainTextEdit(values.c(key));
+    box->setObjectName(name);
+    box->setAccessibleName(label);
+    box->setTabChangesFocus(true);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * 4 + 20);
+    if (leftToRight)
+        box->setLayoutDirection(Qt::LeftToRight);
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, &values, key] { values.c(key) = box->toPlainText(); });
+    return box;
+}
+
+} // namespace
+
+QWidget *FieldInput::_input(AppState &state, const FieldSpec &field, FormValues &values)
+{
+    const QString label = labelFor(field);
+    const auto store = [&values, key = field.key](const Json &value) { values.setValue(key, value); };
+    switch (field.kind) {
+    case F::text:
+        return lineBox(field.key, label, values, field.key, field.ltr);
+    case F::number:
+        return lineBox(field.key, label, values, field.key, true);
+    case F::multiline:
+        return longBox(field.key, label, values, field.key, field.ltr);
+    case F::date: {
+        auto *box = new DateBox(label, values.value(field.key), store);
+        box->setObjectName(field.key);
+        return box;
+    }
+    case F::select: {
+        auto *box = new QComboBox;
+        box->setObjectName(field.key);
+        box->setAccessibleName(label);
+        for (const Option &option : field.options)
+            box->addItem(shown(option.label), option.value);
+        const std::optional<QString> current = field.optionLabel(values.value(field.key));
+        box->setCurrentIndex(current ? box->findText(*current) : -1);
+        QObject::connect(box, &QComboBox::activated, box,
+                         [box, store](int index) { store(Json(box->itemData(index).toString())); });
+        return box;
+    }
+    case F::ref: {
+        auto *picker = new RefPicker(state, *field.ref, label, values.value(field.key), store);
+        picker->setObjectName(field.key);
+        return picker;
+    }
+    case F::translated:
+    case F::translatedLong: {
+        auto *boxes = new QWidget;
+        auto *column = new QVBoxLayout(boxes);
+        column->setContentsMargins(0, 0, 0, 0);
+        for (const QString &language : FormValues::languages) {
+            const QString boxLabel = QStringLiteral("%1 (%2)").arg(label, language.toUpper());
+            column->addWidget(new ThemedLabel(boxLabel, {.color = &ThemeColors::muted, .size = 13}));
+            const QString key = field.key + u'.' + language;
+            const bool leftToRight = language != u"ar";
+            QWidget *box = field.kind == F::translated ? static_cast<QWidget *>(lineBox(key, boxLabel, values, key, leftToRight))
+                                                       : longBox(key, boxLabel, values, key, leftToRight);
+            if (!leftToRight)
+                box->setLayoutDirection(Qt::RightToLeft);
+            column->addWidget(box);
+        }
+        return boxes;
+    }
+    case F::toggle: {
+        auto *toggle = new QCheckBox(label);
+        toggle->setObjectName(field.key);
+        toggle->setChecked(isTrue(values.value(field.key)));
+        QObject::connect(toggle, &QCheckBox::toggled, toggle, [store](bool on) { store(Json(on)); });
+        return toggle;
+    }
+    case F::saleLines:
+    case F::accountLines:
+    case F::qtyLines:
+    case F::journalLines:
+        return new LinesEditor(state, field.kind, label, values.value(field.key), store);
+    }
+    return new QWidget;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The values of a generic form while the user edits them, and the request
+// body they make: dates, choices, references, toggles and lines as values;
+// text, number and per-language boxes as editable texts.
+
+#include "screens/resource_specs/resource_spec.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <stdexcept>
+
+class AppState;
+
+// A number box holding something that is not a number; nothing is sent.
+class NumberFormatError : public std::runtime_error {
+public:
+    explicit NumberFormatError(const QString &message);
+    QString message;
+};
+
+class FormValues {
+    Q_DECLARE_TR_FUNCTIONS(FormValues)
+
+public:
+    // The fields a form shows, checks and sends: creation shows them all.
+    static QList<FieldSpec> fieldsFor(const QList<FieldSpec> &fields, bool creating);
+
+    void init(const AppState &state, const QList<FieldSpec> &fields, const std::optional<Json> &row = std::nullopt);
+    // Field key to body value, null for nothing. Throws NumberFormatError.
+    Json payload(const QList<FieldSpec> &fields) const;
+    // The first required field whose body value is empty.
+    const FieldSpec *missing(const QList<FieldSpec> &fields) const;
+    // The editable text of a text key ("name", "name.en"), created empty.
+    QString &c(const QString &textKey) { return _texts[textKey]; }
+    QString text(const QString &textKey) const { return _texts.value(textKey); }
+
+    Json value(const QString &key) const { return _values.value(key); }
+    void setValue(const QString &key, Json value) { _values[key] = std::move(value); }
+
+    // Lenient reading of numbers inside lines: unreadable counts as 0.
+    static double lineNumber(const Json &value);
+    // A number as the body carries it: an integer when whole.
+    static Json bodyNumber(double value);
+
+    static const QStringList languages;
+
+private:
+    Json _bodyValue(const FieldSpec &field) const;
+    static Json _lines(F kind, const Json &lines);
+
+    QMap<QString, Json> _values;
+    QMap<QString, QString> _texts;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The editor of a line field: one card per line with the inputs of its kind,
+// "Add line", and the running total, which follows every keystroke.
+
+#include "screens/resource_specs/resource_spec.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+class AppState;
+class QVBoxLayout;
+class ThemedLabel;
+
+struct LinesTotal {
+    QString text;  // empty: the kind shows no total
+    std::optional<bool> balanced{};  // journals: debit equals credit
+};
+
+LinesTotal linesTotal(F kind, const Json &lines);
+
+class LinesEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    LinesEditor(AppState &state, F kind, const QString &label, Json lines,
+                std::function<void(const Json &lines)> onChanged, QWidget *parent = nullptr);
+
+    const Json &lines() const { return _lines; }
+    ThemedLabel *total() const { return _total; }
+
+private:
+    void _rebuild();
+    QWidget *_card(int index);
+    QWidget *_numberBox(int index, const char *key, const QString &label);
+    QWidget *_textBox(int index, const char *key, const QString &label);
+    QWidget *_picker(int index, const char *key, const QString &label, RefSpec ref);
+    void _store(int index, const char *key, Json value, bool totals);
+    void _showTotal();
+
+    AppState &_state;
+    F _kind;
+    Json _lines;
+    std::function<void(const Json &)> _onChanged;
+    QVBoxLayout *_cards;
+    ThemedLabel *_total;
+};

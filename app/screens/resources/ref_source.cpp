@@ -1,0 +1,61 @@
+#include "ref_source.h"
+
+#include "core/app_state.h"
+#include "core/repo.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, QList<Json>> &cache()
+{
+    static QHash<QString, QList<Json>> lists;
+    return lists;
+}
+
+QList<Json> filtered(const QList<Json> &rows, const RowTest &where)
+{
+    if (!where)
+        return rows;
+    QList<Json> kept;
+    for (const Json &row : rows)
+        if (where(row))
+            kept << row;
+    return kept;
+}
+
+} // namespace
+
+QList<Json> unwrap(const Json &reply)
+{
+    const Json &list = reply.is_object() ? json::member(reply, "data") : reply;
+    QList<Json> rows;
+    if (list.is_array())
+        for (const Json &row : list)
+            if (row.is_object())
+                rows << row;
+    return rows;
+}
+
+QCoro::Task<QList<Json>> loadRef(AppState &state, RefSpec ref)
+{
+    const QString key = QStringLiteral("%1:%2:%3")
+                            .arg(state.companyId().value_or(0))
+                            .arg(ref.local ? QStringLiteral("true") : QStringLiteral("false"), ref.resource);
+    if (!cache().contains(key)) {
+        if (ref.local) {
+            const Repo repo(state.db(), [&state] { return state.companyId(); });
+            cache().insert(key, repo.all(ref.resource));
+        } else {
+            const Json query{{"per_page", 200}};
+            const Json reply = co_await state.api().get(ref.resource, query);
+            cache().insert(key, unwrap(reply));
+        }
+    }
+    co_return filtered(cache().value(key), ref.where);
+}
+
+void clearRefCache()
+{
+    cache().clear();
+}

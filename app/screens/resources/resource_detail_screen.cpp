@@ -1,0 +1,392 @@
+#include "resource_detail_screen.h"
+
+#include "action_runner.h"
+#include "components/attachments_panel.h"
+#include "components/column_grid.h"
+#include "components/loader.h"
+#include "components/page.h"
+#include "components/page_stack.h"
+#include "components/panel.h"
+#include "components/print_menu.h"
+#include "components/status.h"
+#include "components/window_width.h"
+#include "core/app_state.h"
+#include "core/format.h"
+#include "core/repo.h"
+#include "ref_source.h"
+#include "resource_form_screen.h"
+#include "resource_page.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+
+QString numberText(const Json &value)
+{
+    const double number = toNum(value);
+    return money(number, {.currency = {}, .decimals = number == std::floor(number) ? 0 : 4});
+}
+
+bool isEmptyValue(const Json &value)
+{
+    return value.is_null() || json::text(value).isEmpty();
+}
+
+} // namespace
+
+QString displayText(const AppState &state, const FieldSpec &field, const Json &value)
+{
+    switch (field.kind) {
+    case F::translated:
+    case F::translatedLong:
+        return state.t(value);
+    case F::toggle:
+        return isTrue(value) ? QStringLiteral("✓") : QStringLiteral("—");
+    case F::select:
+        return field.optionLabel(value).value_or(json::text(value));
+    case F::number:
+        return ltr(numberText(value));
+    default: {
+        const QString text = json::text(value);
+        static const QRegularExpression datePrefix(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
+        if (text.size() > 19 && datePrefix.match(text).hasMatch())
+            return text.left(10);
+        return text;
+    }
+    }
+}
+
+DisplayValue::DisplayValue(AppState &state, const FieldSpec &field, const Json &value, const Json &row,
+                           QWidget *parent)
+    : ThemedLabel({}, {.weight = 600}, parent)
+{
+    setWordWrap(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (field.kind != F::ref || !field.ref) {
+        setText(displayText(state, field, value));
+        return;
+    }
+    QString embeddedKey = field.key;
+    if (embeddedKey.endsWith(u"_id"))
+        embeddedKey.chop(3);
+    const Json &embedded = json::member(row, embeddedKey.toStdString());
+    if (embedded.is_object()) {
+        setText(field.ref->labelOf(state, embedded));
+        return;
+    }
+    setText(json::text(value));
+    QCoro::connect(_resolve(state, *field.ref, value), this, [] {});
+}
+
+QCoro::Task<> DisplayValue::_resolve(AppState &state, RefSpec ref, Json value)
+{
+    const QPointer<DisplayValue> self(this);
+    QList<Json> rows;
+    try {
+        rows = co_await loadRef(state, ref);
+    } catch (...) {
+        co_return;  // the raw value stays
+    }
+    if (!self)
+        co_return;
+    for (const Json &row : rows)
+        if (json::text(json::member(row, ref.valueKey.toStdString())) == json::text(value)) {
+            setText(ref.labelOf(state, row));
+            break;
+        }
+}
+
+LinesTable::LinesTable(AppState &state, F kind, const Json &lines, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("linesTable"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const Repo repo(state.db(), [&state] { return state.companyId(); });
+    const auto labelFrom = [&state, &repo](const QString &table, const Json &id) -> QString {
+        const RefSpec ref{.resource = table, .local = true};
+        if (state.companyId())
+            for (const Json &row : repo.all(table))
+                if (json::text(json::member(row, "id")) == json::text(id))
+                    return ref.labelOf(state, row);
+        return QStringLiteral("#") + json::text(id);
+    };
+    bool first = true;
+    for (const Json &line : lines) {
+        QString title, second, amount;
+        switch (kind) {
+        case F::saleLines: {
+            const QString description = json::text(json::member(line, "description")).trimmed();
+            title = description.isEmpty() ? QStringLiteral("#") + json::text(json::member(line, "item_id")) : description;
+            const Json &qtyValue = json::member(line, "qty");
+            const double quantity = qtyValue.is_null() ? 1 : toNum(qtyValue);
+            second = ltr(qty(quantity) + QStringLiteral(" × ") + money(json::member(line, "price")));
+            amount = line.contains("total") ? money(line.at("total"))
+                                            : money(quantity * toNum(json::member(line, "price")));
+            break;
+        }
+        case F::qtyLines:
+            title = labelFrom(QStringLiteral("items"), json::member(line, "item_id"));
+            amount = qty(json::member(line, "qty"));
+            break;
+        case F::accountLines:
+        case F::journalLines: {
+            const Json &account = json::member(line, "account_id");
+            title = account.is_null() ? json::text(json::member(line, "description"))
+                                      : labelFrom(QStringLiteral("accounts"), account);
+            second = json::text(json::member(line, line.contains("description") ? "description" : "memo"));
+            if (kind == F::accountLines)
+                amount = money(json::member(line, "amount"));
+            else if (toNum(json::member(line, "debit")) > 0)
+                amount = money(json::member(line, "debit")) + QStringLiteral(" Dr");
+            else
+                amount = money(json::member(line, "credit")) + QStringLiteral(" Cr");
+            break;
+        }
+        default:
+            break;
+        }
+        if (!first) {
+            auto *divider = new QFrame;
+            divider->setProperty("role", "divider");
+            divider->setFixedHeight(1);
+            layout->addWidget(divider);
+        }
+        first = false;
+        auto *row = new QWidget;
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 8, 0, 8);
+        auto *texts = new QVBoxLayout;
+        auto *titleLabel = new ThemedLabel(title, {.weight = 600});
+        titleLabel->setElided(true);
+        texts->addWidget(titleLabel);
+        if (!second.isEmpty())
+            texts->addWidget(new Sub(second));
+        rowLayout->addLayout(texts, 1);
+        rowLayout->addWidget(new Amount(amount));
+        layout->addWidget(row);
+    }
+}
+
+struct ResourceDetailScreen::Shared {
+    Json row;
+    bool loaded = false;
+};
+
+ResourceDetailScreen::ResourceDetailScreen(AppState &state, const ResourceSpec &spec, Json row, QWidget *parent)
+    : QWidget(parent), _state(state), _spec(spec), _shared(std::make_shared<Shared>(Shared{std::move(row)})),
+      _actions(new QWidget), _actionsRow(new QHBoxLayout(_actions))
+{
+    setObjectName(QStringLiteral("resourceDetail"));
+    _actionsRow->setContentsMargins(0, 0, 0, 0);
+    const bool fetch = spec.fetchDetail;
+    _loader = new Loader(
+        [&api = state.api(), shared = _shared, fetch, path = spec.path]() -> QCoro::Task<Json> {
+            return [](Api &api, std::shared_ptr<Shared> shared, bool fetch, QString path) -> QCoro::Task<Json> {
+                const QString id = json::text(json::member(shared->row, "id"));
+                if (fetch) {
+                    shared->row = co_await api.get(path + u'/' + id);
+                } else if (shared->loaded) {
+                    const Json query{{"per_page", 200}};
+                    for (const Json &candidate : unwrap(co_await api.get(path, query)))
+                        if (json::text(json::member(candidate, "id")) == id)
+                            shared->row = candidate;
+                }
+                shared->loaded = true;
+                co_return shared->row;
+            }(api, shared, fetch, path);
+        },
+        [this](const Json &loaded, Loader &) { return _build(loaded); });
+    _page = new AppPage({.title = spec.title(state, _shared->row),
+                         .subtitle = shown(spec.label),
+                         .actions = {_actions},
+                         .body = _loader});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_page);
+}
+
+const Json &ResourceDetailScreen::row() const
+{
+    return _shared->row;
+}
+
+QString ResourceDetailScreen::_base() const
+{
+    return _spec.path + u'/' + json::text(json::member(_shared->row, "id"));
+}
+
+void ResourceDetailScreen::_fillHeader(const Json &row)
+{
+    _page->header()->setTitle(_spec.title(_state, row));
+    while (QLayoutItem *item = _actionsRow->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    if (_spec.printable) {
+        QList<PrintVariant> variants = _spec.printOptions ? _spec.printOptions(_state, row) : QList<PrintVariant>{};
+        _actionsRow->addWidget(new PrintMenu(_state.api(), _base(), Json::object(), variants));
+    }
+    if (!_state.canWrite())
+        return;
+    if (_spec.editable(row)) {
+        auto *edit = pageButton(QStringLiteral("edit"), tr("Edit"), QStringLiteral("edit"), ButtonLook::Filled);
+        connect(edit, &QPushButton::clicked, this, [this] { QCoro::connect(this->edit(), this, [] {}); });
+        _actionsRow->addWidget(edit);
+    }
+    if (_spec.deletable(row)) {
+        auto *remove = pageButton(QStringLiteral("delete"), tr("Delete"), QStringLiteral("delete"), ButtonLook::Danger);
+        connect(remove, &QPushButton::clicked, this, [this] { QCoro::connect(this->remove(), this, [] {}); });
+        _actionsRow->addWidget(remove);
+    }
+}
+
+QWidget *ResourceDetailScreen::_details(const Json &row)
+{
+    auto *grid = new QWidget;
+    auto *layout = new ColumnGridLayout(
+        [](int width, int) { return std::max(1, std::min(4, (width + 16) / (240 + 16))); }, 16, 12, grid);
+    for (const FieldSpec &field : _spec.fields) {
+        if (isLinesKind(field.kind))
+            continue;
+        const Json &value = json::member(row, field.key.toStdString());
+        if (isEmptyValue(value))
+            continue;
+        auto *item = new InfoItem(shown(field.label), new DisplayValue(_state, field, value, row));
+        item->setObjectName(u"detail." + field.key);
+        layout->addWidget(item);
+    }
+    return new Panel({.icon = _spec.icon, .title = tr("Details"), .subtitle = shown(_spec.label), .child = grid});
+}
+
+QWidget *ResourceDetailScreen::_summary(const Json &row)
+{
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    bool any = false;
+    if (const std::optional<QString> status = _spec.status ? _spec.status(row) : std::nullopt) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(new ThemedLabel(tr("Status"), {.color = &ThemeColors::muted}));
+        line->addStretch();
+        line->addWidget(new Pill(*status));
+        layout->addLayout(line);
+        any = true;
+    }
+    if (row.contains("total")) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(new ThemedLabel(tr("Total"), {.weight = 700}));
+        line->addStretch();
+        auto *total = new Amount(money(row.at("total"), {.currency = json::text(json::member(row, "currency"))}));
+        total->setObjectName(QStringLiteral("total"));
+        line->addWidget(total);
+        layout->addLayout(line);
+        any = true;
+    }
+    if (_state.canWrite())
+        for (const ActionSpec &action : _spec.actions) {
+            if (!action.offeredFor(row))
+                continue;
+            auto *button = pageButton(u"action." + QString::fromUtf8(action.label), shown(action.label), action.icon,
+                                      action.danger ? ButtonLook::Danger : ButtonLook::Outlined);
+            connect(button, &QPushButton::clicked, this,
+                    [this, action] { QCoro::connect(runRowAction(action), this, [](bool) {}); });
+            layout->addWidget(button);
+            any = true;
+        }
+    if (!any) {
+        delete content;
+        return nullptr;
+    }
+    return new Panel({.icon = QStringLiteral("summarize"), .title = tr("Summary"), .child = content,
+                      .color = QColor("#059669")});
+}
+
+QWidget *ResourceDetailScreen::_build(const Json &row)
+{
+    if (!row.is_object())
+        throw std::runtime_error(tr("The server sent a record of the wrong shape.").toStdString());
+    _fillHeader(row);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(16);
+    QWidget *details = _details(row);
+    QWidget *summary = _summary(row);
+    if (summary && isWide(this)) {
+        auto *side = new QHBoxLayout;
+        side->setSpacing(16);
+        side->addWidget(details, 2, Qt::AlignTop);
+        side->addWidget(summary, 1, Qt::AlignTop);
+        column->addLayout(side);
+    } else {
+        column->addWidget(details);
+        if (summary)
+            column->addWidget(summary);
+    }
+    for (const FieldSpec &field : _spec.fields) {
+        const Json &lines = json::member(row, field.key.toStdString());
+        if (isLinesKind(field.kind) && lines.is_array() && !lines.empty())
+            column->addWidget(new Panel({.icon = QStringLiteral("list"), .title = shown(field.label),
+                                         .child = new LinesTable(_state, field.kind, lines)}));
+    }
+    if (_spec.detail)
+        if (QWidget *extra = _spec.detail(_state, row))
+            column->addWidget(extra);
+    const Json &id = json::member(row, "id");
+    if (!_spec.attachments.isEmpty() && id.is_number_integer())
+        column->addWidget(new AttachmentsPanel(_state, _spec.attachments, id.get<qint64>()));
+    column->addStretch();
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+void ResourceDetailScreen::_refresh()
+{
+    _changed = true;
+    if (PageStack *stack = PageStack::of(this))
+        stack->setBackResult(this, true);
+    _loader->reload();
+}
+
+QCoro::Task<bool> ResourceDetailScreen::runRowAction(ActionSpec action)
+{
+    const QPointer<ResourceDetailScreen> self(this);
+    const QString path = action.absolute ? action.path : action.path.isEmpty() ? _base() : _base() + u'/' + action.path;
+    const bool done = co_await runAction(this, _state, std::move(action), path);
+    if (self && done)
+        _refresh();
+    co_return done;
+}
+
+QCoro::Task<> ResourceDetailScreen::edit()
+{
+    const QPointer<ResourceDetailScreen> self(this);
+    PageStack *stack = PageStack::of(this);
+    if (!stack)
+        co_return;
+    const bool saved = (co_await stack->push(new ResourceFormScreen(_state, _spec, _shared->row))).toBool();
+    if (self && saved)
+        _refresh();
+}
+
+QCoro::Task<> ResourceDetailScreen::remove()
+{
+    const QPointer<ResourceDetailScreen> self(this);
+    const ActionSpec removal{.label = QT_TRANSLATE_NOOP("Resources", "Delete"), .method = QStringLiteral("delete"),
+                             .danger = true};
+    const bool done = co_await runAction(this, _state, removal, _base());
+    if (!self || !done)
+        co_return;
+    _changed = true;
+    if (PageStack *stack = PageStack::of(this))
+        stack->pop(true);
+}

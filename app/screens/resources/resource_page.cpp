@@ -1,0 +1,40 @@
+#include "resource_page.h"
+
+#include "theme/icons.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace {
+
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ResourcePage)
+};
+
+} // namespace
+
+QString resourceSubtitle(const ResourceSpec &spec)
+{
+    return Tr::tr("Manage and track %1.").arg(shown(spec.label));
+}
+
+QPushButton *pageButton(const QString &objectName, const QString &text, const QString &icon, ButtonLook look)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    switch (look) {
+    case ButtonLook::Filled:
+        button->setProperty("kind", "primary");
+        button->setIcon(Icons::icon(icon, &ThemeColors::onPrimary));
+        break;
+    case ButtonLook::Outlined:
+        button->setIcon(Icons::icon(icon));
+        break;
+    case ButtonLook::Danger:
+        button->setProperty("kind", "danger");
+        button->setIcon(Icons::icon(icon, &ThemeColors::error));
+        break;
+    }
+    return button;
+}

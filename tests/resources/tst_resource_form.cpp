@@ -1,0 +1,378 @@
+#include "components/message_bar.h"
+#include "components/ui.h"
+#include "core/format.h"
+#include "components/page_stack.h"
+#include "screens/resource_specs/sales_specs.h"
+#include "screens/resources/field_input.h"
+#include "screens/resources/lines_editor.h"
+#include "screens/resources/ref_source.h"
+#include "screens/resources/resource_form_screen.h"
+#include "session.h"
+#include "support/await.h"
+#include "support/json_compare.h"
+#include "support/screenshots.h"
+#include "look.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A kind with one field of each simple kind, as a catalogue would write it.
+const ResourceSpec &notesSpec()
+{
+    static const ResourceSpec spec{
+        .path = QStringLiteral("memos"),
+        .label = "Memos",
+        .icon = QStringLiteral("note"),
+        .title = [](const AppState &, const Json &row) { return json::text(row["title"]); },
+        .fields = {
+            {.key = QStringLiteral("title"), .label = "Title", .required = true},
+            {.key = QStringLiteral("reference"), .label = "Reference"},
+            {.key = QStringLiteral("amount"), .label = "Amount", .kind = F::number},
+            {.key = QStringLiteral("name"), .label = "Name", .kind = F::translated},
+            {.key = QStringLiteral("urgent"), .label = "Urgent", .kind = F::toggle},
+        },
+        .canCreate = true,
+    };
+    return spec;
+}
+
+// A form on a page stack in a window, as the list opens it.
+struct FormWindow {
+    QWidget window;
+    PageStack *stack = new PageStack(&window);
+    ResourceFormScreen *form;
+    QCoro::Task<QVariant> closed;
+
+    FormWindow(AppState &state, const ResourceSpec &spec, std::optional<Json> row = std::nullopt)
+        : form(new ResourceFormScreen(state, spec, std::move(row))), closed(_open())
+    {
+        window.resize(1100, 800);
+        stack->resize(window.size());
+        window.setLayoutDirection(QGuiApplication::layoutDirection());
+        window.show();
+    }
+
+    QLineEdit *box(const QString &name) const { return form->findChild<QLineEdit *>(name); }
+
+private:
+    QCoro::Task<QVariant> _open()
+    {
+        stack->setRoot(new QWidget);
+        co_return co_await stack->push(form);
+    }
+};
+
+Json lastBody(const ScriptedServer &server)
+{
+    return Json::parse(writes(server).last().body.toStdString());
+}
+
+} // namespace
+
+class TestResourceForm : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        clearRefCache();
+        MessageBar::setDisplayTime(std::chrono::milliseconds(50));
+    }
+
+    // Creation leaves out what is empty; editing sends it as null so the
+    // server clears it.
+    void clearedFieldOnCreateAndEdit()
+    {
+        Session session;
+        {
+            FormWindow form(*session.state, notesSpec());
+            form.box(QStringLiteral("title"))->setText(QStringLiteral("  Rent  "));
+            QVERIFY(await(form.form->save()));
+            QCOMPARE(writes(session.server).last().method, QByteArray("POST"));
+            QCOMPARE(writes(session.server).last().url.path(), u"/api/v1/memos"_qs);
+            QCOMPARE_JSON(lastBody(session.server), Json({{"title", "Rent"}, {"urgent", false}}));
+        }
+        FormWindow edit(*session.state, notesSpec(), Json{{"id", 7}, {"title", "Rent"}, {"reference", "R-1"}});
+        QCOMPARE(edit.box(QStringLiteral("reference"))->text(), u"R-1"_qs);
+        edit.box(QStringLiteral("reference"))->clear();
+        QVERIFY(await(edit.form->save()));
+        QCOMPARE(writes(session.server).last().method, QByteArray("PATCH"));
+        QCOMPARE(writes(session.server).last().url.path(), u"/api/v1/memos/7"_qs);
+        QCOMPARE_JSON(lastBody(session.server),
+                      Json({{"title", "Rent"}, {"reference", nullptr}, {"amount", nullptr}, {"name", nullptr},
+                            {"urgent", false}}));
+        QTRY_VERIFY(edit.closed.isReady());
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("grouped decimal") << "1,250.50" << "1250.5";
+        QTest::newRow("integer") << "12" << "12";
+        QTest::newRow("spaces around") << " 7.25 " << "7.25";
+        QTest::newRow("negative") << "-3" << "-3";
+    }
+    void numbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        Session session;
+        FormWindow form(*session.state, notesSpec());
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("T"));
+        form.box(QStringLiteral("amount"))->setText(typed);
+        QVERIFY(await(form.form->save()));
+        QCOMPARE(QString::fromStdString(lastBody(session.server)["amount"].dump()), sent);
+    }
+
+    void malformedNumberSendsNothing()
+    {
+        Session session;
+        FormWindow form(*session.state, notesSpec());
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("T"));
+        form.box(QStringLiteral("amount"))->setText(QStringLiteral("12abc"));
+        QVERIFY(!await(form.form->save()));
+        QVERIFY(writes(session.server).isEmpty());
+        QCOMPARE(MessageBar::current(form.form)->text(), u"Amount: \"12abc\" is not a number."_qs);
+        QVERIFY(!form.closed.isReady());
+    }
+
+    void translatedSendsOnlyFilledLanguages()
+    {
+        Session session;
+        FormWindow form(*session.state, notesSpec());
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("T"));
+        form.box(QStringLiteral("name.en"))->setText(QStringLiteral(" Omar "));
+        QCOMPARE(form.box(QStringLiteral("name.ar"))->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(form.box(QStringLiteral("name.en"))->layoutDirection(), Qt::LeftToRight);
+        QVERIFY(await(form.form->save()));
+        QCOMPARE_JSON(lastBody(session.server)["name"], Json({{"en", "Omar"}}));
+    }
+
+    // A plain text held by a multilingual field becomes the interface
+    // language's box.
+    void translatedFromPlainText()
+    {
+        Session session;
+        FormWindow form(*session.state, notesSpec(), Json{{"id", 1}, {"title", "T"}, {"name", "Omar"}});
+        QCOMPARE(form.box(QStringLiteral("name.en"))->text(), u"Omar"_qs);
+        QCOMPARE(form.box(QStringLiteral("name.ar"))->text(), QString());
+    }
+
+    void requiredFieldStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("en") << "en" << "Title: Required";
+        QTest::newRow("ar") << "ar" << "Title: مطلوب";
+    }
+    void requiredFieldStopsTheSave()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        Session session("owner", language);
+        FormWindow form(*session.state, notesSpec());
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("   "));
+        form.box(QStringLiteral("reference"))->setText(QStringLiteral("kept"));
+        QVERIFY(!await(form.form->save()));
+        QVERIFY(writes(session.server).isEmpty());
+        QCOMPARE(MessageBar::current(form.form)->text(), message);
+        QCOMPARE(form.box(QStringLiteral("reference"))->text(), u"kept"_qs);
+    }
+
+    // Sale lines: an empty line is no line, so the required field is empty;
+    // a line with only a description is one of quantity 1.
+    void saleLines()
+    {
+        Session session;
+        session.putRows(QStringLiteral("contacts"), {Json{{"id", 3}, {"name", "Salma"}, {"is_customer", true}}});
+        FormWindow form(*session.state, quotesSpec());
+        form.form->findChild<QComboBox *>(QStringLiteral("contact_id"))->activated(1);
+        auto *contact = form.form->findChild<QComboBox *>(QStringLiteral("contact_id"));
+        QTRY_COMPARE(contact->count(), 2);
+        contact->setCurrentIndex(1);
+        Q_EMIT contact->activated(1);
+        QVERIFY(!await(form.form->save()));
+        QCOMPARE(MessageBar::current(form.form)->text(), u"Items: Required"_qs);
+        QVERIFY(writes(session.server).isEmpty());
+
+        form.box(QStringLiteral("description.0"))->setText(QStringLiteral(" Setup "));
+        QVERIFY(await(form.form->save()));
+        const Json body = lastBody(session.server);
+        QCOMPARE_JSON(body["lines"], Json::parse(R"([{"description":"Setup","qty":1}])"));
+        QCOMPARE_JSON(body["contact_id"], 3);
+        QCOMPARE_JSON(body["date"], today());
+        QVERIFY(!body.contains("valid_until"));
+    }
+
+    void saleLineNumbers()
+    {
+        Session session;
+        FormWindow form(*session.state, quotesSpec());
+        auto *editor = form.form->findChild<LinesEditor *>();
+        form.box(QStringLiteral("description.0"))->setText(QStringLiteral("A"));
+        form.box(QStringLiteral("qty.0"))->setText(QStringLiteral("2"));
+        form.box(QStringLiteral("price.0"))->setText(QStringLiteral("1,000.5"));
+        form.box(QStringLiteral("discount_percent.0"))->setText(QStringLiteral("0"));
+        QCOMPARE(editor->total()->text(), u"2,001.00"_qs);
+        QTest::mouseClick(form.form->findChild<QPushButton *>(QStringLiteral("addLine")), Qt::LeftButton);
+        QTRY_VERIFY(form.box(QStringLiteral("description.1")));
+        form.box(QStringLiteral("description.1"))->setText(QStringLiteral("B"));
+        form.box(QStringLiteral("price.1"))->setText(QStringLiteral("5"));
+        form.box(QStringLiteral("discount_percent.1"))->setText(QStringLiteral("10"));
+        QCOMPARE(editor->total()->text(), u"2,006.00"_qs);
+        const Json lines = form.form->values().payload(quotesSpec().fields)["lines"];
+        QCOMPARE_JSON(lines, Json::parse(R"([{"description":"A","qty":2,"price":1000.5},
+                                              {"description":"B","qty":1,"price":5,"discount_percent":10}])"));
+    }
+
+    void lineTotals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("balanced");  // -1: no colour
+        QTest::newRow("journal balanced") << int(F::journalLines)
+                                          << R"([{"debit":100},{"credit":"100.00"}])" << "100.00 / 100.00" << 1;
+        QTest::newRow("journal off by a cent") << int(F::journalLines)
+                                               << R"([{"debit":100},{"credit":99.99}])" << "100.00 / 99.99" << 0;
+        QTest::newRow("account amounts") << int(F::accountLines) << R"([{"amount":10},{"amount":"2.5"},{}])"
+                                         << "12.50" << -1;
+        QTest::newRow("quantities show none") << int(F::qtyLines) << R"([{"qty":3}])" << "" << -1;
+    }
+    void lineTotals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, lines);
+        QFETCH(QString, text);
+        QFETCH(int, balanced);
+        const LinesTotal total = linesTotal(F(kind), Json::parse(lines.toStdString()));
+        QCOMPARE(total.text, text);
+        QCOMPARE(total.balanced.has_value(), balanced >= 0);
+        if (balanced >= 0)
+            QCOMPARE(*total.balanced, balanced == 1);
+    }
+
+    void lineBodies_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("account lines need an account and an amount")
+            << int(F::accountLines) << R"([{"account_id":4,"amount":"10","description":" x "},{"account_id":5},{"amount":3}])"
+            << R"([{"account_id":4,"amount":10,"description":"x"}])";
+        QTest::newRow("quantity lines need a positive quantity")
+            << int(F::qtyLines) << R"([{"item_id":1,"qty":2},{"item_id":2,"qty":0},{"item_id":3,"qty":"oops"}])"
+            << R"([{"item_id":1,"qty":2}])";
+        QTest::newRow("journal lines keep only the side that is set")
+            << int(F::journalLines) << R"([{"account_id":1,"debit":5,"credit":0,"memo":""},{"account_id":2,"credit":5,"memo":"m"}])"
+            << R"([{"account_id":1,"debit":5},{"account_id":2,"credit":5,"memo":"m"}])";
+    }
+    void lineBodies()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, lines);
+        QFETCH(QString, body);
+        Session session;
+        const QList<FieldSpec> fields{{.key = QStringLiteral("lines"), .label = "Lines", .kind = F(kind)}};
+        FormValues values;
+        values.init(*session.state, fields, Json{{"lines", Json::parse(lines.toStdString())}});
+        QCOMPARE_JSON(values.payload(fields)["lines"], Json::parse(body.toStdString()));
+    }
+
+    void onlyCreateFieldsOnlyWhenCreating()
+    {
+        Session session;
+        FormWindow create(*session.state, contractsSpec());
+        QVERIFY(create.box(QStringLiteral("signed_by")));
+        FormWindow edit(*session.state, contractsSpec(), Json{{"id", 2}, {"title", "Care"}, {"signed_by", "Ali"}});
+        QVERIFY(!edit.box(QStringLiteral("signed_by")));
+        QVERIFY(!edit.form->values().payload(FormValues::fieldsFor(contractsSpec().fields, false)).contains("signed_by"));
+    }
+
+    void failureKeepsTheForm()
+    {
+        Session session;
+        session.server.setReply(ScriptedReply::json(R"({"message":"The title is taken."})", 422));
+        FormWindow form(*session.state, notesSpec());
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("Rent"));
+        QVERIFY(!await(form.form->save()));
+        QCOMPARE(MessageBar::current(form.form)->text(), u"The title is taken."_qs);
+        QVERIFY(!form.form->saving());
+        QVERIFY(form.form->findChild<QPushButton *>(QStringLiteral("save"))->isEnabled());
+        QCOMPARE(form.box(QStringLiteral("title"))->text(), u"Rent"_qs);
+        QVERIFY(!form.closed.isReady());
+    }
+
+    // The cash box picker shows the currency, and keeps its first list even
+    // when the local table changes afterwards.
+    void refCacheKeepsTheFirstLoad()
+    {
+        Session session;
+        session.putRows(QStringLiteral("cash_boxes"), {Json{{"id", 1}, {"code", "CB1"}, {"name", "Main"}, {"currency", "USD"}}});
+        FormWindow first(*session.state, incomesSpec());
+        auto *picker = first.form->findChild<RefPicker *>(QStringLiteral("cash_box_id"));
+        QTRY_VERIFY(!picker->loading());
+        QCOMPARE(picker->count(), 2);
+        QCOMPARE(picker->itemData(1, Qt::ToolTipRole).toString(), u"CB1 · Main · (USD)"_qs);
+        session.putRows(QStringLiteral("cash_boxes"), {Json{{"id", 1}, {"name", "Main"}}, Json{{"id", 2}, {"name", "Safe"}}});
+        FormWindow second(*session.state, incomesSpec());
+        auto *again = second.form->findChild<RefPicker *>(QStringLiteral("cash_box_id"));
+        QTRY_VERIFY(!again->loading());
+        QCOMPARE(again->count(), 2);
+    }
+
+    void remoteRefAsksAgainAfterAFailure()
+    {
+        Session session;
+        const RefSpec employees{.resource = QStringLiteral("employees")};
+        session.server.setReply(ScriptedReply::json(R"({"message":"down"})", 500));
+        QVERIFY_THROWS_EXCEPTION(ApiException, await(loadRef(*session.state, employees)));
+        session.server.setReply(ScriptedReply::json(R"({"data":[{"id":1,"name":"Ali"},"junk"],"meta":{}})"));
+        QCOMPARE(await(loadRef(*session.state, employees)).size(), 1);
+        QCOMPARE(await(loadRef(*session.state, employees)).size(), 1);
+        QList<RecordedRequest> asked;
+        for (const RecordedRequest &request : session.server.requests)
+            if (request.url.path().endsWith(u"/employees"))
+                asked << request;
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.last().url.query(), u"per_page=200"_qs);
+    }
+
+    void selectShowsStoredNumber()
+    {
+        Session session;
+        FormWindow form(*session.state, contractsSpec(), Json{{"id", 2}, {"status", "active"}});
+        QCOMPARE(form.form->findChild<QComboBox *>(QStringLiteral("status"))->currentText(), u"Active"_qs);
+        FormWindow unknown(*session.state, contractsSpec(), Json{{"id", 2}, {"status", "lost"}});
+        QCOMPARE(unknown.form->findChild<QComboBox *>(QStringLiteral("status"))->currentIndex(), -1);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("theme");
+        for (const char *language : {"ar", "en"})
+            for (const char *theme : {"light", "dark"})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(language, theme))) << language << theme;
+    }
+    void screenshots()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, theme);
+        Session session("owner", language);
+        useLook(theme);
+        session.putRows(QStringLiteral("contacts"), {Json{{"id", 3}, {"name", {{"ar", "سلمى"}, {"en", "Salma"}}}, {"is_customer", true}}});
+        FormWindow form(*session.state, quotesSpec(),
+                        Json{{"id", 4}, {"contact_id", 3}, {"date", "2026-03-01"}, {"notes", "Net 30"},
+                             {"lines", {{{"description", "Setup"}, {"qty", 2}, {"price", 150}}}}});
+        QTest::qWait(50);
+        saveScreenshot(form.window, QStringLiteral("resource-form-%1-%2").arg(language, theme));
+    }
+};
+
+QTEST_MAIN(TestResourceForm)
+#include "tst_resource_form.moc"
