@@ -18,13 +18,15 @@ struct Session {
     std::unique_ptr<LocalDb> db = LocalDb::openFile(folder.filePath(QStringLiteral("quibel.db")));
     MemoryTokenStore tokens{QStringLiteral("t")};
     ScriptedServer server;
+    QByteArray companies;
     std::unique_ptr<AppState> state;
 
     explicit Session(const QByteArray &role = "owner", const QString &lang = QStringLiteral("en"),
                      qint64 company = 1)
     {
-        const QByteArray companies =
+        companies =
             "[{\"id\":" + QByteArray::number(company) + ",\"name\":\"Nada\",\"role\":\"" + role + "\"}]";
+        reply(ScriptedReply::json("{}"));
         preferences.setValue(QStringLiteral("base_url"), server.baseUrl());
         preferences.setValue(QStringLiteral("locale"), lang);
         preferences.setValue(QStringLiteral("user"), R"({"id":1,"name":"Huda","email":"huda@nada.test"})");
@@ -32,6 +34,30 @@ struct Session {
         preferences.setValue(QStringLiteral("company"), company);
         LanguageCatalog::apply(L::fromCode(lang));
         state = std::make_unique<AppState>(preferences, *db, tokens);
+    }
+
+    // Answers the screens' requests with `script`, and the background work of a
+    // signed-in client (companies, synchronisation) as a quiet service would.
+    void script(ScriptedServer::Script script)
+    {
+        server.setScript([script, companies = companies](const RecordedRequest &request) {
+            const QString path = request.url.path();
+            if (path.endsWith(u"auth/me"))
+                return ScriptedReply::json(R"({"user":{"id":1,"name":"Huda","email":"huda@nada.test"},"companies":)"
+                                           + companies + "}");
+            if (path.endsWith(u"sync/push"))
+                return ScriptedReply::json(R"({"results":[]})");
+            if (path.endsWith(u"sync/pull"))
+                return ScriptedReply::json(
+                    R"({"changes":{},"has_more":false,"server_time":"2026-12-01T00:00:00.000Z"})");
+            if (path.contains(u"/sync/"))
+                return ScriptedReply::json("{}");
+            return script(request);
+        });
+    }
+    void reply(const ScriptedReply &answer)
+    {
+        script([answer](const RecordedRequest &) { return answer; });
     }
 
     void putRows(const QString &table, const QList<Json> &rows) { db->putRows(*state->companyId(), table, rows); }
@@ -43,7 +69,7 @@ inline QList<RecordedRequest> writes(const ScriptedServer &server)
 {
     QList<RecordedRequest> sent;
     for (const RecordedRequest &request : server.requests)
-        if (request.method != "GET")
+        if (request.method != "GET" && !request.url.path().contains(u"/sync/"))
             sent << request;
     return sent;
 }

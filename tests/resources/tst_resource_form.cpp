@@ -296,7 +296,7 @@ private Q_SLOTS:
     void failureKeepsTheForm()
     {
         Session session;
-        session.server.setReply(ScriptedReply::json(R"({"message":"The title is taken."})", 422));
+        session.reply(ScriptedReply::json(R"({"message":"The title is taken."})", 422));
         FormWindow form(*session.state, notesSpec());
         form.box(QStringLiteral("title"))->setText(QStringLiteral("Rent"));
         QVERIFY(!await(form.form->save()));
@@ -329,9 +329,9 @@ private Q_SLOTS:
     {
         Session session;
         const RefSpec employees{.resource = QStringLiteral("employees")};
-        session.server.setReply(ScriptedReply::json(R"({"message":"down"})", 500));
+        session.reply(ScriptedReply::json(R"({"message":"down"})", 500));
         QVERIFY_THROWS_EXCEPTION(ApiException, await(loadRef(*session.state, employees)));
-        session.server.setReply(ScriptedReply::json(R"({"data":[{"id":1,"name":"Ali"},"junk"],"meta":{}})"));
+        session.reply(ScriptedReply::json(R"({"data":[{"id":1,"name":"Ali"},"junk"],"meta":{}})"));
         QCOMPARE(await(loadRef(*session.state, employees)).size(), 1);
         QCOMPARE(await(loadRef(*session.state, employees)).size(), 1);
         QList<RecordedRequest> asked;

@@ -203,7 +203,7 @@ QWidget *FieldInput::_input(AppState &state, const FieldSpec &field, FormValues 
         for (const QString &language : FormValues::languages) {
             const QString boxLabel = QStringLiteral("%1 (%2)").arg(label, language.toUpper());
             column->addWidget(new ThemedLabel(boxLabel, {.color = &ThemeColors::muted, .size = 13}));
-            const QString key = field.key + u'.' + language;
+            const QString key = QStringLiteral("%1.%2").arg(field.key, language);
             const bool leftToRight = language != u"ar";
             QWidget *box = field.kind == F::translated ? static_cast<QWidget *>(lineBox(key, boxLabel, values, key, leftToRight))
                                                        : longBox(key, boxLabel, values, key, leftToRight);

@@ -50,7 +50,7 @@ void FormValues::init(const AppState &state, const QList<FieldSpec> &fields, con
         case F::translatedLong: {
             const Json byLanguage = value.is_object() ? value : Json{{state.lang().toStdString(), value.is_null() ? Json("") : value}};
             for (const QString &language : languages)
-                _texts[field.key + u'.' + language] = json::text(json::member(byLanguage, language.toStdString()));
+                _texts[QStringLiteral("%1.%2").arg(field.key, language)] = json::text(json::member(byLanguage, language.toStdString()));
             break;
         }
         case F::saleLines:
@@ -138,7 +138,7 @@ Json FormValues::_bodyValue(const FieldSpec &field) const
     case F::translatedLong: {
         Json object = Json::object();
         for (const QString &language : languages) {
-            const QString text = _texts.value(field.key + u'.' + language).trimmed();
+            const QString text = _texts.value(QStringLiteral("%1.%2").arg(field.key, language)).trimmed();
             if (!text.isEmpty())
                 object[language.toStdString()] = text;
         }

@@ -182,28 +182,36 @@ ResourceDetailScreen::ResourceDetailScreen(AppState &state, const ResourceSpec &
 {
     setObjectName(QStringLiteral("resourceDetail"));
     _actionsRow->setContentsMargins(0, 0, 0, 0);
+    // The page exists before the loader: a record given by the list is built at once.
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    _page = new AppPage({.title = spec.title(state, _shared->row),
+                         .subtitle = shown(spec.label),
+                         .actions = {_actions},
+                         .body = paddedBody(body)});
     const bool fetch = spec.fetchDetail;
     _loader = new Loader(
         [&api = state.api(), shared = _shared, fetch, path = spec.path]() -> QCoro::Task<Json> {
             return [](Api &api, std::shared_ptr<Shared> shared, bool fetch, QString path) -> QCoro::Task<Json> {
                 const QString id = json::text(json::member(shared->row, "id"));
                 if (fetch) {
-                    shared->row = co_await api.get(path + u'/' + id);
+                    const QString address = QStringLiteral("%1/%2").arg(path, id);
+                    const Json reply = co_await api.get(address);
+                    shared->row = reply;
                 } else if (shared->loaded) {
                     const Json query{{"per_page", 200}};
-                    for (const Json &candidate : unwrap(co_await api.get(path, query)))
+                    const Json reply = co_await api.get(path, query);
+                    for (const Json &candidate : unwrap(reply))
                         if (json::text(json::member(candidate, "id")) == id)
                             shared->row = candidate;
                 }
                 shared->loaded = true;
-                co_return shared->row;
+                co_return Json(shared->row);  // a copy: the shared row must stay
             }(api, shared, fetch, path);
         },
         [this](const Json &loaded, Loader &) { return _build(loaded); });
-    _page = new AppPage({.title = spec.title(state, _shared->row),
-                         .subtitle = shown(spec.label),
-                         .actions = {_actions},
-                         .body = _loader});
+    bodyLayout->addWidget(_loader);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_page);
@@ -216,7 +224,7 @@ const Json &ResourceDetailScreen::row() const
 
 QString ResourceDetailScreen::_base() const
 {
-    return _spec.path + u'/' + json::text(json::member(_shared->row, "id"));
+    return QStringLiteral("%1/%2").arg(_spec.path, json::text(json::member(_shared->row, "id")));
 }
 
 void ResourceDetailScreen::_fillHeader(const Json &row)
@@ -360,7 +368,9 @@ void ResourceDetailScreen::_refresh()
 QCoro::Task<bool> ResourceDetailScreen::runRowAction(ActionSpec action)
 {
     const QPointer<ResourceDetailScreen> self(this);
-    const QString path = action.absolute ? action.path : action.path.isEmpty() ? _base() : _base() + u'/' + action.path;
+    QString path = action.path;
+    if (!action.absolute)
+        path = action.path.isEmpty() ? _base() : QStringLiteral("%1/%2").arg(_base(), action.path);
     const bool done = co_await runAction(this, _state, std::move(action), path);
     if (self && done)
         _refresh();

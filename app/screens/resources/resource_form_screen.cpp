@@ -105,7 +105,7 @@ QCoro::Task<bool> ResourceFormScreen::save()
             if (self && _spec.onCreated)
                 co_await _spec.onCreated(this, reply);
         } else {
-            const QString address = _spec.path + u'/' + json::text(json::member(*_row, "id"));
+            const QString address = QStringLiteral("%1/%2").arg(_spec.path, json::text(json::member(*_row, "id")));
             co_await _state.api().patch(address, body);
         }
     } catch (...) {

@@ -29,7 +29,7 @@ ListPage listPage(const AppState &state, const ResourceSpec &spec, const QList<J
     QList<Json> matching;
     for (const Json &row : rows) {
         const QString subtitle = spec.subtitle ? spec.subtitle(state, row) : QString();
-        if (query.isEmpty() || (spec.title(state, row) + u' ' + subtitle).toLower().contains(query))
+        if (query.isEmpty() || QStringLiteral("%1 %2").arg(spec.title(state, row), subtitle).toLower().contains(query))
             matching << row;
     }
     const int pages = int((matching.size() + ResourceListScreen::pageSize - 1) / ResourceListScreen::pageSize);
@@ -49,7 +49,7 @@ ResourceListScreen::ResourceListScreen(AppState &state, const ResourceSpec &spec
     auto *page = new AppPage({.title = shown(spec.label),
                               .subtitle = resourceSubtitle(spec),
                               .actions = _headerButtons(),
-                              .body = _loader});
+                              .body = paddedBody(_loader)});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -84,6 +84,8 @@ QList<QWidget *> ResourceListScreen::_headerButtons()
 QWidget *ResourceListScreen::_build(const Json &reply)
 {
     _rows = unwrap(reply);
+    _card = nullptr;  // the previous load's card is on its way out
+    const int page = _page;
     auto *refresh = iconButton(QStringLiteral("refresh"), tr("Refresh"));
     refresh->setObjectName(QStringLiteral("refresh"));
     connect(refresh, &QToolButton::clicked, this, &ResourceListScreen::reload);
@@ -94,6 +96,7 @@ QWidget *ResourceListScreen::_build(const Json &reply)
     }, {refresh});
     search->field()->setObjectName(QStringLiteral("search"));
     search->field()->setText(_query);
+    _page = page;
     _pager = new Pager({}, 0, 0, [this](int page) {
         _page = page;
         _show();

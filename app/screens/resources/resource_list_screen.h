@@ -6,6 +6,7 @@
 #include "components/data_card.h"
 #include "screens/resource_specs/resource_spec.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class AppState;
@@ -50,8 +51,8 @@ private:
     AppState &_state;
     const ResourceSpec &_spec;
     Loader *_loader;
-    DataCard *_card = nullptr;
-    Pager *_pager = nullptr;
+    QPointer<DataCard> _card;
+    QPointer<Pager> _pager;
     QList<Json> _rows;
     QString _query;
     int _page = 0;

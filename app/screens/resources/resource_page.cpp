@@ -1,9 +1,11 @@
 #include "resource_page.h"
 
+#include "components/window_width.h"
 #include "theme/icons.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -37,4 +39,18 @@ QPushButton *pageButton(const QString &objectName, const QString &text, const QS
         break;
     }
     return button;
+}
+
+QWidget *paddedBody(QWidget *content)
+{
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
+    layout->addWidget(content);
+    const auto pad = [layout](int width) {
+        const int margin = pagePadFor(width);
+        layout->setContentsMargins(margin, 0, margin, 16);
+    };
+    pad(0);
+    new WindowWidthWatcher(body, pad);
+    return body;
 }

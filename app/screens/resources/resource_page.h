@@ -13,3 +13,6 @@ enum class ButtonLook { Filled, Outlined, Danger };
 
 QPushButton *pageButton(const QString &objectName, const QString &text, const QString &icon,
                         ButtonLook look = ButtonLook::Outlined);
+
+// `content` inset by the page margin of the window's width, as page children are.
+QWidget *paddedBody(QWidget *content);
