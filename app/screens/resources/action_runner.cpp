@@ -81,7 +81,8 @@ QCoro::Task<bool> runAction(QWidget *context, AppState &state, ActionSpec action
         const QVariant answer = co_await BottomSheet::open(context, new PromptSheet(state, label, action.fields));
         if (!guard || !answer.isValid())
             co_return false;
-        for (auto &[key, value] : Json::parse(answer.toString().toStdString()).items())
+        const Json values = Json::parse(answer.toString().toStdString());  // items() needs it alive
+        for (auto &[key, value] : values.items())
             if (!value.is_null())
                 body[key] = value;
     } else if (action.confirm || action.danger) {

@@ -110,8 +110,13 @@ QCoro::Task<> DateBox::pick()
     dialog->deleteLater();
     if (result != QDialog::Accepted)
         co_return;
-    setDate(picked);
-    _onChanged(Json(picked));
+    choose(picked);
+}
+
+void DateBox::choose(const QString &date)
+{
+    setDate(date);
+    _onChanged(Json(date));
 }
 
 QString FieldInput::labelFor(const FieldSpec &field)

@@ -44,6 +44,8 @@ public:
 
     QString date() const;
     void setDate(const QString &date);
+    // Shows and stores a date the person chose.
+    void choose(const QString &date);
     QCoro::Task<> pick();
 
 private:
