@@ -158,7 +158,8 @@ QCoro::Task<> AttachmentsPanel::remove(Json attachment)
 {
     const QPointer<AttachmentsPanel> self(this);
     try {
-        co_await _state.api().del(QStringLiteral("attachments/") + json::text(json::member(attachment, "id")));
+        const QString address = QStringLiteral("attachments/%1").arg(json::text(json::member(attachment, "id")));
+        co_await _state.api().del(address);
     } catch (...) {
         showError(self, std::current_exception());
         co_return;
