@@ -4,6 +4,7 @@
 #include "components/message_bar.h"
 #include "components/page_stack.h"
 #include "components/pager.h"
+#include "components/panel.h"
 #include "components/status.h"
 #include "components/ui.h"
 #include "look.h"
@@ -256,6 +257,31 @@ private Q_SLOTS:
             offered += candidate->objectName().startsWith(u"action.");
         QCOMPARE(offered, actions);
         QVERIFY(detail->findChild<Pill *>());
+    }
+
+    // A record handed over without a fetch is laid out before the screen has
+    // a window; the summary still follows the window's width.
+    void summaryFollowsTheWindowWidth()
+    {
+        Session session;
+        session.script([](const RecordedRequest &) { return ScriptedReply::json("[]"); });
+        Json row = quote(5, QStringLiteral("draft"));
+        auto *detail = new ResourceDetailScreen(*session.state, incomesSpec(), row);
+        Screen screen(detail, 1200);
+        QTRY_COMPARE(detail->loader()->state(), Loader::State::Loaded);
+        const auto panels = [detail] {
+            QList<Panel *> shownPanels;
+            for (Panel *panel : detail->findChildren<Panel *>())
+                if (panel->isVisible())
+                    shownPanels << panel;
+            return shownPanels;
+        };
+        QVERIFY(panels().size() >= 2);
+        QTRY_COMPARE(panels()[1]->y(), panels()[0]->y());  // side by side
+
+        screen.window.resize(700, 820);
+        screen.stack->resize(screen.window.size());
+        QTRY_VERIFY(panels()[1]->y() > panels()[0]->y());  // stacked
     }
 
     // "Mark sent" needs no confirmation: one press, one request.

@@ -326,17 +326,22 @@ QWidget *ResourceDetailScreen::_build(const Json &row)
     column->setSpacing(16);
     QWidget *details = _details(row);
     QWidget *summary = _summary(row);
-    if (summary && isWide(this)) {
-        auto *side = new QHBoxLayout;
-        side->setSpacing(16);
-        side->addWidget(details, 2, Qt::AlignTop);
-        side->addWidget(summary, 1, Qt::AlignTop);
-        column->addLayout(side);
-    } else {
-        column->addWidget(details);
-        if (summary)
-            column->addWidget(summary);
+    auto *side = new QBoxLayout(QBoxLayout::TopToBottom);
+    side->setSpacing(16);
+    side->addWidget(details, 0, Qt::AlignTop);
+    if (summary) {
+        side->addWidget(summary, 0, Qt::AlignTop);
+        // The summary sits beside the details on wide windows and below them
+        // on narrow ones, checked again whenever the window changes (a record
+        // given without a fetch is built before the screen has a window).
+        new WindowWidthWatcher(content, [side](int width) {
+            const bool wide = width >= Breakpoints::wide;
+            side->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+            side->setStretch(0, wide ? 2 : 0);
+            side->setStretch(1, wide ? 1 : 0);
+        });
     }
+    column->addLayout(side);
     for (const FieldSpec &field : _spec.fields) {
         const Json &lines = json::member(row, field.key.toStdString());
         if (isLinesKind(field.kind) && lines.is_array() && !lines.empty())
