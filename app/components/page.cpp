@@ -175,12 +175,8 @@ AppPage::AppPage(AppPageOptions options, QWidget *parent) : QWidget(parent)
         return;
     }
 
-    auto *scroll = new QScrollArea(this);
+    QScrollArea *scroll = columnScroll(this);
     scroll->setObjectName(QStringLiteral("pageScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
     content->setAutoFillBackground(false);
     auto *stack = new QVBoxLayout(content);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTextOption>
 #include <QToolButton>
@@ -155,6 +156,16 @@ bool focusFirstIn(QWidget *container)
         }
     }
     return false;
+}
+
+QScrollArea *columnScroll(QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
 }
 
 QToolButton *iconButton(const QString &icon, const QString &tooltip, QWidget *parent)

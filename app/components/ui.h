@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -78,6 +79,10 @@ private:
 // Gives the keyboard focus to the first widget inside `container` that takes
 // it from the Tab key; false when there is none.
 bool focusFirstIn(QWidget *container);
+
+// A frameless area that scrolls its content vertically only, over the
+// background of whatever holds it.
+QScrollArea *columnScroll(QWidget *parent = nullptr);
 
 // A flat button showing only an icon; its tooltip is its accessible name.
 QToolButton *iconButton(const QString &icon, const QString &tooltip, QWidget *parent = nullptr);

@@ -522,13 +522,8 @@ AuthScreen::AuthScreen(AppState &state, QWidget *parent) : QWidget(parent), _sta
 
 QWidget *AuthScreen::_formPane()
 {
-    auto *scroll = new QScrollArea(this);
+    QScrollArea *scroll = columnScroll(this);
     scroll->setObjectName(QStringLiteral("formPane"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The page's own background shows through.
-    scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
     content->setAutoFillBackground(false);
     auto *centre = new QHBoxLayout(content);

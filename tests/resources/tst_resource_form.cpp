@@ -351,14 +351,7 @@ private Q_SLOTS:
         QCOMPARE(unknown.form->findChild<QComboBox *>(QStringLiteral("status"))->currentIndex(), -1);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("theme");
-        for (const char *language : {"ar", "en"})
-            for (const char *theme : {"light", "dark"})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(language, theme))) << language << theme;
-    }
+    void screenshots_data() { addLookRows(); }
     void screenshots()
     {
         QFETCH(QString, language);

@@ -452,14 +452,7 @@ private Q_SLOTS:
         QCOMPARE(pill.color(), ColorRef(&ThemeColors::primary).resolve());
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("theme");
-        for (const char *language : {"ar", "en"})
-            for (const char *theme : {"light", "dark"})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(language, theme))) << language << theme;
-    }
+    void screenshots_data() { addLookRows(); }
     void screenshots()
     {
         QFETCH(QString, language);

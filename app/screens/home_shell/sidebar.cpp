@@ -148,10 +148,7 @@ Sidebar::Sidebar(AppState &state, const QList<NavSection> &menu, const QString &
     connect(_search, &QLineEdit::textChanged, this, &Sidebar::_showRows);
     column->addWidget(_search);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = columnScroll(this);
     // The list lies on the sidebar's own colour.
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     _list = new QWidget(scroll);
