@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -470,9 +472,17 @@ void TestBuildingBlocks::figuresStayLeftToRight()
     QCOMPARE(date->text(), u"2025-03-14"_qs);
     QCOMPARE(amount->accessibleName(), u"-1,234.50 SAR"_qs);
 
-    // The glyphs of the text's own font from left to right, and the width:
-    // the isolate marks themselves take no room.
-    const auto visualOrder = [](const QString &text, Qt::LayoutDirection direction) {
+    // The rule, whatever font ends up drawing the isolate marks: the caret
+    // between two characters of the figure moves rightwards as it moves
+    // through the text, and the marks take no room, so the line is as wide as
+    // the bare text laid out left to right. (Only carets inside the figure
+    // count: at its ends the caret may belong to the neighbouring run.)
+    struct Layout {
+        QList<qreal> innerCarets;
+        int width = 0;
+    };
+    const auto layOut = [](const QString &text, Qt::LayoutDirection direction, qsizetype firstVisible,
+                           qsizetype visibleLength) {
         QTextLayout layout(text, QFont(ThemeFonts::body));
         QTextOption option;
         option.setTextDirection(direction);
@@ -480,21 +490,23 @@ void TestBuildingBlocks::figuresStayLeftToRight()
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        QList<std::pair<qreal, quint32>> placed;
-        for (const QGlyphRun &run : layout.glyphRuns())
-            if (run.rawFont().familyName() == ThemeFonts::body)
-                for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i)
-                    placed.append({run.positions()[i].x(), run.glyphIndexes()[i]});
-        std::sort(placed.begin(), placed.end());
-        QList<quint32> glyphs;
-        for (const auto &[x, glyph] : placed)
-            glyphs.append(glyph);
-        return std::make_pair(glyphs, qRound(line.naturalTextWidth()));
+        Layout result{.innerCarets = {}, .width = qRound(line.naturalTextWidth())};
+        for (qsizetype i = firstVisible + 1; i < firstVisible + visibleLength; ++i)
+            result.innerCarets.append(line.cursorToX(int(i)));
+        return result;
     };
-    const auto isolated = visualOrder(amount->text(), Qt::RightToLeft);
-    QCOMPARE(isolated, visualOrder(u"-1,234.50 SAR"_qs, Qt::LeftToRight));
+    const auto leftToRight = [](const QList<qreal> &carets) {
+        return std::adjacent_find(carets.begin(), carets.end(), [](qreal left, qreal right) {
+                   return right <= left;
+               }) == carets.end();
+    };
+    const QString bare = u"-1,234.50 SAR"_qs;
+    QCOMPARE(amount->text().size(), bare.size() + 2);
+    const Layout isolated = layOut(amount->text(), Qt::RightToLeft, 1, bare.size());
+    QVERIFY2(leftToRight(isolated.innerCarets), "the figure is reordered inside a right-to-left line");
+    QCOMPARE(isolated.width, layOut(bare, Qt::LeftToRight, 0, bare.size()).width);
     // Without the marks the same text in a right-to-left line is reordered.
-    QVERIFY(visualOrder(u"-1,234.50 SAR"_qs, Qt::RightToLeft).first != isolated.first);
+    QVERIFY(!leftToRight(layOut(bare, Qt::RightToLeft, 0, bare.size()).innerCarets));
 }
 
 void TestBuildingBlocks::textKeepsToTheInterfaceSide_data()
