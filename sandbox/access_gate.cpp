@@ -4,6 +4,8 @@
 #include "companies.h"
 #include "sessions.h"
 
+#include <QRegularExpression>
+
 QString AccessGate::bearerToken(const Request &request)
 {
     const QByteArray header = request.header("Authorization").trimmed();
@@ -27,10 +29,14 @@ Membership AccessGate::admit(const User &user, const Request &request)
     const QByteArray header = request.header("X-Company").trimmed();
     if (header.isEmpty())
         throw HttpError(422, "company_required", {Msg::CompanyRequired});
-    bool ok = false;
-    const qint64 companyId = header.toLongLong(&ok);
+    // Only the plain spelling of an id: "+1", "01" or "1\0" read as 1 by a
+    // lenient parser would name a company the sender did not write.
+    static const QRegularExpression plainId(QRegularExpression::anchoredPattern(QStringLiteral("[1-9][0-9]{0,17}")));
+    if (!plainId.match(QString::fromLatin1(header)).hasMatch())
+        throw HttpError(422, "invalid_company", {Msg::CompanyInvalid});
+    const qint64 companyId = header.toLongLong();
     // An unknown company and someone else's look the same from outside.
-    const std::optional<Membership> membership = ok ? _companies.membership(companyId, user) : std::nullopt;
+    const std::optional<Membership> membership = _companies.membership(companyId, user);
     if (!membership)
         throw HttpError(403, "not_a_member", {Msg::NotAMember});
     return *membership;

@@ -5,6 +5,17 @@
 
 namespace {
 
+// Far beyond any real document; each line costs lookups and stored bytes.
+constexpr std::size_t maxLines = 1000;
+
+bool tooManyLines(const Json &lines, Fields &fields)
+{
+    if (lines.size() <= maxLines)
+        return false;
+    fields.fail(QStringLiteral("lines"), {Msg::TooManyLines, {QString::number(maxLines)}});
+    return true;
+}
+
 QString linePrefix(qsizetype index)
 {
     return QStringLiteral("lines.%1.").arg(index);
@@ -71,6 +82,8 @@ Json Books::contactSummary(const Json &contact)
 LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, bool sales)
 {
     LineTotals totals;
+    if (tooManyLines(lines, fields))
+        return totals;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const QString prefix = linePrefix(qsizetype(index));
         Fields line(lines[index], prefix);
@@ -166,6 +179,8 @@ LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, b
 LineTotals Books::accountLines(qint64 company, const Json &lines, Fields &fields)
 {
     LineTotals totals;
+    if (tooManyLines(lines, fields))
+        return totals;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const QString prefix = linePrefix(qsizetype(index));
         Fields line(lines[index], prefix);
@@ -194,6 +209,8 @@ LineTotals Books::accountLines(qint64 company, const Json &lines, Fields &fields
 LineTotals Books::journalLines(qint64 company, const Json &lines, Fields &fields)
 {
     LineTotals totals;
+    if (tooManyLines(lines, fields))
+        return totals;
     double credits = 0;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const QString prefix = linePrefix(qsizetype(index));
@@ -228,6 +245,8 @@ LineTotals Books::journalLines(qint64 company, const Json &lines, Fields &fields
 LineTotals Books::quantityLines(qint64 company, const Json &lines, Fields &fields)
 {
     LineTotals totals;
+    if (tooManyLines(lines, fields))
+        return totals;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const QString prefix = linePrefix(qsizetype(index));
         Fields line(lines[index], prefix);

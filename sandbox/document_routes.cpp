@@ -188,7 +188,7 @@ Response DocumentRoutes::_create(Call &call, const Resource &resource, const QSt
     if (!rest.isEmpty() && !_records.find(call.company(), resource.table, call.id()))
         throw HttpError::recordNotFound();
     Json parameters = Json::object();
-    for (const auto &[name, value] : call.request.query.queryItems(QUrl::FullyDecoded))
+    for (const auto &[name, value] : call.request.query.items())
         if (name != u"lang")
             parameters[name.toStdString()] = value;
     const Lang lang = langFromCode(call.request.param(QStringLiteral("lang"))).value_or(call.lang());
@@ -253,7 +253,7 @@ Response DocumentRoutes::_page(Call &call)
         }
     } else {
         ListQuery query;
-        query.search = textOf(parameters.value("q", Json(""))).trimmed();
+        query.search = textOf(parameters.value("q", Json(""))).trimmed().left(ListQuery::maxSearchLength);
         for (const QString &filter : resource.filters)
             if (parameters.contains(filter.toStdString()))
                 query.equals.append({filter, textOf(parameters[filter.toStdString()])});

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 double toNumber(const Json &value)
 {
@@ -18,6 +19,11 @@ double toNumber(const Json &value)
 
 std::optional<qint64> toId(const Json &value)
 {
+    // An unsigned value beyond qint64 would otherwise wrap to a negative id.
+    if (value.is_number_unsigned())
+        return value.get<quint64>() <= quint64(std::numeric_limits<qint64>::max())
+                   ? std::optional<qint64>(qint64(value.get<quint64>()))
+                   : std::nullopt;
     if (value.is_number_integer())
         return value.get<qint64>();
     if (value.is_number_float()) {
@@ -72,20 +78,44 @@ double roundMoney(double amount)
 
 Fields::Fields(Json body, QString prefix) : _body(std::move(body)), _prefix(std::move(prefix)) {}
 
+namespace {
+
+// Absent, null and a text of spaces all mean "not given": a form sends an
+// emptied field as "".
+bool isBlank(const Json &body, Json::const_iterator found)
+{
+    return found == body.end() || found->is_null()
+           || (found->is_string() && QString::fromStdString(found->get<std::string>()).trimmed().isEmpty());
+}
+
+// A text never has more UTF-16 units than bytes, so most texts are let
+// through without being converted.
+bool tooLong(const Json &value)
+{
+    if (!value.is_string())
+        return false;
+    const std::string &text = value.get_ref<const std::string &>();
+    return qsizetype(text.size()) > Fields::maxTextLength
+           && QString::fromStdString(text).size() > Fields::maxTextLength;
+}
+
+} // namespace
+
 bool Fields::has(const char *key) const
 {
-    const auto found = _body.find(key);
-    return found != _body.end() && !found->is_null();
+    return !isBlank(_body, _body.find(key));
 }
 
 const Json *Fields::_member(const char *key, Need need)
 {
     const auto found = _body.find(key);
-    const bool blank = found == _body.end() || found->is_null()
-                       || (found->is_string() && QString::fromStdString(found->get<std::string>()).trimmed().isEmpty());
-    if (blank) {
+    if (isBlank(_body, found)) {
         if (need == Required)
             fail(_name(key), {Msg::FieldRequired, {_name(key)}});
+        return nullptr;
+    }
+    if (tooLong(*found)) {
+        fail(_name(key), {Msg::FieldTooLong, {_name(key), QString::number(maxTextLength)}});
         return nullptr;
     }
     return &*found;
@@ -180,6 +210,10 @@ std::optional<Json> Fields::translated(const char *key, Need need)
         for (const auto &[code, name] : value->items()) {
             if (!name.is_string() || !langFromCode(QString::fromStdString(code))) {
                 fail(_name(key), {Msg::FieldText, {_name(key)}});
+                return std::nullopt;
+            }
+            if (tooLong(name)) {
+                fail(_name(key), {Msg::FieldTooLong, {_name(key), QString::number(maxTextLength)}});
                 return std::nullopt;
             }
             const QString trimmed = QString::fromStdString(name.get<std::string>()).trimmed();

@@ -18,6 +18,11 @@ public:
     // `prefix` names nested members in errors, e.g. "lines.2.".
     explicit Fields(Json body, QString prefix = {});
 
+    // Longer texts are refused before they are stored: every list, search
+    // and pull would carry them afterwards.
+    static constexpr qsizetype maxTextLength = 10'000;
+
+    // Whether the member is given: present, not null and not a blank text.
     bool has(const char *key) const;
     std::optional<QString> text(const char *key, Need need = Optional);
     // A JSON number or a text holding one.

@@ -1,5 +1,7 @@
 #include "http.h"
 
+#include <algorithm>
+
 namespace {
 
 // Request bodies nest a few levels; a deeper one is refused before parsing,
@@ -55,7 +57,44 @@ QByteArray Request::header(const QByteArray &name) const
 
 QString Request::param(const QString &name) const
 {
-    return query.queryItemValue(name, QUrl::FullyDecoded);
+    return query.value(name);
+}
+
+namespace {
+
+QString formDecoded(QByteArrayView encoded)
+{
+    QByteArray bytes = encoded.toByteArray();
+    bytes.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+}
+
+} // namespace
+
+QueryParameters::QueryParameters(QByteArrayView encoded)
+{
+    for (const QByteArrayView pair : QByteArray::fromRawData(encoded.data(), encoded.size()).split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0)
+            _items.append({formDecoded(pair), QString()});
+        else
+            _items.append({formDecoded(pair.first(equals)), formDecoded(pair.sliced(equals + 1))});
+    }
+}
+
+bool QueryParameters::has(const QString &name) const
+{
+    return std::any_of(_items.cbegin(), _items.cend(), [&](const auto &item) { return item.first == name; });
+}
+
+QString QueryParameters::value(const QString &name) const
+{
+    for (const auto &[key, value] : _items)
+        if (key == name)
+            return value;
+    return {};
 }
 
 Response Response::json(const Json &value, int status)

@@ -4,28 +4,46 @@
 #include "messages.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QPair>
 #include <QStringList>
-#include <QUrlQuery>
 
 #include <exception>
 #include <vector>
+
+// A query string decoded as forms encode it (application/x-www-form-urlencoded):
+// "+" is a space and %XX one byte of UTF-8, in names and values alike.
+class QueryParameters {
+public:
+    QueryParameters() = default;
+    // `encoded`: the query as it came, without the "?".
+    explicit QueryParameters(QByteArrayView encoded);
+
+    bool has(const QString &name) const;
+    // The first value of `name`; empty when absent.
+    QString value(const QString &name) const;
+    const QList<QPair<QString, QString>> &items() const { return _items; }
+
+private:
+    QList<QPair<QString, QString>> _items;
+};
 
 // One request as the handlers see it.
 struct Request {
     QByteArray method;              // "GET", "POST", …
     QStringList segments;           // decoded path segments after the prefix (or of the whole path)
-    QUrlQuery query;
+    QueryParameters query;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     Lang lang = Lang::En;
+    QHostAddress peer;              // the client's address
 
     // The value of a header, matched without regard to case; empty when absent.
     QByteArray header(const QByteArray &name) const;
     // A query parameter, decoded; empty when absent.
     QString param(const QString &name) const;
-    bool hasParam(const QString &name) const { return query.hasQueryItem(name); }
+    bool hasParam(const QString &name) const { return query.has(name); }
     // The body as a JSON object; bad JSON and other values fail with 422.
     Json json() const;
     QString path() const { return segments.join(u'/'); }

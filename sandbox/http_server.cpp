@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpSocket>
 
 namespace {
 
@@ -40,12 +41,13 @@ QStringList pathSegments(const QUrl &url)
     return segments;
 }
 
-Request toRequest(const QHttpServerRequest &incoming)
+Request toRequest(const QHttpServerRequest &incoming, const QTcpSocket &socket)
 {
     Request request;
+    request.peer = socket.peerAddress();
     request.method = methodName(incoming.method());
     request.segments = pathSegments(incoming.url());
-    request.query = QUrlQuery(incoming.url());
+    request.query = QueryParameters(incoming.url().query(QUrl::FullyEncoded).toLatin1());
     request.headers = incoming.headers();
     request.body = incoming.body();
     request.lang = langFromHeader(request.header("Accept-Language"));
@@ -67,18 +69,24 @@ void send(QHttpServerResponder &responder, const Response &response)
 
 } // namespace
 
-SandboxServer::SandboxServer(Router &router) : _router(router) {}
+SandboxServer::SandboxServer(Router &router, const ConnectionLimits &limits) : _router(router), _limits(limits) {}
 
 quint16 SandboxServer::listenOnLoopback(quint16 port)
 {
-    return listen(QHostAddress::LocalHost, port);
+    auto *server = new GuardedTcpServer(_limits, this);
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        delete server;
+        return 0;
+    }
+    bind(server);
+    return server->serverPort();
 }
 
 bool SandboxServer::handleRequest(const QHttpServerRequest &incoming, QTcpSocket *socket)
 {
     QElapsedTimer timer;
     timer.start();
-    const Request request = toRequest(incoming);
+    const Request request = toRequest(incoming, *socket);
     Response response;
     try {
         response = _router.dispatch(request);
@@ -91,6 +99,8 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &incoming, QTcpSocket
     }
     QHttpServerResponder responder = makeResponder(incoming, socket);
     send(responder, response);
+    if (auto *guard = socket->findChild<ConnectionGuard *>(QString(), Qt::FindDirectChildrenOnly))
+        guard->answered();
     // The path only: queries may carry signatures, and bodies passwords.
     say(QStringLiteral("%1 /%2 %3 %4ms")
             .arg(QString::fromLatin1(request.method), request.path())

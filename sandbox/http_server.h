@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connection_guard.h"
+
 #include <QAbstractHttpServer>
 
 class Router;
@@ -9,7 +11,7 @@ class Router;
 // process; each becomes a JSON error reply.
 class SandboxServer : public QAbstractHttpServer {
 public:
-    explicit SandboxServer(Router &router);
+    SandboxServer(Router &router, const ConnectionLimits &limits);
 
     // Listens on 127.0.0.1 only; 0 picks a free port. Returns the port, or 0.
     quint16 listenOnLoopback(quint16 port);
@@ -20,4 +22,5 @@ protected:
 
 private:
     Router &_router;
+    const ConnectionLimits _limits;
 };

@@ -35,7 +35,13 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
                                              QStringLiteral("Base32 TOTP secret of the two-factor demo account."),
                                              QStringLiteral("BASE32"), settings.twoFactorSecret);
     const QCommandLineOption captcha(QStringLiteral("captcha"), QStringLiteral("Ask for the robot check at registration."));
-    parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha});
+    const QCommandLineOption requestTimeout(QStringLiteral("request-timeout-ms"),
+                                            QStringLiteral("Time a connection has to send a whole request."),
+                                            QStringLiteral("N"), QString::number(settings.requestTimeout.count()));
+    const QCommandLineOption faultMarker(QStringLiteral("fault-marker"),
+                                         QStringLiteral("For fault tests: pushed operations holding TEXT fail inside."),
+                                         QStringLiteral("TEXT"));
+    parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha, requestTimeout, faultMarker});
     parser.process(application);
 
     bool ok = false;
@@ -62,6 +68,13 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
         return std::nullopt;
     }
     settings.captchaOnRegister = parser.isSet(captcha);
+    const qint64 timeout = parser.value(requestTimeout).toLongLong(&ok);
+    if (!ok || timeout < 1) {
+        complain(QStringLiteral("--request-timeout-ms takes a whole number of 1 or more"));
+        return std::nullopt;
+    }
+    settings.requestTimeout = std::chrono::milliseconds(timeout);
+    settings.faultMarker = parser.value(faultMarker);
     return settings;
 }
 

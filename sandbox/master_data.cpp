@@ -6,6 +6,9 @@
 
 namespace {
 
+// Ten years: due dates stay real dates.
+constexpr qint64 maxTermsDays = 3650;
+
 // Copies a checked member into the row: a value when one was read, null when
 // the data cleared it, nothing when the data did not mention it.
 template <typename T>
@@ -45,7 +48,13 @@ Json MasterData::upsertContact(const Membership &member, const Json &data)
     for (const char *key : {"phone", "email", "tax_number", "address", "city"})
         put(row, data, key, fields.text(key));
     put(row, data, "credit_limit", fields.number("credit_limit"));
-    put(row, data, "payment_terms_days", fields.integer("payment_terms_days"));
+    const std::optional<qint64> termsDays = fields.integer("payment_terms_days");
+    if (termsDays && (*termsDays < 0 || *termsDays > maxTermsDays)) {
+        const QString key = QStringLiteral("payment_terms_days");
+        fields.fail(key, *termsDays < 0 ? Text{Msg::FieldNegative, {key}}
+                                        : Text{Msg::FieldTooLarge, {key, QString::number(maxTermsDays)}});
+    }
+    put(row, data, "payment_terms_days", termsDays);
     put(row, data, "is_customer", fields.boolean("is_customer"));
     put(row, data, "is_supplier", fields.boolean("is_supplier"));
     if (const std::optional<Json> list = _books.reference(company, QStringLiteral("price_lists"), fields, "price_list_id"))

@@ -97,6 +97,14 @@ constexpr Entry entries[] = {
     {Msg::HttpsRequired, "The %1 field must be an https address.", "يجب أن يكون الحقل %1 عنوان https.", "%1 alanı bir https adresi olmalıdır."},
     {Msg::GroupAccount, "The %1 field must name an account that is not a group.", "يجب أن يشير الحقل %1 إلى حساب ليس حسابًا تجميعيًا.", "%1 alanı grup olmayan bir hesap olmalıdır."},
     {Msg::RoleInUse, "Members still hold this role; give them another role first.", "ما زال بعض الأعضاء يحملون هذا الدور؛ امنحهم دورًا آخر أولًا.", "Bu rol hâlâ bazı üyelerde; önce onlara başka bir rol verin."},
+    {Msg::FieldTooLong, "The %1 field may be at most %2 characters long.", "يجب ألا يتجاوز طول الحقل %1 عدد %2 حرفًا.", "%1 alanı en fazla %2 karakter olabilir."},
+    {Msg::TooManyLines, "A document may have at most %1 lines.", "يمكن أن يحتوي المستند على %1 سطر على الأكثر.", "Bir belgede en fazla %1 satır olabilir."},
+    {Msg::BodyTooLarge, "The request is larger than %1 KB.", "حجم الطلب أكبر من %1 كيلوبايت.", "İstek %1 KB'tan büyük."},
+    {Msg::HeadTooLarge, "The request's headers are too large.", "ترويسات الطلب كبيرة جدًا.", "İsteğin başlıkları çok büyük."},
+    {Msg::LengthRequired, "The request must state its length (Content-Length).", "يجب أن يذكر الطلب طوله (Content-Length).", "İstek uzunluğunu belirtmelidir (Content-Length)."},
+    {Msg::CompanyInvalid, "The X-Company header must be a company id.", "يجب أن تكون ترويسة X-Company رقم شركة.", "X-Company başlığı bir şirket numarası olmalıdır."},
+    {Msg::TooManySignIns, "Too many failed sign-ins. Try again in %1 seconds.", "محاولات دخول فاشلة كثيرة. حاول مجددًا بعد %1 ثانية.", "Çok fazla başarısız giriş denemesi. %1 saniye sonra tekrar deneyin."},
+    {Msg::FieldNegative, "The %1 field may not be negative.", "لا يجوز أن يكون الحقل %1 سالبًا.", "%1 alanı negatif olamaz."},
 };
 
 constexpr bool inEnumOrder()

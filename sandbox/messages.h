@@ -101,6 +101,14 @@ enum class Msg {
     HttpsRequired,
     GroupAccount,
     RoleInUse,
+    FieldTooLong,
+    TooManyLines,
+    BodyTooLarge,
+    HeadTooLarge,
+    LengthRequired,
+    CompanyInvalid,
+    TooManySignIns,
+    FieldNegative,
     Count  // not a message: the number of messages
 };
 

@@ -17,6 +17,9 @@ class Database;
 using SearchKeys = std::function<QStringList(const QString &table)>;
 
 struct ListQuery {
+    // SQLite refuses longer LIKE patterns; no one searches for more.
+    static constexpr qsizetype maxSearchLength = 200;
+
     QString search;                         // matched anywhere in the searched members, any case
     QList<QPair<QString, QString>> equals;  // member name and value in text form
     bool newestFirst = false;

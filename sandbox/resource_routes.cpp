@@ -158,6 +158,8 @@ Response ResourceRoutes::_list(Call &call, const Resource &resource)
     query.newestFirst = resource.newestFirst;
 
     Fields paging(Json::object());
+    if (query.search.size() > ListQuery::maxSearchLength)
+        paging.fail(QStringLiteral("q"), {Msg::FieldTooLong, {QStringLiteral("q"), QString::number(ListQuery::maxSearchLength)}});
     const std::optional<qint64> page = pagingValue(request, QStringLiteral("page"), paging);
     const std::optional<qint64> perPageAsked = pagingValue(request, QStringLiteral("per_page"), paging);
     paging.check();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 // What the command line chooses.
 struct Settings {
     quint16 port = 8765;
@@ -11,4 +13,9 @@ struct Settings {
     // Base32 secret of the two-factor demo account, as an authenticator app takes it.
     QString twoFactorSecret = QStringLiteral("QUIBELARSANDBOX2");
     bool captchaOnRegister = false;
+    // How long a connection may take to send a whole request, and stay idle.
+    std::chrono::milliseconds requestTimeout{30'000};
+    // For fault tests: a pushed operation whose text holds this marker fails
+    // with an internal error after its effects were made. Empty: never.
+    QString faultMarker;
 };

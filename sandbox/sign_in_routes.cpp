@@ -47,9 +47,16 @@ void SignInRoutes::addRoutes(Router &router)
         const QString device = fields.text("device").value_or(QString());
         fields.check();
 
+        // Asked before the password is checked, so that waiting costs nothing.
+        const QString address = call.request.peer.toString();
+        if (const std::optional<std::chrono::seconds> wait = _throttle.wait(*email, address))
+            throw HttpError(429, "too_many_attempts", {Msg::TooManySignIns, {QString::number(wait->count())}});
         const std::optional<User> user = _accounts.withPassword(*email, *secret);
-        if (!user)
+        if (!user) {
+            _throttle.failed(*email, address);
             throw HttpError(422, "invalid_credentials", {Msg::BadCredentials}, {{QStringLiteral("email"), {Msg::BadCredentials}}});
+        }
+        _throttle.succeeded(*email, address);
         if (!user->twoFactor)
             return signedIn(_sessions, *user, device);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sign_in_throttle.h"
+
 class Accounts;
 class Captcha;
 class OneTimeCodes;
@@ -23,4 +25,5 @@ private:
     OneTimeCodes &_codes;
     Captcha &_captcha;
     const Settings &_settings;
+    SignInThrottle _throttle;
 };

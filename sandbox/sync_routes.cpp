@@ -2,6 +2,7 @@
 
 #include "audit_log.h"
 #include "clock.h"
+#include "console.h"
 #include "database.h"
 #include "fields.h"
 #include "ledger.h"
@@ -131,10 +132,17 @@ Json SyncRoutes::_apply(const Membership &member, const Json &operation, Lang la
         if (!data.is_object())
             throw HttpError::invalid(QStringLiteral("data"), {Msg::FieldObject, {QStringLiteral("data")}});
         const Json record = _perform(member, textOf(operation.value("type", Json())), data);
+        if (!_faultMarker.isEmpty() && QString::fromStdString(operation.dump()).contains(_faultMarker))
+            throw std::runtime_error("fault injected by --fault-marker");
         effects.commit();
         result = {{"uuid", uuid}, {"status", "ok"}, {"id", record.at("id")}};
     } catch (const HttpError &error) {
         result = {{"uuid", uuid}, {"status", "error"}, {"message", error.message.in(lang)}};
+    } catch (const std::exception &error) {
+        // A fault of ours in one operation must not hold back the rest of the
+        // outbox: its effects are rolled back and it gets an answer of its own.
+        complain(QStringLiteral("internal error in pushed operation %1: %2").arg(uuid, QString::fromUtf8(error.what())));
+        result = {{"uuid", uuid}, {"status", "error"}, {"message", translate(Msg::ServerError, lang)}};
     }
     _database.exec(QStringLiteral("INSERT INTO sync_results (company_id, uuid, result, created_at) VALUES (?, ?, ?, ?)"),
                    {member.companyId, uuid, QString::fromStdString(result.dump()), _clock.next()});

@@ -2,6 +2,8 @@
 
 #include "json.h"
 
+#include <QString>
+
 class AuditLog;
 class Clock;
 class Database;
@@ -18,8 +20,9 @@ enum class Lang;
 class SyncRoutes {
 public:
     SyncRoutes(Database &database, Clock &clock, RecordStore &records, const ResourceCatalog &catalog, Ledger &ledger,
-               AuditLog &audit)
-        : _database(database), _clock(clock), _records(records), _catalog(catalog), _ledger(ledger), _audit(audit)
+               AuditLog &audit, QString faultMarker = {})
+        : _database(database), _clock(clock), _records(records), _catalog(catalog), _ledger(ledger), _audit(audit),
+          _faultMarker(std::move(faultMarker))
     {
     }
 
@@ -39,4 +42,5 @@ private:
     const ResourceCatalog &_catalog;
     Ledger &_ledger;
     AuditLog &_audit;
+    const QString _faultMarker;
 };

@@ -1,5 +1,6 @@
 #include "url_signer.h"
 
+#include "http.h"
 #include "secrets.h"
 
 #include <QMessageAuthenticationCode>
@@ -14,14 +15,14 @@ QUrlQuery UrlSigner::sign(const QString &path, qint64 expiresAt) const
     return query;
 }
 
-bool UrlSigner::verify(const QString &path, const QUrlQuery &query, qint64 now) const
+bool UrlSigner::verify(const QString &path, const QueryParameters &query, qint64 now) const
 {
     bool ok = false;
-    const qint64 expiresAt = query.queryItemValue(QStringLiteral("expires")).toLongLong(&ok);
+    const qint64 expiresAt = query.value(QStringLiteral("expires")).toLongLong(&ok);
     if (!ok || expiresAt < now)
         return false;
     return secrets::equalInConstantTime(_signature(path, expiresAt),
-                                        query.queryItemValue(QStringLiteral("signature")).toLatin1());
+                                        query.value(QStringLiteral("signature")).toLatin1());
 }
 
 QByteArray UrlSigner::_signature(const QString &path, qint64 expiresAt) const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrlQuery>
 
+class QueryParameters;
+
 // Signs the addresses of pages that a browser opens without the sign-in token
 // (printable documents, attached files): the address carries its expiry and an
 // HMAC-SHA256 of path and expiry under a key made at start-up, so a link works
@@ -14,7 +16,7 @@ public:
 
     // "expires" and "signature" query items for `path` (no leading slash).
     QUrlQuery sign(const QString &path, qint64 expiresAt) const;
-    bool verify(const QString &path, const QUrlQuery &query, qint64 now) const;
+    bool verify(const QString &path, const QueryParameters &query, qint64 now) const;
 
 private:
     QByteArray _signature(const QString &path, qint64 expiresAt) const;
