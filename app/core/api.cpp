@@ -5,7 +5,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
-#include <QUrlQuery>
 
 #include <memory>
 
@@ -66,10 +65,20 @@ Json replyValue(const QString &text)
 {
     if (text.isEmpty())
         return nullptr;
-    Json parsed = Json::parse(text.toStdString(), nullptr, false);
+    Json parsed = json::parse(text.toStdString(), Api::maxReplyDepth);
     if (parsed.is_discarded())
         return Json(text);
     return parsed;
+}
+
+// A failure of the exchange itself rather than an answer of the server: the
+// other error codes stand for an HTTP status, which the reply carries. A reply
+// cut off before its announced end is one of these (the remote host closed).
+bool transportFailed(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError
+           && (error <= QNetworkReply::UnknownProxyError || error == QNetworkReply::ProtocolUnknownError
+               || error == QNetworkReply::ProtocolFailure);
 }
 
 // Content-Disposition parameters are quoted strings; the multipart rules of the
@@ -101,22 +110,31 @@ QUrl Api::address(const QString &path, const Json &query) const
         base.chop(1);
     QUrl url(base + u"/api/v1/" + path);
     if (query.is_object() && !query.empty()) {
-        QUrlQuery items;
+        // Each name and value is sent as its text: every character outside the
+        // unreserved set is percent-encoded, so a "+" is not read as a space nor
+        // "%41" as "A" by the other side.
+        const auto queryPart = [](const QString &text) { return QUrl::toPercentEncoding(text); };
+        QByteArrayList items;
         for (const auto &[name, value] : query.items()) {
-            const QString key = QString::fromStdString(name);
+            const QByteArray key = queryPart(QString::fromStdString(name)) + '=';
             if (value.is_array()) {
                 for (const Json &element : value)
-                    items.addQueryItem(key, json::text(element));
+                    items.append(key + queryPart(json::text(element)));
             } else {
-                items.addQueryItem(key, json::text(value));
+                items.append(key + queryPart(json::text(value)));
             }
         }
-        url.setQuery(items);
+        url.setQuery(QString::fromLatin1(items.join('&')), QUrl::StrictMode);
     }
     return url;
 }
 
-QNetworkRequest Api::_request(const QUrl &url, BodyKind kind) const
+QString Api::unreadableReplyMessage()
+{
+    return tr("The server's reply could not be read.");
+}
+
+QNetworkRequest Api::_request(const QUrl &url, BodyKind kind, std::optional<qint64> company) const
 {
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
@@ -125,8 +143,8 @@ QNetworkRequest Api::_request(const QUrl &url, BodyKind kind) const
     request.setRawHeader("Accept-Language", _lang.toUtf8());
     if (_token)
         request.setRawHeader("Authorization", "Bearer " + _token->toUtf8());
-    if (_companyId)
-        request.setRawHeader("X-Company", QByteArray::number(*_companyId));
+    if (company)
+        request.setRawHeader("X-Company", QByteArray::number(*company));
     // Timeouts are ours (the whole exchange, not inactivity); cookies are not
     // part of the interface.
     request.setTransferTimeout(0);
@@ -135,33 +153,35 @@ QNetworkRequest Api::_request(const QUrl &url, BodyKind kind) const
     return request;
 }
 
-QCoro::Task<Json> Api::get(QString path, Json query)
+QCoro::Task<Json> Api::get(QString path, Json query, RequestOptions options)
 {
-    co_return co_await _send("GET", std::move(path), std::move(query), std::nullopt);
+    co_return co_await _send("GET", std::move(path), std::move(query), std::nullopt, options);
 }
 
-QCoro::Task<Json> Api::post(QString path, Json body)
+QCoro::Task<Json> Api::post(QString path, Json body, RequestOptions options)
 {
     if (body.is_null())
         body = Json::object();
-    co_return co_await _send("POST", std::move(path), Json::object(), std::move(body));
+    co_return co_await _send("POST", std::move(path), Json::object(), std::move(body), options);
 }
 
 QCoro::Task<Json> Api::patch(QString path, Json body)
 {
-    co_return co_await _send("PATCH", std::move(path), Json::object(), std::move(body));
+    co_return co_await _send("PATCH", std::move(path), Json::object(), std::move(body), {});
 }
 
 QCoro::Task<Json> Api::del(QString path)
 {
-    co_return co_await _send("DELETE", std::move(path), Json::object(), std::nullopt);
+    co_return co_await _send("DELETE", std::move(path), Json::object(), std::nullopt, {});
 }
 
-QCoro::Task<Json> Api::_send(QByteArray verb, QString path, Json query, std::optional<Json> body)
+QCoro::Task<Json> Api::_send(QByteArray verb, QString path, Json query, std::optional<Json> body,
+                             RequestOptions options)
 {
-    const QNetworkRequest request = _request(address(path, query), BodyKind::Json);
+    const QNetworkRequest request =
+        _request(address(path, query), BodyKind::Json, options.company ? options.company : _companyId);
     const QByteArray bytes = body ? json::encode(*body) : QByteArray();
-    co_return co_await _finish(_network.sendCustomRequest(request, verb, bytes), _token);
+    co_return co_await _finish(_network.sendCustomRequest(request, verb, bytes), _token, options.expectObject);
 }
 
 QCoro::Task<Json> Api::upload(QString path, QByteArray bytes, QString fileName,
@@ -182,13 +202,13 @@ QCoro::Task<Json> Api::upload(QString path, QByteArray bytes, QString fileName,
     file.setBody(bytes);
     multiPart->append(file);
 
-    const QNetworkRequest request = _request(address(path), BodyKind::Multipart);
+    const QNetworkRequest request = _request(address(path), BodyKind::Multipart, _companyId);
     QNetworkReply *reply = _network.sendCustomRequest(request, "POST", multiPart);
     multiPart->setParent(reply);
-    co_return co_await _finish(reply, _token);
+    co_return co_await _finish(reply, _token, false);
 }
 
-QCoro::Task<Json> Api::_finish(QNetworkReply *rawReply, std::optional<QString> sentToken)
+QCoro::Task<Json> Api::_finish(QNetworkReply *rawReply, std::optional<QString> sentToken, bool expectObject)
 {
     const ReplyHandle reply(rawReply);
     const QString lang = _lang;
@@ -199,13 +219,16 @@ QCoro::Task<Json> Api::_finish(QNetworkReply *rawReply, std::optional<QString> s
         throw ApiException(noConnectionMessage(lang), std::nullopt);
     }
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
+    if (!statusAttribute.isValid() || transportFailed(reply->error()))
         throw ApiException(noConnectionMessage(lang), std::nullopt);
 
     const int status = statusAttribute.toInt();
-    const Json value = replyValue(decodeText(reply->readAll(), reply->rawHeader("Content-Type")));
-    if (status >= 200 && status <= 299)
+    Json value = replyValue(decodeText(reply->readAll(), reply->rawHeader("Content-Type")));
+    if (status >= 200 && status <= 299) {
+        if (expectObject && !value.is_object())
+            throw ApiException(unreadableReplyMessage(), status);
         co_return value;
+    }
 
     // A stale 401 for a token that has since been replaced must not sign the
     // new session out.

@@ -41,6 +41,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a request needs beyond its address and body.
+struct RequestOptions {
+    // The company the request speaks for; absent: the company open when the
+    // request is built. A sync pass keeps the company it started with even when
+    // the user opens another one meanwhile.
+    std::optional<qint64> company{};
+    // The request only makes sense with a JSON object back: any other
+    // successful reply (a sign-in page of a café's network, a list, a cut-off
+    // text) is refused with an ApiException instead of being taken as an answer.
+    bool expectObject = false;
+};
+
 // The client of the service's JSON interface below "/api/v1/". One object lives
 // as long as the application; the application state changes its address,
 // token, company and language, and every request reads them when it is built.
@@ -49,6 +61,8 @@ class Api : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{30'000};
+    // Replies nested deeper than this are not JSON to us (see json::parse).
+    static constexpr int maxReplyDepth = 512;
     static const QString defaultBaseUrl;
 
     explicit Api(QObject *parent = nullptr);
@@ -76,9 +90,9 @@ public:
 
     // `query` is a JSON object; a list value becomes one repeated parameter per
     // element. A non-empty query replaces a query written into `path`.
-    QCoro::Task<Json> get(QString path, Json query = Json::object());
+    QCoro::Task<Json> get(QString path, Json query = Json::object(), RequestOptions options = {});
     // Without a body the request carries "{}".
-    QCoro::Task<Json> post(QString path, Json body = Json::object());
+    QCoro::Task<Json> post(QString path, Json body = Json::object(), RequestOptions options = {});
     QCoro::Task<Json> patch(QString path, Json body);
     // DELETE: named so because `delete` is a C++ keyword.
     QCoro::Task<Json> del(QString path);
@@ -90,13 +104,16 @@ public:
 
     // The message of a request that received no reply, in the given language.
     static QString noConnectionMessage(const QString &lang);
+    // The message of a successful reply that is not what the request needs.
+    static QString unreadableReplyMessage();
 
 private:
     enum class BodyKind { Json, Multipart };
 
-    QNetworkRequest _request(const QUrl &url, BodyKind kind) const;
-    QCoro::Task<Json> _send(QByteArray verb, QString path, Json query, std::optional<Json> body);
-    QCoro::Task<Json> _finish(QNetworkReply *reply, std::optional<QString> sentToken);
+    QNetworkRequest _request(const QUrl &url, BodyKind kind, std::optional<qint64> company) const;
+    QCoro::Task<Json> _send(QByteArray verb, QString path, Json query, std::optional<Json> body,
+                            RequestOptions options);
+    QCoro::Task<Json> _finish(QNetworkReply *reply, std::optional<QString> sentToken, bool expectObject);
 
     QString _baseUrl = defaultBaseUrl;
     std::optional<QString> _token;

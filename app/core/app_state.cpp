@@ -201,7 +201,7 @@ QCoro::Task<> AppState::login(QString email, QString password)
     // Bodies are built before co_await: GCC 12 miscompiles braced initialisers
     // holding string literals inside a co_await expression.
     Json body = {{"email", email}, {"password", password}, {"device", "quibel-app"}};
-    Json reply = co_await _api->post(QStringLiteral("auth/login"), std::move(body));
+    Json reply = co_await _api->post(QStringLiteral("auth/login"), std::move(body), {.expectObject = true});
     if (json::member(reply, "two_factor") == true)
         throw TwoFactorRequired(json::text(json::member(reply, "challenge")));
     co_await _signedIn(std::move(reply));
@@ -210,7 +210,7 @@ QCoro::Task<> AppState::login(QString email, QString password)
 QCoro::Task<> AppState::loginTwoFactor(QString challenge, QString code)
 {
     Json body = {{"challenge", challenge}, {"code", code}};
-    Json reply = co_await _api->post(QStringLiteral("auth/login/two-factor"), std::move(body));
+    Json reply = co_await _api->post(QStringLiteral("auth/login/two-factor"), std::move(body), {.expectObject = true});
     co_await _signedIn(std::move(reply));
 }
 
@@ -219,7 +219,7 @@ QCoro::Task<> AppState::registerAccount(QString name, QString email, QString pas
     Json body = {{"name", name}, {"email", email}, {"password", password}, {"locale", _api->lang()}};
     if (captchaNonce)
         body["captcha_nonce"] = *captchaNonce;
-    Json reply = co_await _api->post(QStringLiteral("auth/register"), std::move(body));
+    Json reply = co_await _api->post(QStringLiteral("auth/register"), std::move(body), {.expectObject = true});
     co_await _signedIn(std::move(reply));
 }
 
@@ -262,7 +262,13 @@ void AppState::_signedOut()
 
 QCoro::Task<> AppState::refreshCompanies()
 {
-    const Json reply = co_await _api->get(QStringLiteral("auth/me"));
+    const std::optional<QString> askedWith = _api->token();
+    const Json reply = co_await _api->get(QStringLiteral("auth/me"), Json::object(), {.expectObject = true});
+    // Only the answer for the session that is still current may change what is
+    // shown and kept: after a sign-out, or another sign-in, a late answer would
+    // bring the previous user's companies back.
+    if (!askedWith || _api->token() != askedWith)
+        co_return;
     const Json &user = json::member(reply, "user");
     _user = user.is_null() ? reply : user;
     _companies = listOf(json::member(reply, "companies"));

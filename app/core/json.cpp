@@ -20,6 +20,40 @@ const Json &member(const Json &value, std::string_view key)
     return found == value.end() ? nothing : *found;
 }
 
+namespace {
+
+bool nestsDeeperThan(std::string_view text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Json parse(std::string_view text, int maxDepth)
+{
+    if (nestsDeeperThan(text, maxDepth))
+        return Json(Json::value_t::discarded);
+    return Json::parse(text, nullptr, false);
+}
+
 QByteArray encode(const Json &value)
 {
     // Invalid UTF-8 inside a text is replaced rather than thrown on: a body

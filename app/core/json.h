@@ -42,6 +42,12 @@ QString text(const Json &value);
 // A member of an object, or nothing when the value is not an object or lacks it.
 const Json &member(const Json &value, std::string_view key);
 
+// The value of JSON text, or a discarded value (is_discarded()) when the text is
+// not JSON or nests arrays and objects deeper than `maxDepth`. Parsing, copying
+// and writing a value recurse once per level, so a reply of a few hundred
+// kilobytes nested a hundred thousand deep would otherwise exhaust the stack.
+Json parse(std::string_view text, int maxDepth);
+
 // Compact UTF-8 encoding, as sent on the wire and stored on disk.
 QByteArray encode(const Json &value);
 

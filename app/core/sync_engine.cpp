@@ -8,6 +8,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -28,18 +30,23 @@ bool isTemporaryId(const Json &value)
     return value.is_string() && value.get_ref<const std::string &>().starts_with("local:");
 }
 
-// The uuids behind the temporary ids anywhere inside `data` that the id map
-// cannot resolve yet.
-void collectUnresolved(const Json &data, const Json &ids, QSet<QString> &unresolved)
+// The uuids behind the temporary ids anywhere inside `data`.
+void collectReferences(const Json &data, std::set<std::string> &references)
 {
     if (isTemporaryId(data)) {
-        const std::string uuid = data.get_ref<const std::string &>().substr(6);
-        if (!ids.contains(uuid))
-            unresolved.insert(QString::fromStdString(uuid));
+        references.insert(data.get_ref<const std::string &>().substr(6));
     } else if (data.is_structured()) {
         for (const Json &element : data)
-            collectUnresolved(element, ids, unresolved);
+            collectReferences(element, references);
     }
+}
+
+bool refersToUnresolved(const Json &operation, const Json &ids)
+{
+    std::set<std::string> references;
+    collectReferences(json::member(operation, "data"), references);
+    return std::any_of(references.begin(), references.end(),
+                       [&ids](const std::string &uuid) { return !ids.contains(uuid); });
 }
 
 // `data` with every temporary id replaced by the server id it became.
@@ -72,6 +79,23 @@ std::vector<Json> pendingOperations(const LocalDb &db, qint64 company)
     return pending;
 }
 
+// Only operations that are still to be sent can use a server id in place of a
+// temporary one, so the id map keeps the entries they refer to: its size
+// follows the outbox rather than the company's history. `settled` are the
+// operations a push reply has just answered, whose records are not yet written.
+Json idsStillReferred(const Json &ids, const LocalDb &db, qint64 company, const QSet<QString> &settled)
+{
+    std::set<std::string> references;
+    for (const auto &[uuid, operation] : db.records(LocalDb::outboxStore(company)))
+        if (json::member(operation, "status") == "pending" && !settled.contains(uuid))
+            collectReferences(json::member(operation, "data"), references);
+    Json kept = Json::object();
+    for (const auto &[uuid, id] : ids.items())
+        if (references.contains(uuid))
+            kept[uuid] = id;
+    return kept;
+}
+
 std::optional<QDateTime> parseTime(const Json &value)
 {
     if (!value.is_string())
@@ -80,6 +104,62 @@ std::optional<QDateTime> parseTime(const Json &value)
     if (!time.isValid())
         return std::nullopt;
     return time.toLocalTime();
+}
+
+// A pull cursor must be a time the service wrote: anything else sent back as
+// "since" is refused by the service on every later pull.
+bool isTime(const Json &value)
+{
+    return parseTime(value).has_value();
+}
+
+// Pulled tables become store names ("c{company}.{table}"), so only plain names
+// are stored: no dots, slashes or line breaks that reach other stores or break
+// tools, and no leading "_" of the engine's own stores (the outbox).
+bool isTableName(std::string_view name)
+{
+    return !name.empty() && name.front() != '_' && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// A reply that arrived but says something the engine cannot go on from.
+class UnreadableReply : public std::runtime_error {
+public:
+    UnreadableReply() : std::runtime_error("unreadable reply") {}
+};
+
+// Where the pull goes on after one reply: the smallest last time among the
+// tables cut short, so that no table skips rows; when none was cut short, the
+// server's time, and the pull is complete.
+struct PullStep {
+    Json cursor;
+    bool complete;
+};
+
+PullStep nextStep(const Json &reply)
+{
+    const Json &changes = json::member(reply, "changes");
+    if (!changes.is_null() && !changes.is_object())
+        throw UnreadableReply();
+    const Json *next = nullptr;
+    if (json::member(reply, "has_more") == true) {
+        for (const auto &[table, rows] : changes.items()) {
+            if (!isTableName(table) || !rows.is_array() || rows.size() < std::size_t(SyncEngine::pullLimit))
+                continue;
+            const Json &updatedAt = json::member(rows.back(), "updated_at");
+            if (!isTime(updatedAt))
+                throw UnreadableReply();
+            if (!next || updatedAt.get_ref<const std::string &>() < next->get_ref<const std::string &>())
+                next = &updatedAt;
+        }
+    }
+    if (next)
+        return {*next, false};
+    const Json &serverTime = json::member(reply, "server_time");
+    if (!isTime(serverTime))
+        throw UnreadableReply();
+    return {serverTime, true};
 }
 
 } // namespace
@@ -185,14 +265,20 @@ QCoro::Task<> SyncEngine::_syncOnce()
         // Bodies are built before co_await: GCC 12 miscompiles braced
         // initialisers holding string literals inside a co_await expression.
         Json device = {{"device_uuid", _deviceUuid}, {"platform", "windows"}};
-        co_await _api.post(QStringLiteral("sync/devices"), std::move(device));
+        co_await _api.post(QStringLiteral("sync/devices"), std::move(device), {.company = company});
         co_await _push(company);
-        co_await _pull(company);
+        // A pull cut short by its bound while it still moves forward goes on
+        // in a pass of its own at once; the push gets its turn in between.
+        if (co_await _pull(company) == PullEnd::CutShort)
+            _again = true;
         _online = true;
     } catch (const ApiException &error) {
         // A reply of any status means the server was reached.
         _online = error.status.has_value();
         _lastError = error.message;
+    } catch (const UnreadableReply &) {
+        _online = true;
+        _lastError = Api::unreadableReplyMessage();
     } catch (...) {
         otherError = std::current_exception();
     }
@@ -218,9 +304,7 @@ QCoro::Task<> SyncEngine::_push(qint64 company)
         for (const Json &operation : pending) {
             if (batch.size() == pushBatchSize)
                 break;
-            QSet<QString> unresolved;
-            collectUnresolved(json::member(operation, "data"), ids, unresolved);
-            if (unresolved.isEmpty()) {
+            if (!refersToUnresolved(operation, ids)) {
                 batch.push_back({{"uuid", operation["uuid"]},
                                  {"type", operation["type"]},
                                  {"data", resolved(json::member(operation, "data"), ids)}});
@@ -241,7 +325,8 @@ QCoro::Task<> SyncEngine::_push(qint64 company)
             continue;
 
         Json push = {{"device_uuid", _deviceUuid}, {"operations", batch}};
-        const Json reply = co_await _api.post(QStringLiteral("sync/push"), std::move(push));
+        const Json reply =
+            co_await _api.post(QStringLiteral("sync/push"), std::move(push), {.company = company, .expectObject = true});
 
         // Every result of the reply lands in one transaction together with the
         // id map, so a crash never keeps half of them.
@@ -282,6 +367,7 @@ QCoro::Task<> SyncEngine::_push(qint64 company)
                 }
                 answered.insert(uuid);
             }
+            ids = idsStillReferred(ids, _db, company, answered);
             writes.put(LocalDb::metaStore(), idsKey(company), ids);
         });
         if (stopPush)
@@ -294,43 +380,59 @@ QCoro::Task<> SyncEngine::_push(qint64 company)
     }
 }
 
-QCoro::Task<> SyncEngine::_pull(qint64 company)
+QCoro::Task<SyncEngine::PullEnd> SyncEngine::_pull(qint64 company)
 {
+    // A cursor that is not a time (stored by an older version from a bad reply)
+    // would be refused on every pull; starting over only fetches rows again.
     Json cursor = _db.getMeta(pullKey(company));
-    for (int request = 0; request < maxPullRequests; ++request) {
+    if (!isTime(cursor))
+        cursor = nullptr;
+    const Json startCursor = cursor;
+    bool complete = false;
+    bool unreadable = false;
+    for (int request = 0; request < maxPullRequests && !complete; ++request) {
         Json query = {{"device_uuid", _deviceUuid}};
         if (!cursor.is_null())
             query["since"] = cursor;
         query["limit"] = pullLimit;
-        const Json reply = co_await _api.get(QStringLiteral("sync/pull"), query);
-
-        const bool hasMore = json::member(reply, "has_more") == true;
-        std::optional<std::string> next;
-        for (const auto &[table, rows] : json::member(reply, "changes").items()) {
-            if (!rows.is_array())
-                continue;
-            QList<Json> stored;
-            for (const Json &row : rows)
-                if (row.is_object() && row.contains("id"))
-                    stored.append(row);
-            _db.putRows(company, QString::fromStdString(table), stored);
-
-            // The smallest last time among the tables cut short is where the
-            // next request starts, so no table skips rows.
-            if (hasMore && rows.size() >= std::size_t(pullLimit)) {
-                const Json &updatedAt = json::member(rows.back(), "updated_at");
-                if (updatedAt.is_string() && (!next || updatedAt.get_ref<const std::string &>() < *next))
-                    next = updatedAt.get<std::string>();
-            }
-        }
-        if (!hasMore || !next) {
-            cursor = json::member(reply, "server_time");
+        const Json reply = co_await _api.get(QStringLiteral("sync/pull"), std::move(query),
+                                             {.company = company, .expectObject = true});
+        // The reply is checked before anything of it is stored; a bad one
+        // keeps the cursor where the last good reply left it.
+        PullStep step;
+        try {
+            step = nextStep(reply);
+        } catch (const UnreadableReply &) {
+            unreadable = true;
             break;
         }
-        cursor = *next;
+        _storeChanges(company, json::member(reply, "changes"));
+        cursor = std::move(step.cursor);
+        complete = step.complete;
     }
     _db.setMeta(pullKey(company), cursor);
+    if (unreadable)
+        throw UnreadableReply();
     _lastSync = parseTime(cursor).value_or(QDateTime::currentDateTime());
+    co_return complete || cursor == startCursor ? PullEnd::Done : PullEnd::CutShort;
+}
+
+void SyncEngine::_storeChanges(qint64 company, const Json &changes)
+{
+    for (const auto &[table, rows] : changes.items()) {
+        if (!isTableName(table)) {
+            qWarning("Pulled table %s skipped: not a table name", Json(table).dump(-1, ' ', true).c_str());
+            continue;
+        }
+        if (!rows.is_array())
+            continue;
+        QList<Json> stored;
+        stored.reserve(qsizetype(rows.size()));
+        for (const Json &row : rows)
+            if (!json::member(row, "id").is_null())
+                stored.append(row);
+        _db.putRows(company, QString::fromStdString(table), stored);
+    }
 }
 
 void SyncEngine::_count()

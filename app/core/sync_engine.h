@@ -71,7 +71,9 @@ private:
     QCoro::Task<> _loop();
     QCoro::Task<> _syncOnce();
     QCoro::Task<> _push(qint64 company);
-    QCoro::Task<> _pull(qint64 company);
+    enum class PullEnd { Done, CutShort };
+    QCoro::Task<PullEnd> _pull(qint64 company);
+    void _storeChanges(qint64 company, const Json &changes);
     // Starts a pass that nobody awaits; it keeps its errors to itself.
     void _syncInBackground();
     void _count();

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void queryReachesServer();
     void headersInOrder_data();
     void headersInOrder();
+    void requestSpeaksForItsCompany();
     void methodsAndBodies_data();
     void methodsAndBodies();
     void replyValues_data();
@@ -44,6 +45,10 @@ private Q_SLOTS:
     void errorReplies();
     void noReply_data();
     void noReply();
+    void cutOffReplyIsNoReply_data();
+    void cutOffReplyIsNoReply();
+    void objectExpected_data();
+    void objectExpected();
     void unauthorizedHook_data();
     void unauthorizedHook();
     void staleUnauthorizedReplyLeavesNewSessionAlone();
@@ -79,6 +84,17 @@ void TestApi::address_data()
     QTest::newRow("reserved characters escaped")
         << "http://h" << "contacts" << QByteArray(R"({"q": "a&b=c d"})")
         << "http://h/api/v1/contacts?q=a%26b%3Dc%20d";
+    QTest::newRow("plus and colon of a time offset")
+        << "http://h" << "sync/pull" << QByteArray(R"({"since": "2026-12-01T10:00:00+03:00"})")
+        << "http://h/api/v1/sync/pull?since=2026-12-01T10%3A00%3A00%2B03%3A00";
+    QTest::newRow("percent sign is not an escape")
+        << "http://h" << "items" << QByteArray(R"({"q": "C++ & 50%41"})")
+        << "http://h/api/v1/items?q=C%2B%2B%20%26%2050%2541";
+    QTest::newRow("names and list elements too")
+        << "http://h" << "items" << QByteArray(R"({"a+b": ["x/y", "#1?"]})")
+        << "http://h/api/v1/items?a%2Bb=x%2Fy&a%2Bb=%231%3F";
+    QTest::newRow("non-ascii as utf-8") << "http://h" << "items" << QByteArray(R"({"q": "قلم ş"})")
+                                        << "http://h/api/v1/items?q=%D9%82%D9%84%D9%85%20%C5%9F";
 }
 
 void TestApi::address()
@@ -98,11 +114,16 @@ void TestApi::queryReachesServer()
     ScriptedServer server;
     Api api;
     api.setBaseUrl(server.baseUrl() + u'/');
-    await(api.get(QStringLiteral("invoices"), Json{{"page", 2}, {"status", Json::array({"a", "b"})}}));
+    const QString search = QStringLiteral("C++ & 50%41 =+03:00");
+    await(api.get(QStringLiteral("invoices"), Json{{"page", 2}, {"status", Json::array({"a", "b"})}, {"q", search}}));
 
     QCOMPARE(server.requests.size(), 1);
     QCOMPARE(server.requests[0].url.path(), QStringLiteral("/api/v1/invoices"));
-    QCOMPARE(server.requests[0].url.query(), QStringLiteral("page=2&status=a&status=b"));
+    // Decoded the standard way, every value is the text that was given.
+    const QUrlQuery received(server.requests[0].url);
+    QCOMPARE(received.queryItemValue(QStringLiteral("page"), QUrl::FullyDecoded), QStringLiteral("2"));
+    QCOMPARE(received.allQueryItemValues(QStringLiteral("status"), QUrl::FullyDecoded), QStringList({u"a"_qs, u"b"_qs}));
+    QCOMPARE(received.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), search);
 }
 
 void TestApi::headersInOrder_data()
@@ -159,6 +180,24 @@ void TestApi::headersInOrder()
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-123"));
     if (companyOpen)
         QCOMPARE(request.header("X-Company"), QByteArray("42"));
+}
+
+void TestApi::requestSpeaksForItsCompany()
+{
+    ScriptedServer server;
+    Api api;
+    api.setBaseUrl(server.baseUrl());
+    api.setCompanyId(2);
+    await(api.get(QStringLiteral("sync/pull"), Json::object(), {.company = 1}));
+    await(api.post(QStringLiteral("sync/push"), Json::object(), {.company = 1}));
+    await(api.get(QStringLiteral("items")));
+    api.setCompanyId(std::nullopt);
+    await(api.post(QStringLiteral("sync/devices"), Json::object(), {.company = 1}));
+
+    QStringList companies;
+    for (const RecordedRequest &request : server.requests)
+        companies << QString::fromLatin1(request.header("X-Company"));
+    QCOMPARE(companies, QStringList({u"1"_qs, u"1"_qs, u"2"_qs, u"1"_qs}));
 }
 
 void TestApi::methodsAndBodies_data()
@@ -234,6 +273,16 @@ void TestApi::replyValues_data()
                             << QByteArray("[\0001\0]\0", 6) << QByteArray("[1]");
     QTest::newRow("unknown charset falls back to latin-1")
         << 200 << QByteArray("text/plain; charset=x-no-such") << QByteArray("\xe9") << QByteArray("\"\xc3\xa9\"");
+
+    const auto nested = [](int depth) { return QByteArray(depth, '[').append(QByteArray(depth, ']')); };
+    const auto asText = [](QByteArray text) { return text.prepend('"').append('"'); };
+    QTest::newRow("512 levels are json") << 200 << QByteArray("application/json") << nested(512) << nested(512);
+    QTest::newRow("513 levels are text") << 200 << QByteArray("application/json") << nested(513)
+                                         << asText(nested(513));
+    QTest::newRow("100,000 levels are text") << 200 << QByteArray("application/json") << nested(100'000)
+                                             << asText(nested(100'000));
+    QTest::newRow("brackets inside texts do not nest")
+        << 200 << QByteArray("application/json") << QByteArray("[\"" + QByteArray(600, '[') + "\\\"\"]") << QByteArray("[\"" + QByteArray(600, '[') + "\\\"\"]");
 }
 
 void TestApi::replyValues()
@@ -369,6 +418,82 @@ void TestApi::noReply()
     QCOMPARE(failure->message, message);
     QCOMPARE(failure->status, std::nullopt);
     QVERIFY2(clock.elapsed() < 1500, "the time limit was not honoured");
+}
+
+void TestApi::cutOffReplyIsNoReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+
+    QTest::newRow("fewer bytes than announced")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"changes\":{}");
+    QTest::newRow("text with fewer bytes than announced")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 4000\r\n\r\n<html><body>");
+}
+
+void TestApi::cutOffReplyIsNoReply()
+{
+    QFETCH(QByteArray, reply);
+
+    // Answers the start of a reply, then closes the connection.
+    QTcpServer cutting;
+    QVERIFY(cutting.listen(QHostAddress::LocalHost));
+    connect(&cutting, &QTcpServer::newConnection, &cutting, [&cutting, reply] {
+        QTcpSocket *socket = cutting.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, reply] {
+            socket->readAll();
+            socket->write(reply);
+            socket->disconnectFromHost();
+        });
+    });
+    Api api;
+    api.setLang(QStringLiteral("en"));
+    api.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(cutting.serverPort()));
+
+    const auto failure = failureOf(api.get(QStringLiteral("sync/pull")));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, QStringLiteral("No connection to the server."));
+    QCOMPARE(failure->status, std::nullopt);
+}
+
+void TestApi::objectExpected_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("object") << 200 << QByteArray("application/json") << QByteArray(R"({"token":"t"})") << true;
+    QTest::newRow("empty object, created") << 201 << QByteArray("application/json") << QByteArray("{}") << true;
+    QTest::newRow("sign-in page of a network") << 200 << QByteArray("text/html")
+                                               << QByteArray("<html><form>Accept the terms</form></html>") << false;
+    QTest::newRow("list") << 200 << QByteArray("application/json") << QByteArray("[]") << false;
+    QTest::newRow("number") << 200 << QByteArray("application/json") << QByteArray("7") << false;
+    QTest::newRow("empty body") << 204 << QByteArray() << QByteArray() << false;
+    QTest::newRow("object nested too deep")
+        << 200 << QByteArray("application/json")
+        << QByteArray(R"({"user":)" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}") << false;
+}
+
+void TestApi::objectExpected()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, accepted);
+
+    ScriptedServer server;
+    server.setReply({.status = status, .body = body, .contentType = contentType});
+    Api api;
+    api.setBaseUrl(server.baseUrl());
+
+    const auto failure = failureOf(api.get(QStringLiteral("auth/me"), Json::object(), {.expectObject = true}));
+    QCOMPARE(failure.has_value(), !accepted);
+    if (failure) {
+        QCOMPARE(failure->message, Api::unreadableReplyMessage());
+        QCOMPARE(failure->status, std::optional<int>(status));
+    }
+    // Without the expectation every reply is a value, as before.
+    QVERIFY(!failureOf(api.get(QStringLiteral("auth/me"))));
 }
 
 void TestApi::unauthorizedHook_data()

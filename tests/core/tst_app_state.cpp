@@ -2,6 +2,7 @@
 #include "core/local_db.h"
 #include "core/token_store.h"
 #include "support/await.h"
+#include "support/failure.h"
 #include "support/json_compare.h"
 #include "support/scripted_server.h"
 
@@ -102,6 +103,10 @@ private Q_SLOTS:
     void failedLoginStoresNothing();
     void twoFactorStoresNothingUntilTheCode();
     void unauthorizedReplySignsOut();
+    void unreadableRepliesChangeNothing_data();
+    void unreadableRepliesChangeNothing();
+    void lateCompanyListIsDropped_data();
+    void lateCompanyListIsDropped();
     void logoutWhileOffline();
     void plainTokenMovesToProtectedStorage();
     void storageWithoutKeyringIsNoticedOnce();
@@ -345,6 +350,113 @@ void TestAppState::unauthorizedReplySignsOut()
     QVERIFY(changed.count() >= 1);
     // The in-memory lists wait for the next sign-in to replace them.
     QCOMPARE(state->companies().size(), 2);
+}
+
+void TestAppState::unreadableRepliesChangeNothing_data()
+{
+    QTest::addColumn<QString>("path");  // the request that a network's web page answers
+    QTest::addColumn<bool>("signedIn");
+
+    QTest::newRow("sign-in") << "auth/login" << false;
+    QTest::newRow("company list") << "auth/me" << true;
+}
+
+void TestAppState::unreadableRepliesChangeNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, signedIn);
+
+    Fixture f;
+    if (signedIn)
+        f.storeSignIn(4);
+    auto state = f.start();
+    f.settle(*state);
+    f.server.setScript([path](const RecordedRequest &request) {
+        if (request.url.path() == u"/api/v1/" + path)
+            return ScriptedReply{.status = 200, .body = "<html><form>Accept the terms to go online</form></html>",
+                                 .contentType = "text/html"};
+        return serviceReply(request);
+    });
+    const QStringList keys = f.preferences.allKeys();
+    QVariantList before;
+    for (const QString &key : keys)
+        before << f.preferences.value(key);
+    const std::optional<QString> tokenBefore = f.tokens.read();
+
+    const auto failure = failureOf([&]() -> QCoro::Task<Json> {
+        if (signedIn)
+            co_await state->refreshCompanies();
+        else
+            co_await state->login(QStringLiteral("huda@x.test"), QStringLiteral("right"));
+        co_return Json();
+    }());
+    QVERIFY(failure);
+    QCOMPARE(failure->message, Api::unreadableReplyMessage());
+    QCOMPARE(failure->status, std::optional<int>(200));
+
+    QCOMPARE(f.preferences.allKeys(), keys);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        QCOMPARE(f.preferences.value(keys[i]), before[i]);
+    QCOMPARE(f.tokens.read(), tokenBefore);
+    QCOMPARE(state->companies().size(), signedIn ? 2 : 0);
+    // The last company still opens offline after a restart.
+    if (signedIn) {
+        state.reset();
+        f.preferences.setValue(QStringLiteral("base_url"), closedAddress());
+        auto restarted = f.start();
+        QCOMPARE(restarted->companyId(), std::optional<qint64>(4));
+        f.settle(*restarted);
+    }
+}
+
+void TestAppState::lateCompanyListIsDropped_data()
+{
+    QTest::addColumn<bool>("otherUserSignsIn");
+    QTest::newRow("after sign-out") << false;
+    QTest::newRow("after another user signed in") << true;
+}
+
+void TestAppState::lateCompanyListIsDropped()
+{
+    QFETCH(bool, otherUserSignsIn);
+
+    Fixture f;
+    auto state = f.start();
+    await(state->login(QStringLiteral("huda@x.test"), QStringLiteral("right")));
+    f.server.setScript([](const RecordedRequest &request) {
+        const QString path = request.url.path().mid(8);
+        const bool firstUser = request.header("Authorization") == "Bearer tok-1";
+        if (path == u"auth/me" && firstUser) {
+            ScriptedReply late = ScriptedReply::json(R"({"user":{"id":1,"name":"Huda"},"companies":[{"id":77,"role":"owner"}]})");
+            late.delay = 1500ms;
+            return late;
+        }
+        if (path == u"auth/login" && Json::parse(request.body.toStdString())["email"] == "other@x.test")
+            return ScriptedReply::json(R"({"token":"tok-3","user":{"id":3,"name":"Other"}})");
+        if (path == u"auth/me")
+            return ScriptedReply::json(R"({"user":{"id":3,"name":"Other"},"companies":[{"id":5,"role":"viewer"}]})");
+        return serviceReply(request);
+    });
+
+    auto late = state->refreshCompanies();
+    await(state->logout());
+    if (otherUserSignsIn)
+        await(state->login(QStringLiteral("other@x.test"), QStringLiteral("right")));
+    QVERIFY2(!late.isReady(), "the first user's answer came before the sign-out");
+    await(std::move(late));
+
+    QStringList companies;
+    for (const Json &company : state->companies())
+        companies << json::text(company["id"]);
+    if (otherUserSignsIn) {
+        QCOMPARE_JSON((*state->user())["name"], "Other");
+        QCOMPARE(companies, QStringList{u"5"_qs});
+        QCOMPARE(f.preferences.value(QStringLiteral("companies")).toString(), QStringLiteral(R"([{"id":5,"role":"viewer"}])"));
+    } else {
+        QCOMPARE(state->user(), std::nullopt);
+        QCOMPARE(companies, QStringList({u"4"_qs, u"9"_qs}));  // kept in memory until the next sign-in
+        QVERIFY(!f.preferences.contains(QStringLiteral("companies")));
+    }
 }
 
 void TestAppState::logoutWhileOffline()

@@ -17,6 +17,8 @@ Json FakeSyncService::page(Json changes, bool hasMore, const QString &serverTime
 
 ScriptedReply FakeSyncService::_answer(const RecordedRequest &request)
 {
+    if (onRequest)
+        onRequest(request);
     const QString path = request.url.path();
     if (path == u"/api/v1/sync/devices") {
         ++devicesCalls;
@@ -38,9 +40,11 @@ ScriptedReply FakeSyncService::_answer(const RecordedRequest &request)
     if (path == u"/api/v1/sync/pull") {
         pullQueries.push_back(QUrlQuery(request.url));
         Json reply = page(Json::object(), false, QStringLiteral("2026-12-01T10:00:00.000Z"));
-        if (!pullReplies.empty()) {
-            reply = std::move(pullReplies.front());
-            pullReplies.pop_front();
+        std::deque<Json> &forCompany = companyPullReplies[request.header("X-Company")];
+        std::deque<Json> &queue = forCompany.empty() ? pullReplies : forCompany;
+        if (!queue.empty()) {
+            reply = std::move(queue.front());
+            queue.pop_front();
         }
         return {.status = 200, .body = json::encode(reply)};
     }

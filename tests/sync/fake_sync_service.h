@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 
 class FakeSyncService {
 public:
@@ -20,6 +21,12 @@ public:
     std::function<Json(const Json &operation)> pushResult;
     // Replies to successive pulls; when none is left, an empty final page.
     std::deque<Json> pullReplies;
+    // Replies to successive pulls of one company (its X-Company header), taken
+    // before `pullReplies`.
+    std::map<QByteArray, std::deque<Json>> companyPullReplies;
+    // Sees every request before it is answered, so a test can act while that
+    // request is in flight.
+    std::function<void(const RecordedRequest &)> onRequest;
     // Delays applied to every reply of that kind.
     std::optional<std::chrono::milliseconds> pushDelay;
     std::optional<std::chrono::milliseconds> devicesDelay;

@@ -81,8 +81,14 @@ private Q_SLOTS:
     void batchesOfAHundredInCreationOrder();
     void pullCursor_data();
     void pullCursor();
-    void pullStopsAfterTwentyRequests();
+    void pullBoundedPerPass_data();
+    void pullBoundedPerPass();
     void pullStoresRowsAndSendsCursor();
+    void unreadablePullKeepsTheCursor_data();
+    void unreadablePullKeepsTheCursor();
+    void unsafePulledTablesAndRowsAreSkipped();
+    void passKeepsItsCompanyAcrossASwitch();
+    void idMapFollowsTheOutbox();
     void callsDuringAPassMergeIntoOneMore();
     void detachDuringAPassFinishesForTheOldCompany();
     void omittedOperationsWaitForTheNextPass();
@@ -128,9 +134,8 @@ void TestSyncEngine::offlineContactThenInvoice()
     QCOMPARE(f.engine.pending(), 0);
     QCOMPARE(f.engine.online(), true);
     QCOMPARE(f.engine.lastError(), std::nullopt);
-    const Json ids = f.db->getMeta(QStringLiteral("ids:c7"));
-    QCOMPARE_JSON(ids[uuidOf(contactId).toStdString()], 100);
-    QCOMPARE_JSON(ids[uuidOf(invoiceId).toStdString()], 101);
+    // Nothing left in the outbox refers to either of them any more.
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("ids:c7")), Json::object());
 }
 
 void TestSyncEngine::refusedContactFailsItsInvoice()
@@ -269,7 +274,7 @@ void TestSyncEngine::pullCursor()
 
     QStringList since;
     for (const QUrlQuery &query : f.service.pullQueries) {
-        since << (query.hasQueryItem(QStringLiteral("since")) ? query.queryItemValue(QStringLiteral("since")) : u"-"_qs);
+        since << (query.hasQueryItem(QStringLiteral("since")) ? query.queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded) : u"-"_qs);
         QCOMPARE(query.queryItemValue(QStringLiteral("limit")), QStringLiteral("2000"));
         QCOMPARE(query.queryItemValue(QStringLiteral("device_uuid")), f.engine.deviceUuid());
     }
@@ -278,20 +283,50 @@ void TestSyncEngine::pullCursor()
     QCOMPARE(f.engine.lastSync(), QDateTime::fromString(cursor, Qt::ISODateWithMs).toLocalTime());
 }
 
-void TestSyncEngine::pullStopsAfterTwentyRequests()
+void TestSyncEngine::pullBoundedPerPass_data()
 {
+    QTest::addColumn<bool>("cursorMoves");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<int>("pulls");
+    QTest::addColumn<QString>("cursor");
+
+    // 25 full pages: 20 requests in the first pass, the rest in a second one
+    // that starts at once and ends with the empty final page.
+    QTest::newRow("cursor moves: the next pass follows at once") << true << 2 << 26 << "2026-12-01T10:00:00.000Z";
+    // Pages that never get past the stored cursor would make passes follow
+    // each other for ever; they wait for the timer instead.
+    QTest::newRow("cursor stuck: no pass follows") << false << 1 << 20 << "2026-09-30T00:00:00.000Z";
+}
+
+void TestSyncEngine::pullBoundedPerPass()
+{
+    QFETCH(bool, cursorMoves);
+    QFETCH(int, passes);
+    QFETCH(int, pulls);
+    QFETCH(QString, cursor);
+
     Fixture f;
+    const QString stored = QStringLiteral("2026-09-30T00:00:00.000Z");
+    f.db->setMeta(QStringLiteral("pull:c7"), stored);
     for (int page = 0; page < 25; ++page) {
-        const QString last = QStringLiteral("2026-10-%1T00:00:00.000Z").arg(page + 1, 2, 10, QLatin1Char('0'));
+        const QString last = cursorMoves ? QStringLiteral("2026-10-%1T00:00:00.000Z").arg(page + 1, 2, 10, QLatin1Char('0'))
+                                         : stored;
         f.service.pullReplies.push_back(FakeSyncService::page({{"items", rowsUntil(2000, last)}}, true,
                                                               QStringLiteral("2026-12-01T00:00:00.000Z")));
     }
     f.engine.attach(company);
     f.settle();
 
-    QCOMPARE(f.service.pullQueries.size(), std::size_t(20));
-    // The cursor is the last page's truncation point, not the server time.
-    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("pull:c7")), Json("2026-10-20T00:00:00.000Z"));
+    QCOMPARE(f.service.devicesCalls, passes);
+    QCOMPARE(f.service.pullQueries.size(), std::size_t(pulls));
+    if (cursorMoves) {
+        // The second pass starts where the first stopped: the truncation
+        // point of its last page, not the server time.
+        QCOMPARE(f.service.pullQueries[20].queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded),
+                 QStringLiteral("2026-10-20T00:00:00.000Z"));
+    }
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("pull:c7")), Json(cursor));
+    QCOMPARE(f.engine.lastError(), std::nullopt);
 }
 
 void TestSyncEngine::pullStoresRowsAndSendsCursor()
@@ -305,11 +340,189 @@ void TestSyncEngine::pullStoresRowsAndSendsCursor()
     f.engine.attach(company);
     f.settle();
 
-    QCOMPARE(f.service.pullQueries.at(0).queryItemValue(QStringLiteral("since")), QStringLiteral("2026-09-01T00:00:00.000Z"));
+    QCOMPARE(f.service.pullQueries.at(0).queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded), QStringLiteral("2026-09-01T00:00:00.000Z"));
     const QList<Json> items = f.db->rows(company, QStringLiteral("items"));
     QCOMPARE(items.size(), 2);
     QCOMPARE_JSON(items[0]["name"], "Ink");  // key "12" sorts before "3"
     QCOMPARE(f.db->rows(company, QStringLiteral("contacts")).size(), 1);
+}
+
+namespace {
+
+// A page whose "items" are `count` rows, the last one changed at `lastTime`
+// (written as it comes, also when it is not a text).
+QByteArray pageWithItems(int count, bool hasMore, const Json &lastTime, const Json &serverTime)
+{
+    Json rows = rowsUntil(count, QStringLiteral("2026-01-01T00:00:00.000Z"));
+    if (lastTime.is_discarded())
+        rows.back().erase("updated_at");
+    else
+        rows.back()["updated_at"] = lastTime;
+    Json page = {{"changes", {{"items", rows}}}, {"has_more", hasMore}};
+    if (!serverTime.is_discarded())
+        page["server_time"] = serverTime;
+    return json::encode(page);
+}
+
+const Json absent = Json(Json::value_t::discarded);
+const Json goodTime = "2026-12-05T00:00:00.000Z";
+
+QStringList companyStores(const LocalDb &db)
+{
+    QStringList stores = db.storeNames();
+    stores.removeAll(LocalDb::metaStore());
+    return stores;
+}
+
+} // namespace
+
+void TestSyncEngine::unreadablePullKeepsTheCursor_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+
+    const QByteArray json = "application/json";
+    QTest::newRow("a web page of the network") << QByteArray("text/html") << QByteArray("<html><body>Welcome to Café Wi-Fi</body></html>");
+    QTest::newRow("a list") << json << QByteArray(R"([{"items":[]}])");
+    QTest::newRow("nested 100,000 deep") << json << QByteArray(R"({"changes":{"items":[)" + QByteArray(100'000, '[')
+                                                               + QByteArray(100'000, ']') + "]}}");
+    QTest::newRow("changes a list") << json << QByteArray(R"({"changes":[[{"id":1}]],"has_more":false,"server_time":")"
+                                                          + QByteArray::fromStdString(goodTime.get<std::string>()) + R"("})");
+    QTest::newRow("server_time a number") << json << pageWithItems(3, false, goodTime, 1733000000);
+    QTest::newRow("server_time an object") << json << pageWithItems(3, false, goodTime, Json{{"at", goodTime}});
+    QTest::newRow("server_time not a time") << json << pageWithItems(3, false, goodTime, "not a time");
+    QTest::newRow("server_time absent") << json << pageWithItems(3, false, goodTime, absent);
+    QTest::newRow("server_time empty") << json << pageWithItems(3, false, goodTime, "");
+    QTest::newRow("updated_at of a cut-short table not a time") << json << pageWithItems(2000, true, "soon", goodTime);
+    QTest::newRow("updated_at of a cut-short table a number") << json << pageWithItems(2000, true, 17, goodTime);
+    QTest::newRow("updated_at of a cut-short table absent") << json << pageWithItems(2000, true, absent, goodTime);
+}
+
+void TestSyncEngine::unreadablePullKeepsTheCursor()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+
+    Fixture f;
+    const QString before = QStringLiteral("2026-09-01T00:00:00.000Z");
+    f.db->setMeta(QStringLiteral("pull:c7"), before);
+    int pulls = 0;
+    f.service.server.setScript([&](const RecordedRequest &request) -> ScriptedReply {
+        if (request.url.path() != u"/api/v1/sync/pull")
+            return ScriptedReply::json("{}");
+        ++pulls;
+        return {.status = 200, .body = body, .contentType = contentType};
+    });
+    f.engine.attach(company);
+    f.settle();
+
+    QCOMPARE(pulls, 1);
+    QCOMPARE(f.engine.online(), true);
+    QCOMPARE(f.engine.lastError(), std::optional<QString>(Api::unreadableReplyMessage()));
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("pull:c7")), Json(before));
+    QCOMPARE(f.engine.lastSync(), QDateTime::fromString(before, Qt::ISODateWithMs).toLocalTime());
+    QCOMPARE(companyStores(*f.db), QStringList());
+}
+
+void TestSyncEngine::unsafePulledTablesAndRowsAreSkipped()
+{
+    Fixture f;
+    const Json evilOperation = {{"uuid", "evil"}, {"type", "item.upsert"}, {"data", Json::object()}, {"status", "pending"}};
+    f.service.pullReplies.push_back(FakeSyncService::page(
+        {{"items", Json::array({{{"id", 1}}, {{"id", nullptr}, {"name", "null id"}}, {{"id", 2}}})},
+         {"c7../x", Json::array({{{"id", 1}}})},
+         {"c7.items\n", Json::array({{{"id", 1}}})},
+         {"_outbox", Json::array({evilOperation})},
+         {"Items", Json::array({{{"id", 1}}})},
+         {"", Json::array({{{"id", 1}}})}},
+        false, QStringLiteral("2026-12-05T00:00:00.000Z")));
+    for (const char *name : {R"("c7../x")", R"("c7.items\n")", R"("_outbox")", R"("Items")", R"("")"})
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(u"Pulled table %1 skipped: not a table name"_qs.arg(QLatin1String(name))));
+    f.engine.attach(company);
+    f.settle();
+
+    QCOMPARE(f.engine.lastError(), std::nullopt);
+    QCOMPARE(companyStores(*f.db), QStringList{u"c7.items"_qs});
+    QCOMPARE(f.db->rows(company, QStringLiteral("items")).size(), 2);
+    QCOMPARE(f.engine.pending(), 0);
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("pull:c7")), "2026-12-05T00:00:00.000Z");
+
+    // Later passes are not stopped by those rows.
+    await(f.engine.sync());
+    QCOMPARE(f.engine.lastError(), std::nullopt);
+    QCOMPARE(f.service.pullQueries.size(), std::size_t(2));
+}
+
+void TestSyncEngine::passKeepsItsCompanyAcrossASwitch()
+{
+    Fixture f;
+    const QString firstTime = QStringLiteral("2026-12-01T01:00:00.000Z");
+    const QString secondTime = QStringLiteral("2026-12-02T02:00:00.000Z");
+    f.service.companyPullReplies["1"] = {
+        FakeSyncService::page({{"items", rowsUntil(2000, QStringLiteral("2026-11-01T08:00:00.000Z"))}}, true, firstTime),
+        FakeSyncService::page({{"items", Json::array({{{"id", 5000}}})}}, false, firstTime)};
+    f.service.companyPullReplies["2"] = {
+        FakeSyncService::page({{"contacts", Json::array({{{"id", 1}}})}}, false, secondTime)};
+    // The user opens company 2 while the first pull of company 1 is in flight,
+    // as the application state does it.
+    bool switched = false;
+    f.service.onRequest = [&](const RecordedRequest &request) {
+        if (request.url.path() == u"/api/v1/sync/pull" && !std::exchange(switched, true)) {
+            f.engine.detach();
+            f.api.setCompanyId(2);
+            f.engine.attach(2);
+        }
+    };
+    f.api.setCompanyId(1);
+    f.engine.attach(1);
+    f.settle();
+
+    QStringList sent;
+    for (const RecordedRequest &request : f.service.server.requests)
+        sent << request.url.path().mid(8) + u' ' + QString::fromLatin1(request.header("X-Company"));
+    QCOMPARE(sent, QStringList({u"sync/devices 1"_qs, u"sync/pull 1"_qs, u"sync/pull 1"_qs, u"sync/devices 2"_qs,
+                                u"sync/pull 2"_qs}));
+    QCOMPARE(f.db->rows(1, QStringLiteral("items")).size(), 2001);
+    QCOMPARE(f.db->rows(1, QStringLiteral("contacts")).size(), 0);
+    QCOMPARE(f.db->rows(2, QStringLiteral("contacts")).size(), 1);
+    QCOMPARE(f.db->rows(2, QStringLiteral("items")).size(), 0);
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("pull:c1")), Json(firstTime));
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("pull:c2")), Json(secondTime));
+}
+
+void TestSyncEngine::idMapFollowsTheOutbox()
+{
+    Fixture f;
+    // Entries of operations sent long ago, which nothing refers to any more.
+    Json history = Json::object();
+    for (int i = 0; i < 1000; ++i)
+        history["sent-" + std::to_string(i)] = i;
+    f.db->setMeta(QStringLiteral("ids:c7"), history);
+    f.attachOffline();
+    const QString contact = f.engine.enqueue(QStringLiteral("contact.upsert"), Json{{"name", "Salma"}});
+    f.engine.enqueue(QStringLiteral("item.upsert"), Json{{"name", "Pen"}});
+    const QString invoice = f.engine.enqueue(QStringLiteral("invoice.create"), Json{{"contact_id", contact.toStdString()}});
+    f.settle();
+
+    // The invoice is left out of its reply: it stays pending and still needs
+    // the contact's id; the item's id is needed by nothing.
+    f.service.pushResult = [&f, invoice](const Json &operation) -> Json {
+        if (json::text(operation["uuid"]) == uuidOf(invoice))
+            return nullptr;
+        return {{"uuid", operation["uuid"]}, {"status", "ok"}, {"id", f.service.nextId++}};
+    };
+    f.goOnline();
+    await(f.engine.sync());
+    QCOMPARE(f.engine.pending(), 1);
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("ids:c7")), Json({{uuidOf(contact).toStdString(), 100}}));
+
+    f.service.pushResult = [&f](const Json &operation) {
+        return Json{{"uuid", operation["uuid"]}, {"status", "ok"}, {"id", f.service.nextId++}};
+    };
+    await(f.engine.sync());
+    QCOMPARE_JSON(f.service.pushedBatches.back()[0]["data"]["contact_id"], 100);
+    QCOMPARE(f.engine.pending(), 0);
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("ids:c7")), Json::object());
 }
 
 void TestSyncEngine::callsDuringAPassMergeIntoOneMore()
@@ -451,7 +664,7 @@ void TestSyncEngine::serverErrorMidPushKeepsAppliedResults()
     QCOMPARE(f.engine.online(), true);
     QCOMPARE(f.engine.lastError(), std::optional<QString>(u"Try again later."_qs));
     QCOMPARE(f.engine.pending(), 50);
-    QCOMPARE(f.db->getMeta(QStringLiteral("ids:c7")).size(), std::size_t(100));
+    QCOMPARE(f.db->records(LocalDb::outboxStore(company)).size(), std::size_t(50));
 }
 
 void TestSyncEngine::offlineKeepsEverythingPending()
