@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>Actions</name>
+    <message>
+        <source>Do you want to: %1?</source>
+        <translation>هل تريد تنفيذ: %1؟</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>مطلوب</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>تم.</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Delete %1 %2?</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>Api</name>
+    <message>
+        <source>The server's reply could not be read.</source>
+        <translation>تعذّرت قراءة ردّ الخادم.</translation>
+    </message>
+</context>
+<context>
     <name>AppState</name>
     <message>
         <source>The server's answer did not include a sign-in token.</source>
@@ -14,6 +44,33 @@
     <message>
         <source>This computer has no protected place for your sign-in, so it is kept only until you close Quibelar. You will be asked to sign in again next time.</source>
         <translation>لا يوجد على هذا الجهاز مكان محمي لحفظ تسجيل دخولك، لذا سيُحتفظ به حتى تغلق كويبلار فقط. سيُطلب منك تسجيل الدخول مجددًا في المرة القادمة.</translation>
+    </message>
+</context>
+<context>
+    <name>AttachmentsPanel</name>
+    <message>
+        <source>Documents and images (%1)</source>
+        <translation>المستندات والصور (%1)</translation>
+    </message>
+    <message>
+        <source>Attach file</source>
+        <translation>إرفاق ملف</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>المرفقات</translation>
+    </message>
+    <message>
+        <source>Could not read %1.</source>
+        <translation>تعذّرت قراءة %1.</translation>
+    </message>
+    <message>
+        <source>No attachments. Attach a photo of the receipt or the paper bill.</source>
+        <translation>لا توجد مرفقات. أرفق صورة الإيصال أو الفاتورة الورقية.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>حذف</translation>
     </message>
 </context>
 <context>
@@ -226,16 +283,58 @@
         <translation>دعوة للانضمام إلى %1</translation>
     </message>
     <message>
-        <source>Role</source>
-        <translation>الدور</translation>
-    </message>
-    <message>
         <source>Decline</source>
         <translation>رفض</translation>
     </message>
     <message>
         <source>Accept</source>
         <translation>قبول</translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Accountant</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cashier</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Custom role</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Role: %1</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>DateField</name>
+    <message>
+        <source>Choose a date</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>DatePicker</name>
+    <message>
+        <source>Previous month</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -262,6 +361,17 @@
     <message>
         <source>No application on this computer could open %1.</source>
         <translation>لا يوجد على هذا الجهاز تطبيق يستطيع فتح %1.</translation>
+    </message>
+</context>
+<context>
+    <name>FormValues</name>
+    <message>
+        <source>%1: "%2" is not a number.</source>
+        <translation>%1: «%2» ليس رقمًا.</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished">مطلوب</translation>
     </message>
 </context>
 <context>
@@ -321,6 +431,68 @@
     <message>
         <source>Sign out</source>
         <translation>تسجيل الخروج</translation>
+    </message>
+</context>
+<context>
+    <name>Keyboard</name>
+    <message>
+        <source>Discard changes?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>What you typed here will be lost.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>LinesEditor</name>
+    <message>
+        <source>Add line</source>
+        <translation>إضافة بند</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>الصنف</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>الوصف</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>السعر</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation>الخصم %</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>الحساب</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>المبلغ</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>مدين</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>دائن</translation>
+    </message>
+    <message>
+        <source>Remove line</source>
+        <translation>حذف البند</translation>
     </message>
 </context>
 <context>
@@ -645,6 +817,13 @@
     </message>
 </context>
 <context>
+    <name>MonthCalendar</name>
+    <message>
+        <source>Calendar</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>NewCompanyScreen</name>
     <message>
         <source>New company</source>
@@ -752,318 +931,6 @@
     </message>
 </context>
 <context>
-    <name>ScreenDirectory</name>
-    <message>
-        <source>This screen is on its way. It arrives with one of the next versions.</source>
-        <translation>هذه الشاشة في الطريق، وستصل مع أحد الإصدارات القادمة.</translation>
-    </message>
-</context>
-<context>
-    <name>Sidebar</name>
-    <message>
-        <source>Search menu...</source>
-        <translation>ابحث في القائمة...</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>مفتوحة</translation>
-    </message>
-    <message>
-        <source>Closed</source>
-        <translation>مغلقة</translation>
-    </message>
-</context>
-<context>
-    <name>Spinner</name>
-    <message>
-        <source>Loading</source>
-        <translation>جارٍ التحميل</translation>
-    </message>
-</context>
-<context>
-    <name>Status</name>
-    <message>
-        <source>Draft</source>
-        <translation>مسودة</translation>
-    </message>
-    <message>
-        <source>Posted</source>
-        <translation>مرحّلة</translation>
-    </message>
-    <message>
-        <source>Void</source>
-        <translation>ملغاة</translation>
-    </message>
-    <message>
-        <source>Waiting to sync</source>
-        <translation>بانتظار المزامنة</translation>
-    </message>
-    <message>
-        <source>Sent</source>
-        <translation>مُرسلة</translation>
-    </message>
-    <message>
-        <source>Accepted</source>
-        <translation>مقبولة</translation>
-    </message>
-    <message>
-        <source>Rejected</source>
-        <translation>مرفوضة</translation>
-    </message>
-    <message>
-        <source>Converted</source>
-        <translation>محوّلة</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>نشط</translation>
-    </message>
-    <message>
-        <source>Expired</source>
-        <translation>انتهت صلاحيته</translation>
-    </message>
-    <message>
-        <source>Terminated</source>
-        <translation>تم إنهاؤه</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>مفتوحة</translation>
-    </message>
-    <message>
-        <source>Answered</source>
-        <translation>تم الرد</translation>
-    </message>
-    <message>
-        <source>Waiting for you</source>
-        <translation>بانتظار ردك</translation>
-    </message>
-    <message>
-        <source>Closed</source>
-        <translation>مغلقة</translation>
-    </message>
-    <message>
-        <source>Paid</source>
-        <translation>مدفوعة</translation>
-    </message>
-    <message>
-        <source>Inactive</source>
-        <translation>غير نشط</translation>
-    </message>
-    <message>
-        <source>In hand</source>
-        <translation>في الحوزة</translation>
-    </message>
-    <message>
-        <source>Deposited</source>
-        <translation>مودَع في البنك</translation>
-    </message>
-    <message>
-        <source>Issued</source>
-        <translation>صادر</translation>
-    </message>
-    <message>
-        <source>Cleared</source>
-        <translation>محصَّل</translation>
-    </message>
-    <message>
-        <source>Bounced</source>
-        <translation>مرتجع</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>ملغى</translation>
-    </message>
-</context>
-<context>
-    <name>SyncStatus</name>
-    <message>
-        <source>You are offline. Changes will be sent when you reconnect.</source>
-        <translation>أنت تعمل دون اتصال. ستُرسل التغييرات عند عودة الاتصال.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n changes waiting to be sent</source>
-        <translation>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Everything is synced</source>
-        <translation>كل شيء متزامن</translation>
-    </message>
-</context>
-<context>
-    <name>TextField</name>
-    <message>
-        <source>Required</source>
-        <translation>مطلوب</translation>
-    </message>
-</context>
-<context>
-    <name>VerificationScreen</name>
-    <message>
-        <source>Verified</source>
-        <translation>تم التحقق</translation>
-    </message>
-    <message>
-        <source>Your account needs to be verified before you can open your companies.</source>
-        <translation>يجب التحقق من حسابك قبل أن تتمكن من فتح شركاتك.</translation>
-    </message>
-    <message>
-        <source>Confirm your details to keep your account secure and to receive important notices.</source>
-        <translation>أكّد بياناتك للحفاظ على أمان حسابك ولتصلك الإشعارات المهمة.</translation>
-    </message>
-    <message>
-        <source>Verify your account</source>
-        <translation>تحقّق من حسابك</translation>
-    </message>
-    <message>
-        <source>Sign out</source>
-        <translation>تسجيل الخروج</translation>
-    </message>
-    <message>
-        <source>6-digit code</source>
-        <translation>رمز من 6 أرقام</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>تأكيد</translation>
-    </message>
-    <message>
-        <source>Email address</source>
-        <translation>البريد الإلكتروني</translation>
-    </message>
-    <message>
-        <source>Mobile number</source>
-        <translation>رقم الجوال</translation>
-    </message>
-    <message>
-        <source>The code is sent by SMS.</source>
-        <translation>يُرسَل الرمز برسالة نصية قصيرة.</translation>
-    </message>
-    <message>
-        <source>The code is sent by WhatsApp.</source>
-        <translation>يُرسَل الرمز عبر واتساب.</translation>
-    </message>
-    <message>
-        <source>Mobile number with country code</source>
-        <translation>رقم الجوال مع رمز الدولة</translation>
-    </message>
-    <message>
-        <source>Resend code</source>
-        <translation>إعادة إرسال الرمز</translation>
-    </message>
-    <message>
-        <source>Send code</source>
-        <translation>إرسال الرمز</translation>
-    </message>
-    <message>
-        <source>Change number</source>
-        <translation>تغيير الرقم</translation>
-    </message>
-</context>
-<context>
-    <name>Actions</name>
-    <message>
-        <source>Do you want to: %1?</source>
-        <translation>هل تريد تنفيذ: %1؟</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>مطلوب</translation>
-    </message>
-    <message>
-        <source>Done.</source>
-        <translation>تم.</translation>
-    </message>
-</context>
-<context>
-    <name>AttachmentsPanel</name>
-    <message>
-        <source>Documents and images (%1)</source>
-        <translation>المستندات والصور (%1)</translation>
-    </message>
-    <message>
-        <source>Attach file</source>
-        <translation>إرفاق ملف</translation>
-    </message>
-    <message>
-        <source>Attachments</source>
-        <translation>المرفقات</translation>
-    </message>
-    <message>
-        <source>Could not read %1.</source>
-        <translation>تعذّرت قراءة %1.</translation>
-    </message>
-    <message>
-        <source>No attachments. Attach a photo of the receipt or the paper bill.</source>
-        <translation>لا توجد مرفقات. أرفق صورة الإيصال أو الفاتورة الورقية.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>حذف</translation>
-    </message>
-</context>
-<context>
-    <name>FormValues</name>
-    <message>
-        <source>%1: "%2" is not a number.</source>
-        <translation>%1: «%2» ليس رقمًا.</translation>
-    </message>
-</context>
-<context>
-    <name>LinesEditor</name>
-    <message>
-        <source>Add line</source>
-        <translation>إضافة بند</translation>
-    </message>
-    <message>
-        <source>Item</source>
-        <translation>الصنف</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>الوصف</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>الكمية</translation>
-    </message>
-    <message>
-        <source>Price</source>
-        <translation>السعر</translation>
-    </message>
-    <message>
-        <source>Discount %</source>
-        <translation>الخصم %</translation>
-    </message>
-    <message>
-        <source>Account</source>
-        <translation>الحساب</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>المبلغ</translation>
-    </message>
-    <message>
-        <source>Debit</source>
-        <translation>مدين</translation>
-    </message>
-    <message>
-        <source>Credit</source>
-        <translation>دائن</translation>
-    </message>
-    <message>
-        <source>Remove line</source>
-        <translation>حذف البند</translation>
-    </message>
-</context>
-<context>
     <name>ResourceDetailScreen</name>
     <message>
         <source>Edit</source>
@@ -1115,6 +982,18 @@
     <message>
         <source>Required</source>
         <translation>مطلوب</translation>
+    </message>
+    <message>
+        <source>Discard changes?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>What you typed in this form has not been saved.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -1363,6 +1242,238 @@
     <message>
         <source>Delete</source>
         <translation>حذف</translation>
+    </message>
+    <message>
+        <source>quotation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>recurring invoice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>contract</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>salesperson</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ScreenDirectory</name>
+    <message>
+        <source>This screen is on its way. It arrives with one of the next versions.</source>
+        <translation>هذه الشاشة في الطريق، وستصل مع أحد الإصدارات القادمة.</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Search menu...</source>
+        <translation>ابحث في القائمة...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>مفتوحة</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>مغلقة</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>Draft</source>
+        <translation>مسودة</translation>
+    </message>
+    <message>
+        <source>Posted</source>
+        <translation>مرحّلة</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>ملغاة</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>بانتظار المزامنة</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>مُرسلة</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>مقبولة</translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation>مرفوضة</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>محوّلة</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>نشط</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>انتهت صلاحيته</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>تم إنهاؤه</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>مفتوحة</translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation>تم الرد</translation>
+    </message>
+    <message>
+        <source>Waiting for you</source>
+        <translation>بانتظار ردك</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>مغلقة</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>مدفوعة</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>غير نشط</translation>
+    </message>
+    <message>
+        <source>In hand</source>
+        <translation>في الحوزة</translation>
+    </message>
+    <message>
+        <source>Deposited</source>
+        <translation>مودَع في البنك</translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation>صادر</translation>
+    </message>
+    <message>
+        <source>Cleared</source>
+        <translation>محصَّل</translation>
+    </message>
+    <message>
+        <source>Bounced</source>
+        <translation>مرتجع</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>ملغى</translation>
+    </message>
+</context>
+<context>
+    <name>SyncStatus</name>
+    <message>
+        <source>You are offline. Changes will be sent when you reconnect.</source>
+        <translation>أنت تعمل دون اتصال. ستُرسل التغييرات عند عودة الاتصال.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to be sent</source>
+        <translation>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Everything is synced</source>
+        <translation>كل شيء متزامن</translation>
+    </message>
+</context>
+<context>
+    <name>TextField</name>
+    <message>
+        <source>Required</source>
+        <translation>مطلوب</translation>
+    </message>
+</context>
+<context>
+    <name>VerificationScreen</name>
+    <message>
+        <source>Verified</source>
+        <translation>تم التحقق</translation>
+    </message>
+    <message>
+        <source>Your account needs to be verified before you can open your companies.</source>
+        <translation>يجب التحقق من حسابك قبل أن تتمكن من فتح شركاتك.</translation>
+    </message>
+    <message>
+        <source>Confirm your details to keep your account secure and to receive important notices.</source>
+        <translation>أكّد بياناتك للحفاظ على أمان حسابك ولتصلك الإشعارات المهمة.</translation>
+    </message>
+    <message>
+        <source>Verify your account</source>
+        <translation>تحقّق من حسابك</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>تسجيل الخروج</translation>
+    </message>
+    <message>
+        <source>6-digit code</source>
+        <translation>رمز من 6 أرقام</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>تأكيد</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>البريد الإلكتروني</translation>
+    </message>
+    <message>
+        <source>Mobile number</source>
+        <translation>رقم الجوال</translation>
+    </message>
+    <message>
+        <source>The code is sent by SMS.</source>
+        <translation>يُرسَل الرمز برسالة نصية قصيرة.</translation>
+    </message>
+    <message>
+        <source>The code is sent by WhatsApp.</source>
+        <translation>يُرسَل الرمز عبر واتساب.</translation>
+    </message>
+    <message>
+        <source>Mobile number with country code</source>
+        <translation>رقم الجوال مع رمز الدولة</translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation>إعادة إرسال الرمز</translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation>إرسال الرمز</translation>
+    </message>
+    <message>
+        <source>Change number</source>
+        <translation>تغيير الرقم</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr">
 <context>
+    <name>Actions</name>
+    <message>
+        <source>Do you want to: %1?</source>
+        <translation>Bu işlemi yapmak istiyor musunuz: %1?</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Zorunlu</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Tamamlandı.</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Delete %1 %2?</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>Api</name>
+    <message>
+        <source>The server's reply could not be read.</source>
+        <translation>Sunucunun yanıtı okunamadı.</translation>
+    </message>
+</context>
+<context>
     <name>AppState</name>
     <message>
         <source>The server's answer did not include a sign-in token.</source>
@@ -14,6 +44,33 @@
     <message>
         <source>This computer has no protected place for your sign-in, so it is kept only until you close Quibelar. You will be asked to sign in again next time.</source>
         <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar'ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
+    </message>
+</context>
+<context>
+    <name>AttachmentsPanel</name>
+    <message>
+        <source>Documents and images (%1)</source>
+        <translation>Belgeler ve görseller (%1)</translation>
+    </message>
+    <message>
+        <source>Attach file</source>
+        <translation>Dosya ekle</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Ekler</translation>
+    </message>
+    <message>
+        <source>Could not read %1.</source>
+        <translation>%1 okunamadı.</translation>
+    </message>
+    <message>
+        <source>No attachments. Attach a photo of the receipt or the paper bill.</source>
+        <translation>Ek yok. Fişin veya kâğıt faturanın fotoğrafını ekleyin.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sil</translation>
     </message>
 </context>
 <context>
@@ -226,16 +283,58 @@
         <translation>%1 şirketine katılma daveti</translation>
     </message>
     <message>
-        <source>Role</source>
-        <translation>Rol</translation>
-    </message>
-    <message>
         <source>Decline</source>
         <translation>Reddet</translation>
     </message>
     <message>
         <source>Accept</source>
         <translation>Kabul et</translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Accountant</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cashier</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Custom role</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Role: %1</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>DateField</name>
+    <message>
+        <source>Choose a date</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>DatePicker</name>
+    <message>
+        <source>Previous month</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -262,6 +361,17 @@
     <message>
         <source>No application on this computer could open %1.</source>
         <translation>Bu bilgisayardaki hiçbir uygulama %1 adresini açamadı.</translation>
+    </message>
+</context>
+<context>
+    <name>FormValues</name>
+    <message>
+        <source>%1: "%2" is not a number.</source>
+        <translation>%1: "%2" bir sayı değil.</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished">Zorunlu</translation>
     </message>
 </context>
 <context>
@@ -321,6 +431,68 @@
     <message>
         <source>Sign out</source>
         <translation>Oturumu kapat</translation>
+    </message>
+</context>
+<context>
+    <name>Keyboard</name>
+    <message>
+        <source>Discard changes?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>What you typed here will be lost.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>LinesEditor</name>
+    <message>
+        <source>Add line</source>
+        <translation>Satır ekle</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ürün</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Açıklama</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Fiyat</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation>İndirim %</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Hesap</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Borç</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Alacak</translation>
+    </message>
+    <message>
+        <source>Remove line</source>
+        <translation>Satırı kaldır</translation>
     </message>
 </context>
 <context>
@@ -645,6 +817,13 @@
     </message>
 </context>
 <context>
+    <name>MonthCalendar</name>
+    <message>
+        <source>Calendar</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>NewCompanyScreen</name>
     <message>
         <source>New company</source>
@@ -747,313 +926,6 @@
     </message>
 </context>
 <context>
-    <name>ScreenDirectory</name>
-    <message>
-        <source>This screen is on its way. It arrives with one of the next versions.</source>
-        <translation>Bu ekran yolda; sonraki sürümlerden biriyle gelecek.</translation>
-    </message>
-</context>
-<context>
-    <name>Sidebar</name>
-    <message>
-        <source>Search menu...</source>
-        <translation>Menüde ara...</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Açık</translation>
-    </message>
-    <message>
-        <source>Closed</source>
-        <translation>Kapalı</translation>
-    </message>
-</context>
-<context>
-    <name>Spinner</name>
-    <message>
-        <source>Loading</source>
-        <translation>Yükleniyor</translation>
-    </message>
-</context>
-<context>
-    <name>Status</name>
-    <message>
-        <source>Draft</source>
-        <translation>Taslak</translation>
-    </message>
-    <message>
-        <source>Posted</source>
-        <translation>Onaylı</translation>
-    </message>
-    <message>
-        <source>Void</source>
-        <translation>Geçersiz</translation>
-    </message>
-    <message>
-        <source>Waiting to sync</source>
-        <translation>Eşitleme bekliyor</translation>
-    </message>
-    <message>
-        <source>Sent</source>
-        <translation>Gönderildi</translation>
-    </message>
-    <message>
-        <source>Accepted</source>
-        <translation>Kabul edildi</translation>
-    </message>
-    <message>
-        <source>Rejected</source>
-        <translation>Reddedildi</translation>
-    </message>
-    <message>
-        <source>Converted</source>
-        <translation>Dönüştürüldü</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>Aktif</translation>
-    </message>
-    <message>
-        <source>Expired</source>
-        <translation>Süresi doldu</translation>
-    </message>
-    <message>
-        <source>Terminated</source>
-        <translation>Feshedildi</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Açık</translation>
-    </message>
-    <message>
-        <source>Answered</source>
-        <translation>Yanıtlandı</translation>
-    </message>
-    <message>
-        <source>Waiting for you</source>
-        <translation>Yanıtınızı bekliyor</translation>
-    </message>
-    <message>
-        <source>Closed</source>
-        <translation>Kapalı</translation>
-    </message>
-    <message>
-        <source>Paid</source>
-        <translation>Ödendi</translation>
-    </message>
-    <message>
-        <source>Inactive</source>
-        <translation>Pasif</translation>
-    </message>
-    <message>
-        <source>In hand</source>
-        <translation>Portföyde</translation>
-    </message>
-    <message>
-        <source>Deposited</source>
-        <translation>Bankaya yatırıldı</translation>
-    </message>
-    <message>
-        <source>Issued</source>
-        <translation>Düzenlendi</translation>
-    </message>
-    <message>
-        <source>Cleared</source>
-        <translation>Tahsil edildi</translation>
-    </message>
-    <message>
-        <source>Bounced</source>
-        <translation>Karşılıksız</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>İptal edildi</translation>
-    </message>
-</context>
-<context>
-    <name>SyncStatus</name>
-    <message>
-        <source>You are offline. Changes will be sent when you reconnect.</source>
-        <translation>Çevrimdışısınız. Değişiklikler bağlantı geri geldiğinde gönderilecek.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n changes waiting to be sent</source>
-        <translation>
-            <numerusform>Gönderilmeyi bekleyen %n değişiklik</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Everything is synced</source>
-        <translation>Her şey eşitlendi</translation>
-    </message>
-</context>
-<context>
-    <name>TextField</name>
-    <message>
-        <source>Required</source>
-        <translation>Zorunlu</translation>
-    </message>
-</context>
-<context>
-    <name>VerificationScreen</name>
-    <message>
-        <source>Verified</source>
-        <translation>Doğrulandı</translation>
-    </message>
-    <message>
-        <source>Your account needs to be verified before you can open your companies.</source>
-        <translation>Şirketlerinizi açabilmeniz için hesabınızın doğrulanması gerekiyor.</translation>
-    </message>
-    <message>
-        <source>Confirm your details to keep your account secure and to receive important notices.</source>
-        <translation>Hesabınızı güvende tutmak ve önemli bildirimleri alabilmek için bilgilerinizi doğrulayın.</translation>
-    </message>
-    <message>
-        <source>Verify your account</source>
-        <translation>Hesabınızı doğrulayın</translation>
-    </message>
-    <message>
-        <source>Sign out</source>
-        <translation>Oturumu kapat</translation>
-    </message>
-    <message>
-        <source>6-digit code</source>
-        <translation>6 haneli kod</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Onayla</translation>
-    </message>
-    <message>
-        <source>Email address</source>
-        <translation>E-posta adresi</translation>
-    </message>
-    <message>
-        <source>Mobile number</source>
-        <translation>Cep telefonu</translation>
-    </message>
-    <message>
-        <source>The code is sent by SMS.</source>
-        <translation>Kod SMS ile gönderilir.</translation>
-    </message>
-    <message>
-        <source>The code is sent by WhatsApp.</source>
-        <translation>Kod WhatsApp ile gönderilir.</translation>
-    </message>
-    <message>
-        <source>Mobile number with country code</source>
-        <translation>Ülke kodu ile cep telefonu numarası</translation>
-    </message>
-    <message>
-        <source>Resend code</source>
-        <translation>Kodu yeniden gönder</translation>
-    </message>
-    <message>
-        <source>Send code</source>
-        <translation>Kod gönder</translation>
-    </message>
-    <message>
-        <source>Change number</source>
-        <translation>Numarayı değiştir</translation>
-    </message>
-</context>
-<context>
-    <name>Actions</name>
-    <message>
-        <source>Do you want to: %1?</source>
-        <translation>Bu işlemi yapmak istiyor musunuz: %1?</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>Zorunlu</translation>
-    </message>
-    <message>
-        <source>Done.</source>
-        <translation>Tamamlandı.</translation>
-    </message>
-</context>
-<context>
-    <name>AttachmentsPanel</name>
-    <message>
-        <source>Documents and images (%1)</source>
-        <translation>Belgeler ve görseller (%1)</translation>
-    </message>
-    <message>
-        <source>Attach file</source>
-        <translation>Dosya ekle</translation>
-    </message>
-    <message>
-        <source>Attachments</source>
-        <translation>Ekler</translation>
-    </message>
-    <message>
-        <source>Could not read %1.</source>
-        <translation>%1 okunamadı.</translation>
-    </message>
-    <message>
-        <source>No attachments. Attach a photo of the receipt or the paper bill.</source>
-        <translation>Ek yok. Fişin veya kâğıt faturanın fotoğrafını ekleyin.</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Sil</translation>
-    </message>
-</context>
-<context>
-    <name>FormValues</name>
-    <message>
-        <source>%1: "%2" is not a number.</source>
-        <translation>%1: "%2" bir sayı değil.</translation>
-    </message>
-</context>
-<context>
-    <name>LinesEditor</name>
-    <message>
-        <source>Add line</source>
-        <translation>Satır ekle</translation>
-    </message>
-    <message>
-        <source>Item</source>
-        <translation>Ürün</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Açıklama</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>Miktar</translation>
-    </message>
-    <message>
-        <source>Price</source>
-        <translation>Fiyat</translation>
-    </message>
-    <message>
-        <source>Discount %</source>
-        <translation>İndirim %</translation>
-    </message>
-    <message>
-        <source>Account</source>
-        <translation>Hesap</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>Tutar</translation>
-    </message>
-    <message>
-        <source>Debit</source>
-        <translation>Borç</translation>
-    </message>
-    <message>
-        <source>Credit</source>
-        <translation>Alacak</translation>
-    </message>
-    <message>
-        <source>Remove line</source>
-        <translation>Satırı kaldır</translation>
-    </message>
-</context>
-<context>
     <name>ResourceDetailScreen</name>
     <message>
         <source>Edit</source>
@@ -1105,6 +977,18 @@
     <message>
         <source>Required</source>
         <translation>Zorunlu</translation>
+    </message>
+    <message>
+        <source>Discard changes?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>What you typed in this form has not been saved.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -1348,6 +1232,233 @@
     <message>
         <source>Delete</source>
         <translation>Sil</translation>
+    </message>
+    <message>
+        <source>quotation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>recurring invoice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>contract</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>salesperson</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>ScreenDirectory</name>
+    <message>
+        <source>This screen is on its way. It arrives with one of the next versions.</source>
+        <translation>Bu ekran yolda; sonraki sürümlerden biriyle gelecek.</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Search menu...</source>
+        <translation>Menüde ara...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Kapalı</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>Loading</source>
+        <translation>Yükleniyor</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>Draft</source>
+        <translation>Taslak</translation>
+    </message>
+    <message>
+        <source>Posted</source>
+        <translation>Onaylı</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>Geçersiz</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>Eşitleme bekliyor</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gönderildi</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>Kabul edildi</translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation>Reddedildi</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Dönüştürüldü</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktif</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Süresi doldu</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Feshedildi</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation>Yanıtlandı</translation>
+    </message>
+    <message>
+        <source>Waiting for you</source>
+        <translation>Yanıtınızı bekliyor</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Ödendi</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Pasif</translation>
+    </message>
+    <message>
+        <source>In hand</source>
+        <translation>Portföyde</translation>
+    </message>
+    <message>
+        <source>Deposited</source>
+        <translation>Bankaya yatırıldı</translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation>Düzenlendi</translation>
+    </message>
+    <message>
+        <source>Cleared</source>
+        <translation>Tahsil edildi</translation>
+    </message>
+    <message>
+        <source>Bounced</source>
+        <translation>Karşılıksız</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>İptal edildi</translation>
+    </message>
+</context>
+<context>
+    <name>SyncStatus</name>
+    <message>
+        <source>You are offline. Changes will be sent when you reconnect.</source>
+        <translation>Çevrimdışısınız. Değişiklikler bağlantı geri geldiğinde gönderilecek.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to be sent</source>
+        <translation>
+            <numerusform>Gönderilmeyi bekleyen %n değişiklik</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Everything is synced</source>
+        <translation>Her şey eşitlendi</translation>
+    </message>
+</context>
+<context>
+    <name>TextField</name>
+    <message>
+        <source>Required</source>
+        <translation>Zorunlu</translation>
+    </message>
+</context>
+<context>
+    <name>VerificationScreen</name>
+    <message>
+        <source>Verified</source>
+        <translation>Doğrulandı</translation>
+    </message>
+    <message>
+        <source>Your account needs to be verified before you can open your companies.</source>
+        <translation>Şirketlerinizi açabilmeniz için hesabınızın doğrulanması gerekiyor.</translation>
+    </message>
+    <message>
+        <source>Confirm your details to keep your account secure and to receive important notices.</source>
+        <translation>Hesabınızı güvende tutmak ve önemli bildirimleri alabilmek için bilgilerinizi doğrulayın.</translation>
+    </message>
+    <message>
+        <source>Verify your account</source>
+        <translation>Hesabınızı doğrulayın</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Oturumu kapat</translation>
+    </message>
+    <message>
+        <source>6-digit code</source>
+        <translation>6 haneli kod</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Onayla</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>E-posta adresi</translation>
+    </message>
+    <message>
+        <source>Mobile number</source>
+        <translation>Cep telefonu</translation>
+    </message>
+    <message>
+        <source>The code is sent by SMS.</source>
+        <translation>Kod SMS ile gönderilir.</translation>
+    </message>
+    <message>
+        <source>The code is sent by WhatsApp.</source>
+        <translation>Kod WhatsApp ile gönderilir.</translation>
+    </message>
+    <message>
+        <source>Mobile number with country code</source>
+        <translation>Ülke kodu ile cep telefonu numarası</translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation>Kodu yeniden gönder</translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation>Kod gönder</translation>
+    </message>
+    <message>
+        <source>Change number</source>
+        <translation>Numarayı değiştir</translation>
     </message>
 </context>
 </TS>
