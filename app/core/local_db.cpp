@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <limits>
 #include <filesystem>
 #include <map>
 
@@ -305,6 +307,73 @@ struct RecordLine {
     std::string_view value;   // raw text inside the line; empty for deletions
 };
 
+// A top-level member of a record line as the rules below need it: its name,
+// and its value when that is a text or true. Views into the parser's buffers.
+struct TopMember {
+    enum class Kind { Text, True, Other };
+    std::string_view name;
+    Kind kind = Kind::Other;
+    std::string_view text;
+};
+
+// For lines simdjson declines (integers beyond 64 bits, nesting beyond its
+// depth): nlohmann's SAX parser, which keeps no tree and recurses on nothing,
+// reports every top-level member in written order, repeats included, so the
+// same rules decide both paths.
+class TopMemberSax : public nlohmann::json_sax<Json> {
+public:
+    std::vector<TopMember> members;
+    bool rootIsObject = false;
+    std::string error;
+
+    bool null() override { return _value(TopMember::Kind::Other); }
+    bool boolean(bool value) override { return _value(value ? TopMember::Kind::True : TopMember::Kind::Other); }
+    bool number_integer(number_integer_t) override { return _value(TopMember::Kind::Other); }
+    bool number_unsigned(number_unsigned_t) override { return _value(TopMember::Kind::Other); }
+    bool number_float(number_float_t, const string_t &) override { return _value(TopMember::Kind::Other); }
+    bool string(string_t &value) override { return _value(TopMember::Kind::Text, &value); }
+    bool binary(binary_t &) override { return _value(TopMember::Kind::Other); }
+    bool start_object(std::size_t) override { return _open(true); }
+    bool start_array(std::size_t) override { return _open(false); }
+    bool end_object() override { return --_depth, true; }
+    bool end_array() override { return --_depth, true; }
+    bool key(string_t &name) override
+    {
+        if (_depth == 1)
+            members.push_back({_keep(name), TopMember::Kind::Other, {}});
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &failure) override
+    {
+        error = failure.what();
+        return false;
+    }
+
+private:
+    bool _value(TopMember::Kind kind, const string_t *text = nullptr)
+    {
+        if (_depth == 1 && !members.empty()) {
+            members.back().kind = kind;
+            if (text)
+                members.back().text = _keep(*text);
+        }
+        return true;
+    }
+    bool _open(bool object)
+    {
+        if (_depth == 0)
+            rootIsObject = object;
+        else
+            _value(TopMember::Kind::Other);
+        ++_depth;
+        return true;
+    }
+    std::string_view _keep(const std::string &text) { return _kept.emplace_back(text); }
+
+    int _depth = 0;
+    std::deque<std::string> _kept;   // stable addresses for the views
+};
+
 // The one parser of lines, for opening and for checking. Each line is fully
 // validated by simdjson's DOM parser (a flat tape, no tree of allocations);
 // the value's text is then located in the line, never copied.
@@ -325,42 +394,17 @@ public:
         dom::object object;
         if (root.get_object().get(object))
             return QStringLiteral("not a JSON object");
-        bool haveKey = false, haveValue = false, valueIsLast = false;
-        size_t index = 0;
-        const size_t count = object.size();
+        _members.clear();
         for (const auto [name, value] : object) {
-            if (name == "key") {
-                std::string_view key;
-                if (haveKey)
-                    return QStringLiteral("\"key\" appears twice");
-                if (value.get_string().get(key))
-                    return QStringLiteral("\"key\" is not a text");
-                out.key = fromUtf8(key);
-                haveKey = true;
-            } else if (name == "store") {
-                if (out.hasStore)
-                    return QStringLiteral("\"store\" appears twice");
-                if (value.get_string().get(out.store))
-                    return QStringLiteral("\"store\" is not a text");
-                out.hasStore = true;
-            } else if (name == "deleted") {
-                bool deleted = false;
-                if (value.get_bool().get(deleted) || !deleted)
-                    return QStringLiteral("\"deleted\" is not true");
-                if (out.deleted)
-                    return QStringLiteral("\"deleted\" appears twice");
-                out.deleted = true;
-            } else if (name == "value") {
-                if (haveValue)
-                    return QStringLiteral("\"value\" appears twice");
-                haveValue = true;
-                valueIsLast = index + 1 == count;
-            } else {
-                return QStringLiteral("unexpected member \"%1\"").arg(fromUtf8(name));
-            }
-            ++index;
+            TopMember member{name, TopMember::Kind::Other, {}};
+            bool flag = false;
+            if (!value.get_string().get(member.text))
+                member.kind = TopMember::Kind::Text;
+            else if (!value.get_bool().get(flag) && flag)
+                member.kind = TopMember::Kind::True;
+            _members.push_back(member);
         }
-        return _finish(line, length, haveKey, haveValue, valueIsLast, out);
+        return _check(line, length, _members, out);
     }
 
     // Empty on success. The header: {"version": <integer>, "quibelar_store": 1}.
@@ -383,22 +427,58 @@ public:
             if (name != "version" && name != kFormatMember)
                 return QStringLiteral("unexpected member \"%1\" in the header").arg(QString::fromStdString(name));
         }
-        if (!header["version"].is_number_integer())
-            return QStringLiteral("the header's \"version\" is not an integer");
+        // An unsigned value beyond qint64 would be written back negative.
+        const Json &versionValue = header["version"];
+        if (!versionValue.is_number_integer()
+            || (versionValue.is_number_unsigned() && versionValue.get<quint64>() > quint64(std::numeric_limits<qint64>::max())))
+            return QStringLiteral("the header's \"version\" is not an integer of 64 bits");
         const Json &format = header[std::string(kFormatMember)];
         if (!format.is_number_integer())
             return QStringLiteral("the header's \"%1\" is not an integer").arg(QLatin1String(kFormatMember));
-        if (format.get<qint64>() != kFormatVersion)
+        if (!format.is_number_unsigned() || format.get<quint64>() != quint64(kFormatVersion))
             return QStringLiteral("unsupported line format %1 (this store reads format %2)")
-                .arg(format.get<qint64>())
+                .arg(QString::fromStdString(format.dump()))
                 .arg(kFormatVersion);
-        version = header["version"].get<qint64>();
+        version = versionValue.get<qint64>();
         return {};
     }
 
 private:
-    QString _finish(const char *line, size_t length, bool haveKey, bool haveValue, bool valueIsLast, RecordLine &out)
+    // The rules of a record line, the same for both paths.
+    static QString _check(const char *line, size_t length, const std::vector<TopMember> &members, RecordLine &out)
     {
+        bool haveKey = false, haveValue = false, valueIsLast = false;
+        for (size_t index = 0; index < members.size(); ++index) {
+            const TopMember &member = members[index];
+            if (member.name == "key") {
+                if (haveKey)
+                    return QStringLiteral("\"key\" appears twice");
+                if (member.kind != TopMember::Kind::Text)
+                    return QStringLiteral("\"key\" is not a text");
+                out.key = fromUtf8(member.text);
+                haveKey = true;
+            } else if (member.name == "store") {
+                if (out.hasStore)
+                    return QStringLiteral("\"store\" appears twice");
+                if (member.kind != TopMember::Kind::Text)
+                    return QStringLiteral("\"store\" is not a text");
+                out.store = member.text;
+                out.hasStore = true;
+            } else if (member.name == "deleted") {
+                if (member.kind != TopMember::Kind::True)
+                    return QStringLiteral("\"deleted\" is not true");
+                if (out.deleted)
+                    return QStringLiteral("\"deleted\" appears twice");
+                out.deleted = true;
+            } else if (member.name == "value") {
+                if (haveValue)
+                    return QStringLiteral("\"value\" appears twice");
+                haveValue = true;
+                valueIsLast = index + 1 == members.size();
+            } else {
+                return QStringLiteral("unexpected member \"%1\"").arg(fromUtf8(member.name));
+            }
+        }
         if (!haveKey)
             return QStringLiteral("no \"key\"");
         if (out.deleted && haveValue)
@@ -410,48 +490,22 @@ private:
         return {};
     }
 
-    // For lines simdjson declines: nlohmann::json decides and reads them.
     QString _parseRecordSlowly(const char *line, size_t length, RecordLine &out)
     {
-        try {
-            _slow = Json::parse(line, line + length);
-        } catch (const Json::exception &error) {
-            return QStringLiteral("not valid JSON (%1)").arg(QString::fromUtf8(error.what()));
-        }
-        if (!_slow.is_object())
+        // nlohmann skips a byte order mark that simdjson refuses.
+        if (std::string_view(line, length).starts_with("\xEF\xBB\xBF"))
+            return QStringLiteral("not valid JSON (a byte order mark)");
+        _slow = std::make_unique<TopMemberSax>();
+        if (!Json::sax_parse(line, line + length, _slow.get()))
+            return QStringLiteral("not valid JSON (%1)").arg(QString::fromUtf8(_slow->error.c_str()));
+        if (!_slow->rootIsObject)
             return QStringLiteral("not a JSON object");
-        // nlohmann keeps the last of repeated members; the fast path refuses
-        // repeats, so count them in the text's own order.
-        bool haveKey = false, haveValue = false, valueIsLast = false;
-        size_t index = 0;
-        for (const auto &[name, value] : _slow.items()) {
-            if (name == "key") {
-                if (!value.is_string())
-                    return QStringLiteral("\"key\" is not a text");
-                out.key = QString::fromStdString(value.get_ref<const std::string &>());
-                haveKey = true;
-            } else if (name == "store") {
-                if (!value.is_string())
-                    return QStringLiteral("\"store\" is not a text");
-                out.store = value.get_ref<const std::string &>();
-                out.hasStore = true;
-            } else if (name == "deleted") {
-                if (value != true)
-                    return QStringLiteral("\"deleted\" is not true");
-                out.deleted = true;
-            } else if (name == "value") {
-                haveValue = true;
-                valueIsLast = index + 1 == _slow.size();
-            } else {
-                return QStringLiteral("unexpected member \"%1\"").arg(QString::fromStdString(name));
-            }
-            ++index;
-        }
-        return _finish(line, length, haveKey, haveValue, valueIsLast, out);
+        return _check(line, length, _slow->members, out);
     }
 
     dom::parser _parser;
-    Json _slow;
+    std::vector<TopMember> _members;
+    std::unique_ptr<TopMemberSax> _slow;   // owns the texts of the last slow line
 };
 
 // Builds the application's Json from simdjson's tape: the same values that
@@ -782,17 +836,32 @@ private:
             _note(path, 0, QStringLiteral("incomplete journal of a transaction that never committed: discarded"));
             return;
         }
+        // A journal is replayed only over the very append it records: from its
+        // offset the file holds a beginning of its lines, then at most a torn
+        // rest without a newline (a power cut can leave zeros). A complete
+        // line that differs proves a journal of another file or moment, and
+        // replaying it would cut off every later line.
         const bool fits = headerEnd > 0 && journal.offset >= headerEnd && journal.offset <= size
             && file.at(journal.offset - 1) == '\n';
         if (!fits) {
-            _note(path, 0, QStringLiteral("journal that does not belong to this file (written before a compaction): "
-                                          "discarded"));
+            _fail(path, 0, QStringLiteral("journal that does not belong to this file (its offset %1 is not the start "
+                                          "of a line): refused; nothing was changed")
+                               .arg(journal.offset));
             return;
         }
-        if (size >= journal.offset + journal.length
-            && QByteArrayView(file.constData() + journal.offset, journal.length)
-                == QByteArrayView(journal.bytes.constData(), journal.length)) {
+        const QByteArrayView tail(file.constData() + journal.offset, size - journal.offset);
+        const QByteArrayView lines(journal.bytes.constData(), journal.length);
+        if (tail.size() >= lines.size() && tail.first(lines.size()) == lines) {
             _note(path, 0, QStringLiteral("journal of a transaction already whole in the file: removed"));
+            return;
+        }
+        qsizetype same = 0;
+        while (same < tail.size() && same < lines.size() && tail[same] == lines[same])
+            ++same;
+        if (tail.sliced(same).contains('\n')) {
+            _fail(path, 0, QStringLiteral("journal that does not match the file from byte %1 (the file holds other "
+                                          "lines there): refused; nothing was changed")
+                               .arg(journal.offset));
             return;
         }
         _note(path, 0, QStringLiteral("journal of an interrupted transaction (%1 lines): the file's end from byte %2 "

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void checkReportsEveryProblem();
     void journal_data();
     void journal();
+    void strayJournalIsRefusedAndNothingChanges();
     void compactionKeepsLiveRecordsInOrder();
     void compactionRunsByItself();
     void compactionRunsForLargeRewrittenRecords();
@@ -379,6 +380,17 @@ void TestLocalDb::damageStopsOpeningAndTouchesNothing_data()
     QTest::newRow("encoded store") << QByteArray(R"({"version":1,"quibelar_store":1,"codec":"x"})" "\n") + last << 1 << "encoded";
     QTest::newRow("newer format") << QByteArray(R"({"version":1,"quibelar_store":2})" "\n") + last << 1 << "unsupported line format 2";
     QTest::newRow("text without newline") << QByteArray("just some text") << 1 << "not a Quibelar store";
+    // Lines simdjson declines (an integer beyond 64 bits, nesting beyond 1,024)
+    // are decided by a second parser, under the same rules.
+    const QByteArray huge = "18446744073709551616";
+    const QByteArray deep = QByteArray(1100, '[') + QByteArray(1100, ']');
+    QTest::newRow("value twice, beyond 64 bits") << header + R"({"key":"2","store":"s","value":)" + huge + R"(,"value":1})" "\n" + last << 2 << "\"value\" appears twice";
+    QTest::newRow("key twice, beyond 64 bits") << header + R"({"key":"2","key":"3","store":"s","value":)" + huge + "}\n" + last << 2 << "\"key\" appears twice";
+    QTest::newRow("store twice, deeply nested") << header + R"({"key":"2","store":"s","store":"t","value":)" + deep + "}\n" + last << 2 << "\"store\" appears twice";
+    QTest::newRow("deleted twice, deeply nested") << header + R"({"key":"2","deleted":true,"deleted":true,"store":"s","x":)" + deep + "}\n" + last << 2 << "\"deleted\" appears twice";
+    QTest::newRow("key not a text, beyond 64 bits") << header + R"({"key":)" + huge + R"(,"store":"s","value":1})" "\n" + last << 2 << "\"key\" is not a text";
+    QTest::newRow("byte order mark, beyond 64 bits") << header + "\xEF\xBB\xBF" R"({"key":"2","store":"s","value":)" + huge + "}\n" + last << 2 << "not valid JSON";
+    QTest::newRow("header version beyond 64 bits") << QByteArray(R"({"version":18446744073709551615,"quibelar_store":1})" "\n") + last << 1 << "not an integer of 64 bits";
 }
 
 void TestLocalDb::damageStopsOpeningAndTouchesNothing()
@@ -482,6 +494,43 @@ void TestLocalDb::journal()
     }
     auto db = LocalDb::openFile(_path);
     QCOMPARE(content(*db), (expected + QList<std::tuple<QString, QString, Json>>{{"s", "c", 3}}));
+}
+
+void TestLocalDb::strayJournalIsRefusedAndNothingChanges()
+{
+    // A whole journal whose offset falls on a line boundary inside the file,
+    // with other complete lines after it: replaying it would cut them off.
+    QByteArray bytes = header;
+    for (int key = 0; key < 20; ++key)
+        bytes += R"({"key":")" + QByteArray::number(key) + R"(","store":"s","value":1})" "\n";
+    qint64 offset = header.size();
+    for (int line = 0; line < 10; ++line)
+        offset = bytes.indexOf('\n', offset) + 1;
+    const QByteArray lines = R"({"key":"x","store":"s","value":2})" "\n" R"({"key":"y","store":"s","value":3})" "\n";
+    const QByteArray journal = QByteArray::fromStdString(
+        Json{{"journal", 1}, {"offset", offset}, {"bytes", lines.size()}, {"lines", 2},
+             {"sha256", QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex().toStdString()}}
+            .dump()) + "\n" + lines;
+    const QString journalPath = _path + "-journal";
+    writeBytes(_path, bytes);
+    writeBytes(journalPath, journal);
+
+    for (const bool readOnly : {false, true}) {
+        try {
+            LocalDb::openFile(_path, {.readOnly = readOnly});
+            QFAIL("replayed a journal that does not belong to the file");
+        } catch (const LocalDbError &error) {
+            QCOMPARE(error.file(), journalPath);
+            QVERIFY2(error.message().contains("does not match the file"), qPrintable(error.message()));
+        }
+        QCOMPARE(readBytes(_path), bytes);
+        QCOMPARE(readBytes(journalPath), journal);
+    }
+    const LocalDb::Report report = LocalDb::check(_path);
+    QVERIFY(!report.openable);
+    QCOMPARE(report.problems.size(), 1);
+    QCOMPARE(report.problems.first().file, journalPath);
+    QVERIFY(!report.problems.first().recoverable);
 }
 
 void TestLocalDb::compactionKeepsLiveRecordsInOrder()
