@@ -4,6 +4,7 @@
 #include "components/attachments_panel.h"
 #include "components/bottom_sheet.h"
 #include "components/data_card.h"
+#include "components/date_field.h"
 #include "components/loader.h"
 #include "components/message_bar.h"
 #include "components/page_stack.h"
@@ -193,7 +194,7 @@ private Q_SLOTS:
         button(detail, QStringLiteral("action.Renew"))->click();
         QWidget *sheet = nullptr;
         QTRY_VERIFY((sheet = _window.findChild<QWidget *>(QStringLiteral("promptSheet"))));
-        sheet->findChild<DateBox *>(QStringLiteral("end_date"))->choose(QStringLiteral("2028-12-31"));
+        sheet->findChild<DateField *>(QStringLiteral("end_date"))->choose(QStringLiteral("2028-12-31"));
         sheet->findChild<QLineEdit *>(QStringLiteral("value"))->setText(QStringLiteral("13500"));
         button(sheet, QStringLiteral("submit"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(json::text(detail->row()["end_date"]).startsWith(u"2028-12-31"), 10000);

@@ -1,5 +1,6 @@
 #include "field_input.h"
 
+#include "components/date_field.h"
 #include "components/dialogs.h"
 #include "components/loader.h"
 #include "components/ui.h"
@@ -8,7 +9,6 @@
 #include "ref_source.h"
 #include "theme/icons.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -60,63 +60,6 @@ QCoro::Task<> RefPicker::_load(Json value)
     _loading = false;
     _spinner->hide();
     setEnabled(true);
-}
-
-DateBox::DateBox(const QString &label, Json value, std::function<void(const Json &)> onChanged, QWidget *parent)
-    : QWidget(parent), _box(new QLineEdit), _onChanged(std::move(onChanged))
-{
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _box->setReadOnly(true);
-    _box->setAccessibleName(label);
-    _box->setLayoutDirection(Qt::LeftToRight);
-    setDate(json::text(value));
-    auto *calendar = iconButton(QStringLiteral("calendar_today"), label);
-    calendar->setObjectName(QStringLiteral("pickDate"));
-    connect(calendar, &QToolButton::clicked, this, [this] { QCoro::connect(pick(), this, [] {}); });
-    layout->addWidget(_box, 1);
-    layout->addWidget(calendar);
-    setFocusProxy(_box);
-}
-
-QString DateBox::date() const
-{
-    return _box->property("date").toString();
-}
-
-void DateBox::setDate(const QString &date)
-{
-    _box->setProperty("date", date);
-    _box->setText(date.isEmpty() ? QString() : ltr(date));
-}
-
-QCoro::Task<> DateBox::pick()
-{
-    const QPointer<DateBox> self(this);
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("datePicker"));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget;
-    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
-    const QDate current = QDate::fromString(date(), Qt::ISODate);
-    calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
-    layout->addWidget(calendar);
-    connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    const int result = co_await openDialog(dialog);
-    if (!self) {
-        co_return;
-    }
-    const QString picked = calendar->selectedDate().toString(Qt::ISODate);
-    dialog->deleteLater();
-    if (result != QDialog::Accepted)
-        co_return;
-    choose(picked);
-}
-
-void DateBox::choose(const QString &date)
-{
-    setDate(date);
-    _onChanged(Json(date));
 }
 
 QString FieldInput::labelFor(const FieldSpec &field)
@@ -179,7 +122,8 @@ QWidget *FieldInput::_input(AppState &state, const FieldSpec &field, FormValues 
     case F::multiline:
         return longBox(field.key, label, values, field.key, field.ltr);
     case F::date: {
-        auto *box = new DateBox(label, values.value(field.key), store);
+        auto *box = new DateField(label, json::text(values.value(field.key)),
+                                  [store](const QString &date) { store(date.isEmpty() ? Json() : Json(date)); });
         box->setObjectName(field.key);
         return box;
     }

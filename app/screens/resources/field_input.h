@@ -33,26 +33,6 @@ private:
     bool _loading = true;
 };
 
-// A read-only box with a calendar button; a click (or Enter) opens a date
-// picker from 2000-01-01 to 2100-01-01 at the current date.
-class DateBox : public QWidget {
-    Q_OBJECT
-
-public:
-    DateBox(const QString &label, Json value, std::function<void(const Json &value)> onChanged,
-            QWidget *parent = nullptr);
-
-    QString date() const;
-    void setDate(const QString &date);
-    // Shows and stores a date the person chose.
-    void choose(const QString &date);
-    QCoro::Task<> pick();
-
-private:
-    QLineEdit *_box;
-    std::function<void(const Json &)> _onChanged;
-};
-
 class FieldInput : public QWidget {
     Q_OBJECT
 
