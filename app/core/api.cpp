@@ -6,6 +6,8 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 
+#include <simdjson.h>
+
 #include <memory>
 
 const QString Api::defaultBaseUrl = QStringLiteral("http://127.0.0.1:8765");
@@ -39,36 +41,52 @@ QByteArray charsetOf(const QList<QByteArray> &parameters)
 }
 
 // UTF-8 for JSON without a charset, else the named charset when known, else
-// Latin-1. Invalid bytes are the server's fault and raise ReplyDecodingError.
-QString decodeText(const QByteArray &body, const QByteArray &contentType)
+// Latin-1.
+QStringDecoder decoderFor(const QByteArray &mediaType, const QByteArray &charset)
+{
+    if (charset.isEmpty())
+        return QStringDecoder(mediaType == "application/json" ? QStringConverter::Utf8 : QStringConverter::Latin1);
+    if (QStringDecoder named(charset.constData()); named.isValid())
+        return named;
+    return QStringDecoder(QStringConverter::Latin1);
+}
+
+// Nothing for an empty body, the parsed JSON when it parses, else the text.
+// Bytes that are invalid in the reply's encoding are the server's fault and
+// raise ReplyDecodingError.
+Json replyValue(const QByteArray &body, const QByteArray &contentType)
 {
     QList<QByteArray> parts = contentType.split(';');
     const QByteArray mediaType = parts.takeFirst().trimmed().toLower();
     const QByteArray charset = charsetOf(parts);
+    QStringDecoder decoder = decoderFor(mediaType, charset);
+    const auto invalid = [&charset] {
+        return ReplyDecodingError("The server's reply is not valid " + (charset.isEmpty() ? "UTF-8" : charset.toStdString())
+                                  + " text");
+    };
 
-    QStringDecoder decoder(QStringConverter::Latin1);
-    if (charset.isEmpty()) {
-        if (mediaType == "application/json")
-            decoder = QStringDecoder(QStringConverter::Utf8);
-    } else if (QStringDecoder named(charset.constData()); named.isValid()) {
-        decoder = std::move(named);
+    // UTF-8, the usual case, is checked and parsed as it came: a pull page of
+    // thousands of rows costs more to turn into UTF-16 and back than to parse.
+    if (QStringConverter::encodingForName(decoder.name()) == QStringConverter::Utf8) {
+        QByteArrayView bytes(body);
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        if (!simdjson::validate_utf8(bytes.data(), size_t(bytes.size())))
+            throw invalid();
+        if (bytes.isEmpty())
+            return nullptr;
+        const std::string_view text(bytes.data(), size_t(bytes.size()));
+        Json parsed = json::parse(text, Api::maxReplyDepth);
+        return parsed.is_discarded() ? Json(std::string(text)) : parsed;
     }
-    QString text = decoder.decode(body);
-    if (decoder.hasError())
-        throw ReplyDecodingError("The server's reply is not valid " + charset.toStdString()
-                                 + (charset.isEmpty() ? "UTF-8" : "") + " text");
-    return text;
-}
 
-// Nothing for an empty body, the parsed JSON when it parses, else the text.
-Json replyValue(const QString &text)
-{
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        throw invalid();
     if (text.isEmpty())
         return nullptr;
     Json parsed = json::parse(text.toStdString(), Api::maxReplyDepth);
-    if (parsed.is_discarded())
-        return Json(text);
-    return parsed;
+    return parsed.is_discarded() ? Json(text) : parsed;
 }
 
 // A failure of the exchange itself rather than an answer of the server: the
@@ -223,7 +241,7 @@ QCoro::Task<Json> Api::_finish(QNetworkReply *rawReply, std::optional<QString> s
         throw ApiException(noConnectionMessage(lang), std::nullopt);
 
     const int status = statusAttribute.toInt();
-    Json value = replyValue(decodeText(reply->readAll(), reply->rawHeader("Content-Type")));
+    Json value = replyValue(reply->readAll(), reply->rawHeader("Content-Type"));
     if (status >= 200 && status <= 299) {
         if (expectObject && !value.is_object())
             throw ApiException(unreadableReplyMessage(), status);

@@ -388,15 +388,21 @@ QCoro::Task<SyncEngine::PullEnd> SyncEngine::_pull(qint64 company)
     if (!isTime(cursor))
         cursor = nullptr;
     const Json startCursor = cursor;
+    const auto request = [this, company](const Json &since) {
+        Json query = {{"device_uuid", _deviceUuid}};
+        if (!since.is_null())
+            query["since"] = since;
+        query["limit"] = pullLimit;
+        return _api.get(QStringLiteral("sync/pull"), std::move(query), {.company = company, .expectObject = true});
+    };
+
+    std::optional<QCoro::Task<Json>> inFlight = request(cursor);
+    int sent = 1;
     bool complete = false;
     bool unreadable = false;
-    for (int request = 0; request < maxPullRequests && !complete; ++request) {
-        Json query = {{"device_uuid", _deviceUuid}};
-        if (!cursor.is_null())
-            query["since"] = cursor;
-        query["limit"] = pullLimit;
-        const Json reply = co_await _api.get(QStringLiteral("sync/pull"), std::move(query),
-                                             {.company = company, .expectObject = true});
+    while (inFlight) {
+        const Json reply = co_await *inFlight;
+        inFlight.reset();
         // The reply is checked before anything of it is stored; a bad one
         // keeps the cursor where the last good reply left it.
         PullStep step;
@@ -405,6 +411,12 @@ QCoro::Task<SyncEngine::PullEnd> SyncEngine::_pull(qint64 company)
         } catch (const UnreadableReply &) {
             unreadable = true;
             break;
+        }
+        // The next page is on its way while this one is stored; the cursor
+        // itself moves only once this page's rows are in the store.
+        if (!step.complete && sent < maxPullRequests) {
+            inFlight.emplace(request(step.cursor));
+            ++sent;
         }
         _storeChanges(company, json::member(reply, "changes"));
         cursor = std::move(step.cursor);
@@ -419,20 +431,26 @@ QCoro::Task<SyncEngine::PullEnd> SyncEngine::_pull(qint64 company)
 
 void SyncEngine::_storeChanges(qint64 company, const Json &changes)
 {
-    for (const auto &[table, rows] : changes.items()) {
-        if (!isTableName(table)) {
-            qWarning("Pulled table %s skipped: not a table name", Json(table).dump(-1, ' ', true).c_str());
-            continue;
+    // One transaction for the whole reply: a reader still sees each table's
+    // rows all at once, and a page costs one commit rather than one per table.
+    _db.transaction([&](LocalDb::Transaction &writes) {
+        for (const auto &[table, rows] : changes.items()) {
+            if (!isTableName(table)) {
+                qWarning("Pulled table %s skipped: not a table name", Json(table).dump(-1, ' ', true).c_str());
+                continue;
+            }
+            if (!rows.is_array())
+                continue;
+            const QString store = LocalDb::tableStore(company, QString::fromStdString(table));
+            for (const Json &row : rows) {
+                // Rows that are not objects, or lack an id, have no key; keyed
+                // otherwise as putRows keys them.
+                const Json &id = json::member(row, "id");
+                if (!id.is_null())
+                    writes.put(store, json::text(id), row);
+            }
         }
-        if (!rows.is_array())
-            continue;
-        QList<Json> stored;
-        stored.reserve(qsizetype(rows.size()));
-        for (const Json &row : rows)
-            if (!json::member(row, "id").is_null())
-                stored.append(row);
-        _db.putRows(company, QString::fromStdString(table), stored);
-    }
+    });
 }
 
 void SyncEngine::_count()
