@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "components/renewal.h"
 #include "core/app_state.h"
 #include "l10n/language_catalog.h"
 #include "screens/auth_screen.h"
@@ -52,8 +53,26 @@ void QuibelApp::_follow()
         _language = language;
         LanguageCatalog::apply(language);
     }
+    setLayoutDirection(_language->direction());
+    if (_content && _screen == screen) {
+        _renew();
+        return;
+    }
     _screen = screen;
-    _rebuild();
+    _show(_build());
+    _content->setFocus();
+}
+
+void QuibelApp::_renew()
+{
+    if (auto *renewable = dynamic_cast<Renewable *>(_content)) {
+        if (QWidget *fresh = renewable->renewed(); fresh != _content)
+            _show(fresh);
+        return;
+    }
+    const InputSnapshot input = InputSnapshot::of(_content);
+    _show(_build());
+    input.applyTo(_content);
 }
 
 void QuibelApp::_applyTheme()
@@ -87,29 +106,32 @@ void QuibelApp::_fadeFromCurrentLook()
     fade->start();
 }
 
-void QuibelApp::_rebuild()
+QWidget *QuibelApp::_build()
 {
-    setLayoutDirection(_language->direction());
+    QuibelApp *self = this;
+    switch (_screen) {
+    case RootScreen::SignIn:
+        return new AuthScreen(_state, self);
+    case RootScreen::Verification:
+        return new VerificationScreen(_state, VerificationScreen::Mode::Blocking, self);
+    case RootScreen::CompanyChoice:
+        return new CompanyScreen(_state, self);
+    case RootScreen::Home:
+        return new HomeShell(_state, self);
+    }
+    Q_UNREACHABLE();
+}
+
+void QuibelApp::_show(QWidget *content)
+{
     if (_content) {
         // Hidden at once so the two never show together; deleted once the
         // event that led here is done with it.
         _content->hide();
         _content->deleteLater();
     }
-    switch (_screen) {
-    case RootScreen::SignIn:
-        _content = new AuthScreen(_state, this);
-        break;
-    case RootScreen::Verification:
-        _content = new VerificationScreen(_state, VerificationScreen::Mode::Blocking, this);
-        break;
-    case RootScreen::CompanyChoice:
-        _content = new CompanyScreen(_state, this);
-        break;
-    case RootScreen::Home:
-        _content = new HomeShell(_state, this);
-        break;
-    }
+    _content = content;
+    _content->setParent(this);
     _layout->addWidget(_content);
-    _content->setFocus();
+    _content->show();
 }

@@ -15,8 +15,9 @@ enum class RootScreen { SignIn, Verification, CompanyChoice, Home };
 RootScreen rootScreenFor(const AppState &state);
 
 // The root of the interface. It fills the window, follows the application
-// state, and swaps its whole content only when the chosen screen or the
-// language changes; a theme change restyles in place.
+// state, and swaps its whole content when the chosen screen changes. A
+// theme change restyles in place; a language change builds the screen
+// again where the user was, with what was typed (see Renewable).
 class QuibelApp : public QWidget {
     Q_OBJECT
 
@@ -28,7 +29,9 @@ public:
 private:
     void _follow();
     void _applyTheme();
-    void _rebuild();
+    QWidget *_build();
+    void _show(QWidget *content);
+    void _renew();
     void _fadeFromCurrentLook();
 
     AppState &_state;

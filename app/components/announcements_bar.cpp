@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -56,6 +57,18 @@ private:
     Tone _tone;
 };
 
+// Closed during this run, by id: the service may not have heard of it yet.
+QSet<QString> &closedThisRun()
+{
+    static QSet<QString> closed;
+    return closed;
+}
+
+QString idOf(const Json &announcement)
+{
+    return json::text(json::member(announcement, "id"));
+}
+
 QCoro::Task<> tellDismissed(Api &api, QString path)
 {
     try {
@@ -91,11 +104,20 @@ QCoro::Task<> AnnouncementsBar::_load()
         if (!self || !reply.is_array())
             co_return;
         for (const Json &announcement : reply)
-            _announcements.append(announcement);
+            if (!closedThisRun().contains(idOf(announcement)))
+                _announcements.append(announcement);
         _showStrips();
     } catch (...) {
         // Without the list the bar stays empty.
     }
+}
+
+void AnnouncementsBar::changeEvent(QEvent *event)
+{
+    // Texts given per language and the close button's word follow it.
+    if (event->type() == QEvent::LanguageChange && !_announcements.isEmpty())
+        _showStrips();
+    QWidget::changeEvent(event);
 }
 
 void AnnouncementsBar::_showStrips()
@@ -107,26 +129,29 @@ void AnnouncementsBar::_showStrips()
         }
         delete item;
     }
-    for (const Json &announcement : _announcements.mid(0, shownAtOnce))
-        _strips->addWidget(_strip(announcement));
+    for (const Json &announcement : _announcements.mid(0, shownAtOnce)) {
+        QWidget *strip = _strip(announcement);
+        _strips->addWidget(strip);
+        strip->show();
+    }
 }
 
 QWidget *AnnouncementsBar::_strip(const Json &announcement)
 {
     const LevelLook look = lookOf(json::member(announcement, "level"));
     auto *strip = new Strip(look.tone, this);
-    strip->setObjectName(QStringLiteral("announcement_") + json::text(json::member(announcement, "id")));
+    strip->setObjectName(QStringLiteral("announcement_") + idOf(announcement));
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(16, 10, 10, 10);
     row->setSpacing(12);
     row->addWidget(new IconView(QString::fromLatin1(look.icon), 22, look.tone, strip), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = new ThemedLabel(_state.t(json::member(announcement, "title")), {.weight = 700}, strip);
+    auto *title = new ThemedLabel(isolateFigures(_state.t(json::member(announcement, "title"))), {.weight = 700}, strip);
     title->setObjectName(QStringLiteral("title"));
     title->setWordWrap(true);
     texts->addWidget(title);
-    auto *body = new ThemedLabel(_state.t(json::member(announcement, "body")), {}, strip);
+    auto *body = new ThemedLabel(isolateFigures(_state.t(json::member(announcement, "body"))), {}, strip);
     body->setObjectName(QStringLiteral("body"));
     body->setWordWrap(true);
     texts->addWidget(body);
@@ -152,8 +177,9 @@ QWidget *AnnouncementsBar::_strip(const Json &announcement)
 void AnnouncementsBar::_dismiss(const Json &announcement)
 {
     _announcements.removeOne(announcement);
+    closedThisRun().insert(idOf(announcement));
     _showStrips();
     // The id comes from the service: one path segment, whatever it holds.
-    const QString id = QString::fromLatin1(QUrl::toPercentEncoding(json::text(json::member(announcement, "id"))));
+    const QString id = QString::fromLatin1(QUrl::toPercentEncoding(idOf(announcement)));
     tellDismissed(_state.api(), QStringLiteral("announcements/%1/dismiss").arg(id));
 }

@@ -13,7 +13,8 @@ class QVBoxLayout;
 // first three, one tinted strip each, until each is closed. The list is
 // asked for once, when the bar is first shown; a failure leaves the bar
 // empty. A closed announcement goes at once (the next one moves up) and the
-// service is told, whatever it answers.
+// service is told, whatever it answers; it stays closed for the rest of the
+// run, even when a later list still holds it.
 class AnnouncementsBar : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QCoro::Task<> _load();

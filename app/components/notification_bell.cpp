@@ -25,8 +25,7 @@ NotificationBell::NotificationBell(AppState &state, QWidget *parent)
     setIcon(Icons::icon(QStringLiteral("notifications"), &ThemeColors::text));
     setIconSize(QSize(22, 22));
     setAutoRaise(true);
-    setToolTip(tr("Notifications"));
-    setAccessibleName(tr("Notifications"));
+    _retranslate();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     // Room at the top end for the badge.
@@ -52,11 +51,32 @@ QString NotificationBell::badgeText(int unread)
     return unread >= 100 ? QStringLiteral("99+") : QString::number(unread);
 }
 
+void NotificationBell::_retranslate()
+{
+    setToolTip(tr("Notifications"));
+    setAccessibleName(tr("Notifications"));
+    _setUnread(_unread);
+}
+
+void NotificationBell::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        _retranslate();
+    QToolButton::changeEvent(event);
+}
+
 void NotificationBell::showEvent(QShowEvent *event)
 {
     QToolButton::showEvent(event);
-    _timer->start(interval);
-    refresh();
+    // Moving into another frame hides and shows the bell: that is no reason
+    // to ask before the interval is over.
+    const auto waited = std::chrono::milliseconds(_sinceAsked.isValid() ? _sinceAsked.elapsed() : interval.count());
+    if (waited >= interval) {
+        _timer->start(interval);
+        refresh();
+    } else {
+        _timer->start(interval - waited);
+    }
 }
 
 void NotificationBell::hideEvent(QHideEvent *event)
@@ -67,6 +87,8 @@ void NotificationBell::hideEvent(QHideEvent *event)
 
 void NotificationBell::refresh()
 {
+    _sinceAsked.start();
+    _timer->setInterval(interval);
     _fetch(++_generation);
 }
 
@@ -109,14 +131,17 @@ PageStack *NotificationBell::_pageStack() const
 QCoro::Task<> NotificationBell::_openList()
 {
     PageStack *stack = _pageStack();
-    if (_list || !stack)
+    if (_listOpen || !stack)
         co_return;
     const QPointer<NotificationBell> self(this);
-    auto *list = new NotificationsScreen(_state);
-    _list = list;
-    co_await stack->push(list);
-    if (self)
-        refresh();
+    _listOpen = true;
+    // The list may be built again in another language meanwhile: what
+    // counts is that its place on the stack closes.
+    co_await stack->push(new NotificationsScreen(_state));
+    if (!self)
+        co_return;
+    _listOpen = false;
+    refresh();
 }
 
 void NotificationBell::paintEvent(QPaintEvent *event)

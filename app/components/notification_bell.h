@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QToolButton>
 
@@ -11,10 +12,11 @@ class PageStack;
 class QTimer;
 
 // The bell of the home shell's top bar: how many notifications are unread,
-// asked for when it is shown and then every ten minutes while it stays
-// shown (a failed request keeps the last count). Pressing it opens the
-// notifications, and the count is asked for again when they close. The
-// timer dies with the bell.
+// asked for when it is first shown and then every ten minutes while it is
+// shown (a failed request keeps the last count); shown again after a
+// while, it asks at once only when the ten minutes have passed. Pressing it
+// opens the notifications, and the count is asked for again when they
+// close. The timer dies with the bell.
 class NotificationBell : public QToolButton {
     Q_OBJECT
 
@@ -35,16 +37,19 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QCoro::Task<> _fetch(int generation);
     QCoro::Task<> _openList();
     PageStack *_pageStack() const;
     void _setUnread(int unread);
+    void _retranslate();
 
     AppState &_state;
     QTimer *_timer;
     int _unread = 0;
     int _generation = 0;
-    QPointer<QWidget> _list;
+    QElapsedTimer _sinceAsked;
+    bool _listOpen = false;
 };

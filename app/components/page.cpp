@@ -171,7 +171,16 @@ AppPage::AppPage(AppPageOptions options, QWidget *parent) : QWidget(parent)
     if (options.body) {
         if (_header)
             outer->addWidget(_header);
-        outer->addWidget(options.body, 1);
+        // The body fills the area and keeps its own minimum size inside it;
+        // the area's minimum does not grow with what the body holds.
+        auto *area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("bodyScroll"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->viewport()->setAutoFillBackground(false);
+        area->setWidget(options.body);
+        options.body->setAutoFillBackground(false);
+        outer->addWidget(area, 1);
         return;
     }
 

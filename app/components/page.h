@@ -87,7 +87,9 @@ struct AppPageOptions {
     QList<QWidget *> actions{};
     QList<QWidget *> children{};
     // With a body the page is the header above it and the body fills the
-    // rest; without one, the children scroll as one column.
+    // rest, scrolling when it needs more room than the window gives it (a
+    // long list never makes the window taller); without one, the children
+    // scroll as one column.
     QWidget *body = nullptr;
 };
 

@@ -1,7 +1,9 @@
 #include "page_stack.h"
 
+#include "renewal.h"
 #include "ui.h"
 
+#include <QApplication>
 #include <QShortcut>
 #include <QStackedLayout>
 
@@ -96,8 +98,52 @@ void PageStack::_close(std::vector<Entry>::iterator entry, const QVariant &resul
     _layout->removeWidget(page);
     page->hide();
     page->deleteLater();
-    if (wasTop)
+    if (wasTop) {
         _showTop(focus);
+        // After the waiter's result, which travels through the event loop.
+        QMetaObject::invokeMethod(this, &PageStack::_renewTop, Qt::QueuedConnection);
+    }
+    Q_EMIT changed();
+}
+
+void PageStack::renewPages(std::function<QWidget *()> renewRoot)
+{
+    _renewRoot = std::move(renewRoot);
+    for (Entry &entry : _entries)
+        entry.stale = true;
+    _renewTop();
+}
+
+void PageStack::_renewTop()
+{
+    // Only the top page is renewed: nothing waits for a page above it, so
+    // the waiters of the pages it opened cannot lose their results.
+    if (_entries.empty() || !_entries.back().stale)
+        return;
+    Entry &top = _entries.back();
+    top.stale = false;
+    QWidget *old = top.page;
+    QWidget *fresh = nullptr;
+    if (auto *renewable = dynamic_cast<Renewable *>(old)) {
+        fresh = renewable->renewed();
+    } else if (_entries.size() == 1 && _renewRoot) {
+        fresh = _renewRoot();
+        carryInput(old, fresh);
+    }
+    if (!fresh || fresh == old)
+        return;
+    const bool hadFocus = old->isAncestorOf(QApplication::focusWidget());
+    disconnect(old, nullptr, this, nullptr);
+    top.page = fresh;
+    top.focusBefore = nullptr;
+    connect(fresh, &QObject::destroyed, this, &PageStack::_forget);
+    _layout->addWidget(fresh);
+    _layout->setCurrentWidget(fresh);
+    _layout->removeWidget(old);
+    old->hide();
+    old->deleteLater();
+    if (hadFocus && !fresh->isAncestorOf(QApplication::focusWidget()))
+        focusFirstIn(fresh);
     Q_EMIT changed();
 }
 
@@ -114,8 +160,10 @@ void PageStack::_forget(QObject *page)
     if (entry->result)
         entry->result->resolve(QVariant());
     _entries.erase(entry);
-    if (wasTop)
+    if (wasTop) {
         _showTop(focus);
+        QMetaObject::invokeMethod(this, &PageStack::_renewTop, Qt::QueuedConnection);
+    }
     Q_EMIT changed();
 }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QStackedLayout;
@@ -36,6 +37,13 @@ public:
     void goBack();
     void setBackResult(const QWidget *page, const QVariant &result);
 
+    // After a change of the interface language: the top page is built again
+    // now, every other one when it comes back on top (once whoever waited
+    // for the page above it has its result). Pages that are not `Renewable`
+    // stay as they are. `renewRoot`, when given, builds a fresh bottom page
+    // for a root that is not `Renewable`; its input is carried over.
+    void renewPages(std::function<QWidget *()> renewRoot = {});
+
     bool canGoBack() const { return _entries.size() > 1; }
     int depth() const { return int(_entries.size()); }
     QWidget *currentPage() const;
@@ -53,13 +61,16 @@ private:
         std::optional<Pending<QVariant>> result;
         QVariant backResult;
         QPointer<QWidget> focusBefore;
+        bool stale = false;  // built in an earlier language
     };
 
     void _add(QWidget *page, std::optional<Pending<QVariant>> result);
     void _close(std::vector<Entry>::iterator entry, const QVariant &result);
     void _forget(QObject *page);
     void _showTop(QWidget *focus);
+    void _renewTop();
 
     QStackedLayout *_layout;
     std::vector<Entry> _entries;
+    std::function<QWidget *()> _renewRoot;
 };

@@ -17,6 +17,11 @@ class QVBoxLayout;
 // codes, addresses): wrapped in the isolate marks U+2066 ... U+2069.
 QString ltr(const QString &text);
 
+// A text that arrives whole (from the service) with figures, dates and codes
+// inside, each run of them isolated as ltr() would: "2027-01-08" after
+// Arabic words would otherwise read 08-01-2027.
+QString isolateFigures(const QString &text);
+
 struct TextStyle {
     ColorRef color = &ThemeColors::text;
     int size = ThemeFonts::bodySize;

@@ -685,6 +685,14 @@ QWidget *AuthScreen::_switchPrompt()
     return prompt;
 }
 
+QWidget *AuthScreen::renewed()
+{
+    auto *fresh = new AuthScreen(_state);
+    fresh->setMode(_mode);
+    carryInput(this, fresh);
+    return fresh;
+}
+
 void AuthScreen::setMode(Mode mode)
 {
     if (_mode == mode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/renewal.h"
+
 #include <QCoroTask>
 #include <QWidget>
 
@@ -27,7 +29,7 @@ QCoro::Task<std::optional<QString>> runRobotCheck(QWidget *context, Api &api);
 // form, the server address, the forgotten-password flow and the language.
 // A successful sign-in changes the application state, and the root moves on
 // by itself; a failure leaves every typed value in place.
-class AuthScreen : public QWidget {
+class AuthScreen : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
@@ -42,6 +44,8 @@ public:
     Mode mode() const { return _mode; }
     void setMode(Mode mode);
     bool busy() const { return _busy; }
+    // A copy in the current language, in the same mode, with what was typed.
+    QWidget *renewed() override;
 
 private:
     QWidget *_formPane();

@@ -88,6 +88,24 @@ QCoro::Task<Json> loadTemplates(AppState &state)
 
 } // namespace
 
+QString CompanyScreen::roleLabel(const QString &role)
+{
+    if (role == u"owner")
+        return tr("Owner");
+    if (role == u"admin")
+        return tr("Administrator");
+    if (role == u"accountant")
+        return tr("Accountant");
+    if (role == u"cashier")
+        return tr("Cashier");
+    if (role == u"viewer")
+        return tr("Viewer");
+    if (role.startsWith(u"role:"))
+        return tr("Custom role");
+    // A role this version does not know yet: as the service calls it.
+    return ltr(role);
+}
+
 CompanyScreen::CompanyScreen(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state), _stack(new PageStack(this))
 {
@@ -188,7 +206,7 @@ QWidget *CompanyScreen::_invitationCard(const Json &invitation)
     title->setObjectName(QStringLiteral("cardTitle"));
     title->setWordWrap(true);
     texts->addWidget(title);
-    auto *role = new ThemedLabel(tr("Role") + u": " + ltr(json::text(json::member(invitation, "role"))),
+    auto *role = new ThemedLabel(tr("Role: %1").arg(roleLabel(json::text(json::member(invitation, "role")))),
                                  {.color = &ThemeColors::muted}, card);
     role->setObjectName(QStringLiteral("cardSubtitle"));
     texts->addWidget(role);
@@ -221,7 +239,7 @@ QWidget *CompanyScreen::_companyCard(const Json &company)
     title->setElided(true);
     texts->addWidget(title);
     auto *details = new ThemedLabel(ltr(json::text(json::member(company, "base_currency"))) + u" · " +
-                                        ltr(json::text(json::member(company, "role"))),
+                                        roleLabel(json::text(json::member(company, "role"))),
                                     {.color = &ThemeColors::muted}, card);
     details->setObjectName(QStringLiteral("cardSubtitle"));
     texts->addWidget(details);
@@ -279,7 +297,19 @@ QCoro::Task<> CompanyScreen::_openNewCompany()
         button->show();
 }
 
-NewCompanyScreen::NewCompanyScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state)
+QWidget *CompanyScreen::renewed()
+{
+    _stack->renewPages([this] {
+        QWidget *page = _listPage();
+        _showLists();
+        return page;
+    });
+    return this;
+}
+
+NewCompanyScreen::NewCompanyScreen(AppState &state, NewCompanyChoices choices, QWidget *parent)
+    : QWidget(parent), _state(state), _templateKey(std::move(choices.templateKey)), _readyChart(choices.readyChart),
+      _typed(std::move(choices.input))
 {
     setObjectName(QStringLiteral("newCompanyScreen"));
     auto *loader = new Loader([&state] { return loadTemplates(state); },
@@ -292,6 +322,7 @@ NewCompanyScreen::NewCompanyScreen(AppState &state, QWidget *parent) : QWidget(p
 QWidget *NewCompanyScreen::_form(const Json &templates)
 {
     auto *form = new QWidget;
+    _formWidget = form;
     form->setObjectName(QStringLiteral("newCompanyForm"));
     form->setMaximumWidth(640);
     auto *column = new QVBoxLayout(form);
@@ -335,7 +366,15 @@ QWidget *NewCompanyScreen::_form(const Json &templates)
     for (TextField *field : {_name, _currency})
         connect(field->edit(), &QLineEdit::returnPressed, this, [this] { _create(); });
     _name->edit()->setFocus();
+    _typed.applyTo(form);
     return form;
+}
+
+QWidget *NewCompanyScreen::renewed()
+{
+    return new NewCompanyScreen(_state, {.templateKey = _templateKey,
+                                         .readyChart = _readyChart,
+                                         .input = _formWidget ? InputSnapshot::of(_formWidget) : InputSnapshot()});
 }
 
 QWidget *NewCompanyScreen::_templateChips(const Json &templates)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "components/renewal.h"
 #include "core/json.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 class AppState;
@@ -18,13 +20,18 @@ class TextField;
 // button opens NewCompanyScreen on top. The lists are asked for again when
 // the screen appears (silently: the stored ones stay on failure) and redrawn
 // whenever the application state changes.
-class CompanyScreen : public QWidget {
+class CompanyScreen : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
     explicit CompanyScreen(AppState &state, QWidget *parent = nullptr);
 
     PageStack *stack() const { return _stack; }
+    // A role's name in the interface language.
+    static QString roleLabel(const QString &role);
+    // Follows a new language in place: the list and an open new-company form
+    // are built again, the form with what was chosen and typed.
+    QWidget *renewed() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,15 +54,25 @@ private:
     QToolButton *_signOutButton = nullptr;
 };
 
+// What the person chose and typed on the new-company form, handed to a copy
+// in another language.
+struct NewCompanyChoices {
+    QString templateKey = QStringLiteral("generic");
+    bool readyChart = true;
+    InputSnapshot input;
+};
+
 // Creates a company from an optional starting template and opens it. While
 // the templates load the standard loader shows; a failed load offers Retry.
-class NewCompanyScreen : public QWidget {
+
+class NewCompanyScreen : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
-    explicit NewCompanyScreen(AppState &state, QWidget *parent = nullptr);
+    explicit NewCompanyScreen(AppState &state, NewCompanyChoices choices = {}, QWidget *parent = nullptr);
 
     bool busy() const { return _busy; }
+    QWidget *renewed() override;
 
 private:
     QWidget *_form(const Json &templates);
@@ -65,8 +82,10 @@ private:
     QCoro::Task<> _create();
 
     AppState &_state;
-    QString _templateKey = QStringLiteral("generic");
-    bool _readyChart = true;
+    QString _templateKey;
+    bool _readyChart;
+    InputSnapshot _typed;  // put into the form once the templates are in
+    QPointer<QWidget> _formWidget;
     bool _busy = false;
     TextField *_name = nullptr;
     TextField *_currency = nullptr;

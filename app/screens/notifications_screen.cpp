@@ -112,6 +112,11 @@ NotificationsScreen::NotificationsScreen(AppState &state, QWidget *parent)
     column->addWidget(new AppPage({.title = tr("Notifications"), .actions = {_markAll}, .children = {_loader}}, this));
 }
 
+QWidget *NotificationsScreen::renewed()
+{
+    return new NotificationsScreen(_state);
+}
+
 QWidget *NotificationsScreen::_list(const Json &data)
 {
     const Json &items = json::member(data, "items");
@@ -140,7 +145,7 @@ QWidget *NotificationsScreen::_row(const Json &notification)
     const bool unread = json::member(notification, "read") != true;
     const ColorRef color = severityColor(json::member(notification, "severity"));
     const QString key = json::text(json::member(notification, "key"));
-    const QString title = _state.t(json::member(notification, "title"));
+    const QString title = isolateFigures(_state.t(json::member(notification, "title")));
 
     auto *row = new Tappable;
     row->setObjectName(QStringLiteral("notification_") + key);
@@ -158,7 +163,8 @@ QWidget *NotificationsScreen::_row(const Json &notification)
     heading->setObjectName(QStringLiteral("title"));
     heading->setWordWrap(true);
     texts->addWidget(heading);
-    auto *body = new ThemedLabel(_state.t(json::member(notification, "body")), {.color = &ThemeColors::muted}, row);
+    auto *body = new ThemedLabel(isolateFigures(_state.t(json::member(notification, "body"))), {.color = &ThemeColors::muted}, row);
+    body->setObjectName(QStringLiteral("body"));
     body->setWordWrap(true);
     texts->addWidget(body);
     line->addLayout(texts, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/renewal.h"
 #include "core/json.h"
 
 #include <QCoroTask>
@@ -12,7 +13,7 @@ class QPushButton;
 // The notifications the service raised for this person: unread ones in bold
 // with a dot, each marked read when tapped; "Mark all read" marks them all.
 // The list is loaded again after every successful mark.
-class NotificationsScreen : public QWidget {
+class NotificationsScreen : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
@@ -20,6 +21,8 @@ public:
 
     Loader *loader() const { return _loader; }
     bool busy() const { return _busy; }
+    // The list in the current language, loaded afresh.
+    QWidget *renewed() override;
 
 private:
     QWidget *_list(const Json &data);

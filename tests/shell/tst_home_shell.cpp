@@ -1,4 +1,8 @@
+#include "components/announcements_bar.h"
+#include "components/notification_bell.h"
+#include "components/page.h"
 #include "components/page_stack.h"
+#include "components/ui.h"
 #include "core/app_state.h"
 #include "core/local_db.h"
 #include "core/token_store.h"
@@ -12,7 +16,10 @@
 #include "theme/fonts.h"
 #include "theme/quibel_theme.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -31,6 +38,7 @@ struct Session {
     MemoryTokenStore tokens{QStringLiteral("t")};
     ScriptedServer server;
     bool acceptPushes = true;
+    QByteArray announcements = "[]";
     std::unique_ptr<AppState> state;
 
     explicit Session(const QByteArray &role = "owner", const QString &lang = QStringLiteral("en"))
@@ -51,6 +59,10 @@ struct Session {
             }
             if (path.endsWith(u"sync/pull"))
                 return ScriptedReply::json(R"({"changes":{},"has_more":false,"server_time":"2026-12-01T00:00:00.000Z"})");
+            if (path.endsWith(u"/announcements"))
+                return ScriptedReply::json(announcements);
+            if (path.endsWith(u"/notifications"))
+                return ScriptedReply::json(R"({"unread":2,"items":[]})");
             return ScriptedReply::json("{}");
         });
         preferences.setValue(QStringLiteral("base_url"), server.baseUrl());
@@ -63,7 +75,31 @@ struct Session {
     }
 
     void settle() { QTRY_VERIFY(!state->sync().running()); }
+
+    // How many GET requests went to a path ending in `path`.
+    qsizetype asked(const QString &path) const
+    {
+        return std::count_if(server.requests.begin(), server.requests.end(), [&path](const RecordedRequest &request) {
+            return request.method == "GET" && request.url.path().endsWith(path);
+        });
+    }
 };
+
+// A page holding a list of `rows` lines, as a list screen's body does.
+QWidget *listPage(int rows)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    for (int i = 0; i < rows; ++i)
+        column->addWidget(new QLabel(QStringLiteral("Row %1").arg(i + 1), body));
+    column->addStretch();
+    return new AppPage({.title = QStringLiteral("Quotations"), .body = body});
+}
+
+QScrollArea *sidebarScroll(const QWidget *shell)
+{
+    return shown<QWidget>(shell, QStringLiteral("sidebar"))->findChild<QScrollArea *>();
+}
 
 // The shell in a top-level window of a given width.
 struct Window {
@@ -116,6 +152,14 @@ private Q_SLOTS:
     void bannerFollowsPendingChanges();
     void keyboardReachesTheMenu();
     void verificationReminderCoversTheWindow();
+    void bellAndAnnouncementsOutliveNavigation();
+    void closedAnnouncementStaysClosed();
+    void windowMinimumIgnoresTheRows_data();
+    void windowMinimumIgnoresTheRows();
+    void sidebarNeverScrollsSideways_data();
+    void sidebarNeverScrollsSideways();
+    void childRowsIndentAtTheStart_data();
+    void childRowsIndentAtTheStart();
     void screenshots();
 };
 
@@ -324,6 +368,166 @@ void TestHomeShell::verificationReminderCoversTheWindow()
     // The content below keeps its page.
     QCOMPARE(window.shell->content()->depth(), 1);
     session.settle();
+}
+
+void TestHomeShell::bellAndAnnouncementsOutliveNavigation()
+{
+    Session session;
+    Window window(*session.state, 1200);
+    session.settle();
+    QTRY_COMPARE(session.asked(u"/notifications"_qs), 1);
+    QTRY_COMPARE(session.asked(u"/announcements"_qs), 1);
+    auto *bell = shown<NotificationBell>(window.shell, u"notificationBell"_qs);
+    auto *bar = window.shell->findChild<AnnouncementsBar *>();
+    QTRY_COMPARE(bell->unread(), 2);
+
+    // Moving between entries, a change of the application state, and a
+    // window that crosses into the compact layout and back: the same bell
+    // and bar, and not one request more.
+    for (const QString &key : {u"sales"_qs, u"cheques"_qs, u"items"_qs, u"dashboard"_qs})
+        window.shell->select(key);
+    session.state->setTheme(u"dark"_qs);
+    session.state->setTheme(u"light"_qs);
+    window.window.resize(800, 760);
+    QTRY_VERIFY(window.shell->compact());
+    window.window.resize(1200, 760);
+    QTRY_VERIFY(!window.shell->compact());
+    QTest::qWait(50);  // room for any request that would go out
+    QCOMPARE(shown<NotificationBell>(window.shell, u"notificationBell"_qs), bell);
+    QCOMPARE(window.shell->findChildren<AnnouncementsBar *>(), QList<AnnouncementsBar *>{bar});
+    QCOMPARE(session.asked(u"/notifications"_qs), 1);
+    QCOMPARE(session.asked(u"/announcements"_qs), 1);
+    QCOMPARE(bell->unread(), 2);
+    session.settle();
+}
+
+void TestHomeShell::closedAnnouncementStaysClosed()
+{
+    Session session;
+    session.announcements = R"([{"id":"shell-1","title":"Maintenance tonight","body":"Back at 02:00"},
+                               {"id":"shell-2","title":"New reports","body":"Try them"}])";
+    Window window(*session.state, 1200);
+    auto *bar = window.shell->findChild<AnnouncementsBar *>();
+    QTRY_COMPARE(bar->announcements().size(), 2);
+    auto *first = shown(window.shell, u"announcement_shell-1"_qs);
+    QTest::mouseClick(first->findChild<QToolButton *>(u"close"_qs), Qt::LeftButton);
+    QCOMPARE(bar->announcements().size(), 1);
+
+    // The frame is built again; the service still lists it (the dismissal
+    // may not have reached it): it stays closed, in this shell and the next.
+    session.state->setVerification(Json{{"email", {{"mode", "optional"}, {"verified", false}}}});
+    QVERIFY(!shown(window.shell, u"announcement_shell-1"_qs));
+    QVERIFY(shown(window.shell, u"announcement_shell-2"_qs));
+    Window next(*session.state, 1200);
+    auto *nextBar = next.shell->findChild<AnnouncementsBar *>();
+    QTRY_COMPARE(session.asked(u"/announcements"_qs), 2);
+    QTRY_COMPARE(nextBar->announcements().size(), 1);
+    QCOMPARE(json::text(nextBar->announcements().first()["id"]), u"shell-2"_qs);
+    session.settle();
+}
+
+void TestHomeShell::windowMinimumIgnoresTheRows_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("desktop") << 1200;
+    QTest::newRow("compact, 700 wide") << 700;
+}
+
+void TestHomeShell::windowMinimumIgnoresTheRows()
+{
+    QFETCH(int, width);
+
+    Session session;
+    Window window(*session.state, width);
+    session.settle();
+    const auto minimumWith = [&](int rows) {
+        window.shell->content()->setRoot(listPage(rows));
+        window.window.layout()->activate();
+        return window.window.minimumSizeHint();
+    };
+    const QSize empty = minimumWith(0);
+    const QSize one = minimumWith(1);
+    const QSize long_ = minimumWith(60);
+    QCOMPARE(one, empty);
+    QCOMPARE(long_, empty);
+    QVERIFY2(empty.height() < 700, qPrintable(QString::number(empty.height())));
+
+    // The rows scroll inside the page, and the bottom navigation stays in the window.
+    QTRY_VERIFY(shown<QScrollArea>(window.shell, u"bodyScroll"_qs)->verticalScrollBar()->maximum() > 0);
+    if (QWidget *bottom = shown(window.shell, u"bottomNavigation"_qs))
+        QVERIFY(bottom->mapTo(&window.window, QPoint(0, bottom->height())).y() <= window.window.height());
+    session.settle();
+}
+
+void TestHomeShell::sidebarNeverScrollsSideways_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Arabic") << "ar";
+    QTest::newRow("Turkish") << "tr";
+}
+
+void TestHomeShell::sidebarNeverScrollsSideways()
+{
+    QFETCH(QString, lang);
+
+    Session session("owner", lang);
+    Window window(*session.state, 1200);
+    session.settle();
+    // Every group open, then the keyboard walks the whole list.
+    const QList<SidebarRow> rows = window.shell->findChild<Sidebar *>()->rows();
+    for (const SidebarRow &row : rows)
+        if (row.group)
+            shown<QAbstractButton>(window.shell, u"menu_"_qs + row.key)->click();
+    QScrollArea *scroll = sidebarScroll(window.shell);
+    QWidget *list = scroll->widget();
+    QTest::qWait(10);  // the list is laid out again from the event loop
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(list->width() <= scroll->viewport()->width());
+    for (QAbstractButton *row : list->findChildren<QAbstractButton *>()) {
+        if (!row->isVisible())
+            continue;
+        row->setFocus(Qt::TabFocusReason);
+        scroll->ensureWidgetVisible(row);
+        QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
+        QVERIFY2(row->geometry().right() < scroll->viewport()->width(), qPrintable(row->objectName()));
+    }
+    // A group keeps its arrow inside its row however long its label.
+    for (IconView *arrow : list->findChildren<IconView *>()) {
+        if (!arrow->isVisible() || !arrow->name().startsWith(u"expand_"))
+            continue;
+        const QRect inList(arrow->mapTo(list, QPoint()), arrow->size());
+        QVERIFY(list->rect().contains(inList));
+    }
+    session.settle();
+}
+
+void TestHomeShell::childRowsIndentAtTheStart_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("left to right") << "en";
+    QTest::newRow("right to left") << "ar";
+}
+
+void TestHomeShell::childRowsIndentAtTheStart()
+{
+    QFETCH(QString, lang);
+
+    Session session("owner", lang);
+    Window window(*session.state, 1200);
+    window.shell->select(u"cheques"_qs);
+    session.settle();
+    const auto iconOf = [&window](const QString &key) {
+        QWidget *row = shown(window.shell, u"menu_"_qs + key);
+        const auto *icon = row->findChild<IconView *>();
+        return QRect(icon->mapTo(&window.window, QPoint()), icon->size());
+    };
+    const QRect group = iconOf(u"cash"_qs);
+    const QRect child = iconOf(u"cheques"_qs);
+    if (lang == u"ar")
+        QVERIFY2(child.right() < group.right() - 12, qPrintable(u"%1 %2"_qs.arg(child.right()).arg(group.right())));
+    else
+        QVERIFY2(child.left() > group.left() + 12, qPrintable(u"%1 %2"_qs.arg(child.left()).arg(group.left())));
 }
 
 void TestHomeShell::screenshots()

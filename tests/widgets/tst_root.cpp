@@ -1,9 +1,16 @@
 #include "app.h"
+#include "components/page.h"
+#include "components/page_stack.h"
+#include "components/renewal.h"
+#include "components/notification_bell.h"
 #include "core/app_state.h"
 #include "core/local_db.h"
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
+#include "screens/auth_screen.h"
+#include "screens/company_screen.h"
 #include "screens/home_shell/home_shell.h"
+#include "screens/notifications_screen.h"
 #include "support/await.h"
 #include "support/screenshots.h"
 #include "support/scripted_server.h"
@@ -15,6 +22,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
@@ -58,6 +67,63 @@ void chooseLanguage(const QWidget &root, const QString &code)
     root.findChild<QAction *>(QStringLiteral("language_") + code)->trigger();
 }
 
+template <typename T = QWidget>
+T *shownIn(const QWidget &root, const QString &name)
+{
+    for (T *widget : root.findChildren<T *>(name))
+        if (widget->isVisibleTo(&root))
+            return widget;
+    return nullptr;
+}
+
+// A service that knows the shop, two templates and one notification.
+void serveShop(Installation &installation)
+{
+    installation.server.setScript([](const RecordedRequest &request) {
+        const QString path = request.url.path();
+        if (path.endsWith(u"/templates"))
+            return ScriptedReply::json(R"({"generic":{"en":"General","ar":"عام"},"retail":{"en":"Retail","ar":"تجزئة"}})");
+        if (path.endsWith(u"/notifications"))
+            return ScriptedReply::json(R"({"unread":1,"items":[{"key":"n1","title":"Overdue","body":"Due 2027-01-08"}]})");
+        if (path.endsWith(u"/announcements"))
+            return ScriptedReply::json("[]");
+        if (path.endsWith(u"/sync/pull"))
+            return ScriptedReply::json(R"({"changes":{},"has_more":false,"server_time":"2026-12-01T00:00:00.000Z"})");
+        return ScriptedReply::json(R"({"user":{"id":1},"companies":)" + shop + "}");
+    });
+}
+
+// A page with one input that records the language it was built in, and is
+// built again with what was typed.
+class TypedPage : public QWidget, public Renewable {
+public:
+    TypedPage() : _builtIn(LanguageCatalog::current().code()), _edit(new QLineEdit(this))
+    {
+        setObjectName(QStringLiteral("typedPage"));
+        _edit->setObjectName(QStringLiteral("note"));
+    }
+
+    QString builtIn() const { return _builtIn; }
+    QLineEdit *edit() const { return _edit; }
+
+    QWidget *renewed() override
+    {
+        auto *fresh = new TypedPage;
+        carryInput(this, fresh);
+        return fresh;
+    }
+
+private:
+    QString _builtIn;
+    QLineEdit *_edit;
+};
+
+// Opens `page` on `stack` and keeps what it closes with.
+QCoro::Task<> openAndKeep(PageStack *stack, QWidget *page, std::optional<QVariant> *result)
+{
+    *result = co_await stack->push(page);
+}
+
 } // namespace
 
 class TestRoot : public QObject {
@@ -72,6 +138,10 @@ private Q_SLOTS:
     void screenFollowsTheState();
     void storedSignInOpensTheCompanyOffline();
     void languageSwitchChangesTextsAndRequests();
+    void languageSwitchKeepsTheSignInForm();
+    void languageSwitchKeepsTheNewCompanyForm();
+    void languageSwitchKeepsThePagesOfTheShell();
+    void languageSwitchKeepsTheNotificationsOpen();
     void themeRestylesInPlace();
     void systemThemeIgnoresOurOwnPalette();
     void screenshots();
@@ -201,6 +271,154 @@ void TestRoot::languageSwitchChangesTextsAndRequests()
     QTRY_COMPARE(signInHeading(root), QStringLiteral("Tekrar hoş geldiniz 👋"));
     await(state.api().get(QStringLiteral("ping")));
     QCOMPARE(installation.server.requests.back().header("Accept-Language"), QByteArray("tr"));
+}
+
+void TestRoot::languageSwitchKeepsTheSignInForm()
+{
+    Installation installation;
+    AppState state(installation.preferences, *installation.db, installation.tokens);
+    QuibelApp root(state);
+    root.resize(1100, 700);
+    root.show();
+    root.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&root));
+    auto *screen = root.findChild<AuthScreen *>();
+    screen->setMode(AuthScreen::Mode::Register);
+    shownIn<QToolButton>(root, u"serverSection"_qs)->click();
+    const std::pair<QString, QString> typed[] = {{u"name"_qs, u"Huda Salem"_qs},
+                                                 {u"email"_qs, u"huda@nada.test"_qs},
+                                                 {u"password"_qs, u"long-secret-1"_qs},
+                                                 {u"server"_qs, u"https://books.nada.test"_qs}};
+    for (const auto &[field, text] : typed) {
+        QLineEdit *edit = shownIn<QLineEdit>(root, field);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    shownIn<QLineEdit>(root, u"email"_qs)->setFocus();
+
+    chooseLanguage(root, u"en"_qs);
+    QTRY_COMPARE(signInHeading(root), u"Start free with Quibelar"_qs);
+    auto *fresh = shownIn<AuthScreen>(root, u"authScreen"_qs);
+    QVERIFY(fresh != screen);
+    QCOMPARE(fresh->mode(), AuthScreen::Mode::Register);
+    for (const auto &[field, text] : typed)
+        QCOMPARE(shownIn<QLineEdit>(root, field) ? shownIn<QLineEdit>(root, field)->text() : QString(), text);
+    QTRY_COMPARE(QApplication::focusWidget(), shownIn<QLineEdit>(root, u"email"_qs));
+}
+
+void TestRoot::languageSwitchKeepsTheNewCompanyForm()
+{
+    Installation installation;
+    installation.signedInWith(shop, std::nullopt);
+    serveShop(installation);
+    AppState state(installation.preferences, *installation.db, installation.tokens);
+    QuibelApp root(state);
+    root.resize(1100, 700);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QCOMPARE(root.screen(), RootScreen::CompanyChoice);
+    auto *companies = root.findChild<CompanyScreen *>();
+    shownIn<QPushButton>(root, u"newCompany"_qs)->click();
+    QTRY_VERIFY(shownIn<QLineEdit>(root, u"companyName"_qs));
+    QTest::keyClicks(shownIn<QLineEdit>(root, u"companyName"_qs), u"Nada Trading"_qs);
+    QTest::keyClicks(shownIn<QLineEdit>(root, u"baseCurrency"_qs), u"usd"_qs);
+    shownIn<QPushButton>(root, u"template_retail"_qs)->click();
+    auto *form = companies->stack()->currentPage();
+
+    state.setLocale(u"en"_qs);
+    QCOMPARE(root.findChild<CompanyScreen *>(), companies);
+    QCOMPARE(companies->stack()->depth(), 2);
+    QVERIFY(companies->stack()->currentPage() != form);
+    QTRY_COMPARE(shownIn<QLabel>(root, u"pageTitle"_qs)->text(), u"New company"_qs);
+    QTRY_VERIFY(shownIn<QLineEdit>(root, u"companyName"_qs));
+    QCOMPARE(shownIn<QLineEdit>(root, u"companyName"_qs)->text(), u"Nada Trading"_qs);
+    QCOMPARE(shownIn<QLineEdit>(root, u"baseCurrency"_qs)->text(), u"USD"_qs);
+    QVERIFY(shownIn<QPushButton>(root, u"template_retail"_qs)->isChecked());
+    QCOMPARE(shownIn<QPushButton>(root, u"template_retail"_qs)->text(), u"Retail"_qs);
+
+    // The list below was built in Arabic: it follows once it is back on top.
+    companies->stack()->goBack();
+    QTRY_COMPARE(shownIn<QLabel>(root, u"pageTitle"_qs)->text(), u"Choose a company"_qs);
+    QVERIFY(shownIn<QPushButton>(root, u"newCompany"_qs));
+}
+
+void TestRoot::languageSwitchKeepsThePagesOfTheShell()
+{
+    Installation installation;
+    installation.signedInWith(shop, 4);
+    installation.preferences.setValue(QStringLiteral("locale"), QStringLiteral("en"));
+    serveShop(installation);
+    AppState state(installation.preferences, *installation.db, installation.tokens);
+    QuibelApp root(state);
+    root.resize(1200, 760);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    auto *shell = root.findChild<HomeShell *>();
+    shell->select(u"items"_qs);
+    PageStack *content = shell->content();
+    QWidget *list = content->currentPage();
+    auto *lower = new TypedPage;
+    auto *upper = new TypedPage;
+    std::optional<QVariant> lowerResult;
+    std::optional<QVariant> upperResult;
+    openAndKeep(content, lower, &lowerResult);
+    QTest::keyClicks(lower->edit(), u"first draft"_qs);
+    openAndKeep(content, upper, &upperResult);
+    QTest::keyClicks(upper->edit(), u"second draft"_qs);
+
+    state.setLocale(u"ar"_qs);
+    QCOMPARE(root.findChild<HomeShell *>(), shell);
+    QCOMPARE(shell->current(), u"items"_qs);
+    QCOMPARE(content->depth(), 3);
+    QCOMPARE(root.layoutDirection(), Qt::RightToLeft);
+    auto *top = dynamic_cast<TypedPage *>(content->currentPage());
+    QVERIFY(top && top != upper);
+    QCOMPARE(top->builtIn(), u"ar"_qs);
+    QCOMPARE(top->edit()->text(), u"second draft"_qs);
+
+    // Whoever opened a page before the switch still gets what it closes with.
+    content->pop(u"upper closed"_qs);
+    QTRY_COMPARE(upperResult, std::optional<QVariant>(u"upper closed"_qs));
+    QTRY_VERIFY(content->currentPage() != lower);
+    auto *below = dynamic_cast<TypedPage *>(content->currentPage());
+    QVERIFY(below);
+    QCOMPARE(below->builtIn(), u"ar"_qs);
+    QCOMPARE(below->edit()->text(), u"first draft"_qs);
+    content->pop(u"lower closed"_qs);
+    QTRY_COMPARE(lowerResult, std::optional<QVariant>(u"lower closed"_qs));
+    // The entry's own screen is built again for the new language.
+    QTRY_VERIFY(content->currentPage() != list);
+    QCOMPARE(content->depth(), 1);
+    QCOMPARE(shell->current(), u"items"_qs);
+    QTRY_VERIFY(!state.sync().running());
+}
+
+void TestRoot::languageSwitchKeepsTheNotificationsOpen()
+{
+    Installation installation;
+    installation.signedInWith(shop, 4);
+    installation.preferences.setValue(QStringLiteral("locale"), QStringLiteral("en"));
+    serveShop(installation);
+    AppState state(installation.preferences, *installation.db, installation.tokens);
+    QuibelApp root(state);
+    root.resize(1200, 760);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    auto *shell = root.findChild<HomeShell *>();
+    shownIn<NotificationBell>(root, u"notificationBell"_qs)->click();
+    QTRY_COMPARE(shell->cover()->depth(), 2);
+    QWidget *list = shell->cover()->currentPage();
+
+    chooseLanguage(root, u"ar"_qs);
+    QTRY_VERIFY(shell->cover()->currentPage() != list);
+    QCOMPARE(shell->cover()->depth(), 2);
+    QVERIFY(qobject_cast<NotificationsScreen *>(shell->cover()->currentPage()));
+    QTRY_COMPARE(shownIn<QLabel>(root, u"pageTitle"_qs)->text(), u"الإشعارات"_qs);
+    // The bell knows its list is still open: a second press opens no other.
+    QCOMPARE(root.findChildren<NotificationBell *>().size(), 1);
+    root.findChild<NotificationBell *>()->click();
+    QCOMPARE(shell->cover()->depth(), 2);
+    QTRY_VERIFY(!state.sync().running());
 }
 
 void TestRoot::themeRestylesInPlace()

@@ -129,6 +129,12 @@ HomeShell::HomeShell(AppState &state, QWidget *parent) : QWidget(parent), _state
 
     _content = new PageStack(this);
     _content->setObjectName(QStringLiteral("content"));
+    // Whatever a page holds, the window's minimum size stays the frame's:
+    // pages scroll inside the room they are given.
+    _content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    _bell = new NotificationBell(_state, this);
+    _announcements = new AnnouncementsBar(_state, this);
+    _syncBanner = new SyncBanner(_state.sync(), this);
     if (const std::optional<NavEntry> start = _find(_menu(), _current); start && !start->isGroup())
         _content->setRoot(start->builder());
 
@@ -167,7 +173,31 @@ void HomeShell::select(const QString &key)
     _current = key;
     closeDrawer();
     _content->setRoot(entry->builder());
-    _rebuildFrame();
+    _showCurrent();
+}
+
+void HomeShell::_showCurrent()
+{
+    if (_sidebar && !_compact)
+        _sidebar->setCurrent(_current);
+    if (_crumbs)
+        _fillBreadcrumb(_menu());
+    if (_bottom) {
+        QWidget *old = _bottom;
+        _bottom = _bottomBar();
+        delete _frame->layout()->replaceWidget(old, _bottom);
+        _bottom->show();
+        old->hide();
+        old->deleteLater();
+    }
+}
+
+QWidget *HomeShell::renewed()
+{
+    const std::optional<NavEntry> entry = _find(_menu(), _current);
+    _content->renewPages(entry && !entry->isGroup() ? entry->builder : std::function<QWidget *()>());
+    _cover->renewPages();
+    return this;
 }
 
 bool HomeShell::drawerOpen() const
@@ -224,7 +254,11 @@ void HomeShell::_rebuildFrame()
     _compact = _width->width() < Breakpoints::wide;
     if (!_compact)
         closeDrawer();
-    _content->setParent(_holder);
+    // What lives as long as the shell leaves the old frame first.
+    for (QWidget *lasting : std::initializer_list<QWidget *>{_content, _bell, _announcements, _syncBanner})
+        lasting->setParent(_holder);
+    _crumbs = nullptr;
+    _bottom = nullptr;
     if (_frame) {
         // Hidden at once, deleted later: this may run inside one of its
         // own click handlers.
@@ -234,15 +268,16 @@ void HomeShell::_rebuildFrame()
     _frame = _compact ? _compactFrame() : _desktopFrame(menu);
     _holder->layout()->addWidget(_frame);
     _frame->show();
-    _content->show();
+    for (QWidget *lasting : std::initializer_list<QWidget *>{_content, _bell, _announcements, _syncBanner})
+        lasting->show();
     if (memory && _sidebar && !_compact)
         _sidebar->restore(*memory);
 }
 
 void HomeShell::_addBodyTo(QBoxLayout *column)
 {
-    column->addWidget(new SyncBanner(_state.sync(), _frame));
-    column->addWidget(new AnnouncementsBar(_state, _frame));
+    column->addWidget(_syncBanner);
+    column->addWidget(_announcements);
     if (QWidget *banner = _verificationBanner())
         column->addWidget(banner);
     column->addWidget(_content, 1);
@@ -280,7 +315,8 @@ QWidget *HomeShell::_compactFrame()
     column->setSpacing(0);
     column->addWidget(_appBar());
     _addBodyTo(column);
-    column->addWidget(_bottomBar());
+    _bottom = _bottomBar();
+    column->addWidget(_bottom);
     return _frame;
 }
 
@@ -303,6 +339,30 @@ QWidget *HomeShell::_topBar(const QList<NavSection> &menu)
     separator->setStyleSheet(QStringLiteral("background: %1;").arg(QuibelTheme::current().colors.border.name()));
     line->addWidget(separator);
 
+    _crumbs = new QWidget(bar);
+    _crumbs->setObjectName(QStringLiteral("breadcrumb"));
+    auto *crumbLine = new QHBoxLayout(_crumbs);
+    crumbLine->setContentsMargins(4, 0, 0, 0);
+    crumbLine->setSpacing(6);
+    _fillBreadcrumb(menu);
+    line->addWidget(_crumbs);
+    line->addStretch(1);
+
+    line->addWidget(new SyncIndicator(_state.sync(), bar));
+    line->addWidget(_languageMenu());
+    line->addWidget(_themeButton());
+    line->addWidget(_bell);
+    line->addWidget(_userMenu());
+    return bar;
+}
+
+void HomeShell::_fillBreadcrumb(const QList<NavSection> &menu)
+{
+    QLayout *crumbLine = _crumbs->layout();
+    while (QLayoutItem *item = crumbLine->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     // Dashboard, then the current entry when it is another one.
     QStringList trail{_find(menu, QStringLiteral("dashboard")) ? _find(menu, QStringLiteral("dashboard"))->label
                                                                 : tr("Dashboard")};
@@ -310,29 +370,17 @@ QWidget *HomeShell::_topBar(const QList<NavSection> &menu)
         if (const std::optional<NavEntry> entry = _find(menu, _current))
             trail << entry->label;
     trail.removeAll(QString());
-    auto *crumbs = new QWidget(bar);
-    crumbs->setObjectName(QStringLiteral("breadcrumb"));
-    auto *crumbLine = new QHBoxLayout(crumbs);
-    crumbLine->setContentsMargins(4, 0, 0, 0);
-    crumbLine->setSpacing(6);
     for (int i = 0; i < trail.size(); ++i) {
         if (i > 0)
-            crumbLine->addWidget(new IconView(QStringLiteral("chevron_right"), 18, &ThemeColors::muted, crumbs));
+            crumbLine->addWidget(new IconView(QStringLiteral("chevron_right"), 18, &ThemeColors::muted, _crumbs));
         const bool last = i == trail.size() - 1;
         crumbLine->addWidget(new ThemedLabel(trail[i], {.color = last ? ColorRef(&ThemeColors::text) : ColorRef(&ThemeColors::muted),
                                                         .weight = last ? 600 : 400},
-                                             crumbs));
+                                             _crumbs));
     }
-    crumbs->setAccessibleName(trail.join(u" › "));
-    line->addWidget(crumbs);
-    line->addStretch(1);
-
-    line->addWidget(new SyncIndicator(_state.sync(), bar));
-    line->addWidget(_languageMenu());
-    line->addWidget(_themeButton());
-    line->addWidget(new NotificationBell(_state, bar));
-    line->addWidget(_userMenu());
-    return bar;
+    for (QWidget *crumb : _crumbs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        crumb->show();
+    _crumbs->setAccessibleName(trail.join(u" › "));
 }
 
 QWidget *HomeShell::_appBar()
@@ -349,7 +397,7 @@ QWidget *HomeShell::_appBar()
     name->setObjectName(QStringLiteral("companyName"));
     name->setElided(true);
     line->addWidget(name, 1);
-    line->addWidget(new NotificationBell(_state, bar));
+    line->addWidget(_bell);
     line->addWidget(_userMenu());
     return bar;
 }

@@ -1,21 +1,30 @@
 #pragma once
 
+#include "components/renewal.h"
 #include "nav_menu.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class AnnouncementsBar;
 class AppState;
+class NotificationBell;
 class PageStack;
 class QBoxLayout;
 class Sidebar;
+class SyncBanner;
 class WindowWidthWatcher;
 
 // The frame around a company's work: the menu, the content area in which the
 // screens run, and the status of the whole session (synchronisation,
 // notifications, language, theme, user). Wide windows get a sidebar and a top
 // bar; narrow ones an app bar, a drawer and a bottom navigation.
-class HomeShell : public QWidget {
+//
+// The frame is built again only when the layout or the application state
+// changes, never to move between entries; the content area, the bell, the
+// announcements and the synchronisation banner live as long as the shell and
+// move into each new frame.
+class HomeShell : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
@@ -45,9 +54,15 @@ public:
     void openDrawer();
     void closeDrawer();
 
+    // Follows a new interface language in place: the pages open in the
+    // content area and over the window are built again with what was typed.
+    QWidget *renewed() override;
+
 private:
     QList<NavSection> _menu() const;
     void _rebuildFrame();
+    void _showCurrent();
+    void _fillBreadcrumb(const QList<NavSection> &menu);
     QWidget *_desktopFrame(const QList<NavSection> &menu);
     QWidget *_compactFrame();
     QWidget *_topBar(const QList<NavSection> &menu);
@@ -72,5 +87,10 @@ private:
     QWidget *_frame = nullptr;
     QPointer<QWidget> _drawer;
     QPointer<Sidebar> _sidebar;
+    QWidget *_crumbs = nullptr;
+    QWidget *_bottom = nullptr;
+    NotificationBell *_bell = nullptr;
+    AnnouncementsBar *_announcements = nullptr;
+    SyncBanner *_syncBanner = nullptr;
     WindowWidthWatcher *_width = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "theme/icons.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QScrollArea>
 
 namespace {
+
+constexpr int childIndent = 24;
 
 bool matches(const NavEntry &entry, const QString &search)
 {
@@ -32,8 +35,11 @@ public:
         setRadius(ThemeShapes::fieldRadius);
         setCheckable(false);
         auto *line = new QHBoxLayout(this);
-        line->setContentsMargins(row.child ? 34 : 10, 7, 10, 7);
+        line->setContentsMargins(10, 7, 10, 7);
         line->setSpacing(10);
+        // Spacing inside the line, unlike margins, follows the reading direction.
+        if (row.child)
+            line->addSpacing(childIndent - line->spacing());
         const ColorRef accent = row.current ? ColorRef(&ThemeColors::primary) : ColorRef(&ThemeColors::muted);
         line->addWidget(new IconView(row.icon, 20, accent, this));
         auto *label = new ThemedLabel(row.label,
@@ -153,6 +159,9 @@ Sidebar::Sidebar(AppState &state, const QList<NavSection> &menu, const QString &
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     _list = new QWidget(scroll);
     _list->setAutoFillBackground(false);
+    // As wide as the sidebar, never wider: long labels elide rather than
+    // give the list a width to scroll sideways through.
+    _list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _listLayout = new QVBoxLayout(_list);
     _listLayout->setContentsMargins(0, 0, 0, 0);
     _listLayout->setSpacing(2);
@@ -177,6 +186,7 @@ void Sidebar::_showRows()
         if (row.type == SidebarRow::Type::Section) {
             auto *title = new ThemedLabel(row.label, {.color = &ThemeColors::muted, .size = 12, .weight = 600}, _list);
             title->setContentsMargins(10, 12, 10, 4);
+            title->setElided(true);
             _listLayout->addWidget(title);
             title->show();
             continue;
@@ -209,16 +219,32 @@ void Sidebar::restore(const Memory &memory)
         _search->setFocus();
 }
 
-void Sidebar::_toggle(const QString &key)
+void Sidebar::setCurrent(const QString &key)
 {
-    if (!_expanded.remove(key))
-        _expanded.insert(key);
+    const bool keyboardInList = _list->isAncestorOf(QApplication::focusWidget());
+    _current = key;
+    // The highlighted row is never hidden in a closed group.
+    _expanded.unite(groupsHolding(_menu, key));
     _showRows();
-    // Keeps the keyboard on the group that was just opened or closed (the old
-    // rows are still around until the event loop deletes them).
+    if (keyboardInList)
+        _focusRow(key);
+}
+
+void Sidebar::_focusRow(const QString &key)
+{
+    // The old rows are still around until the event loop deletes them.
     for (int i = 0; i < _listLayout->count(); ++i) {
         QWidget *item = _listLayout->itemAt(i)->widget();
         if (item && item->objectName() == u"menu_" + key)
             item->setFocus();
     }
+}
+
+void Sidebar::_toggle(const QString &key)
+{
+    if (!_expanded.remove(key))
+        _expanded.insert(key);
+    _showRows();
+    // Keeps the keyboard on the group that was just opened or closed.
+    _focusRow(key);
 }

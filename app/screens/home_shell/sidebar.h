@@ -54,6 +54,9 @@ public:
     Memory memory() const;
     void restore(const Memory &memory);
     const QList<SidebarRow> &rows() const { return _rows; }
+    // Highlights another entry, opening the groups that hold it; open
+    // groups stay open.
+    void setCurrent(const QString &key);
 
 Q_SIGNALS:
     void selected(const QString &key);
@@ -61,6 +64,7 @@ Q_SIGNALS:
 private:
     void _showRows();
     void _toggle(const QString &key);
+    void _focusRow(const QString &key);
 
     QList<NavSection> _menu;
     QString _current;
