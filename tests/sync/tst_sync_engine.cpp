@@ -86,6 +86,7 @@ private Q_SLOTS:
     void pullStoresRowsAndSendsCursor();
     void unreadablePullKeepsTheCursor_data();
     void unreadablePullKeepsTheCursor();
+    void unreadablePageKeepsEarlierPages();
     void unsafePulledTablesAndRowsAreSkipped();
     void passKeepsItsCompanyAcrossASwitch();
     void idMapFollowsTheOutbox();
@@ -422,6 +423,30 @@ void TestSyncEngine::unreadablePullKeepsTheCursor()
     QCOMPARE_JSON(f.db->getMeta(QStringLiteral("pull:c7")), Json(before));
     QCOMPARE(f.engine.lastSync(), QDateTime::fromString(before, Qt::ISODateWithMs).toLocalTime());
     QCOMPARE(companyStores(*f.db), QStringList());
+}
+
+void TestSyncEngine::unreadablePageKeepsEarlierPages()
+{
+    // Two full pages, then one whose server time is no time: the cursor stays
+    // where the second page left it, after that page's rows were stored,
+    // although the third request went out while they were being stored.
+    Fixture f;
+    const QString t1 = QStringLiteral("2026-10-01T00:00:00.000Z");
+    const QString t2 = QStringLiteral("2026-10-02T00:00:00.000Z");
+    f.service.pullReplies = {FakeSyncService::page({{"items", rowsUntil(2000, t1)}}, true, t2),
+                             FakeSyncService::page({{"contacts", rowsUntil(2000, t2)}}, true, t2),
+                             Json::parse(pageWithItems(3, false, goodTime, "later").toStdString())};
+    f.engine.attach(company);
+    f.settle();
+
+    QCOMPARE(f.service.pullQueries.size(), std::size_t(3));
+    QCOMPARE(f.service.pullQueries[2].queryItemValue(QStringLiteral("since"), QUrl::FullyDecoded), t2);
+    QCOMPARE(f.engine.lastError(), std::optional<QString>(Api::unreadableReplyMessage()));
+    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("pull:c7")), Json(t2));
+    QCOMPARE(f.db->rows(company, QStringLiteral("contacts")).size(), 2000);
+    QCOMPARE(f.db->rows(company, QStringLiteral("items")).size(), 2000);
+    // The bad page's rows (ids 1 to 3, the last changed later) were not stored.
+    QCOMPARE_JSON((*f.row(QStringLiteral("items"), QStringLiteral("3")))["updated_at"], "2026-01-01T00:00:00.000Z");
 }
 
 void TestSyncEngine::unsafePulledTablesAndRowsAreSkipped()
