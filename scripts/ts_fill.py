@@ -7,7 +7,9 @@ Each line of the table is: source text, a tab, the translation (optionally a
 context name, a tab, before the source: "Context<TAB>Source<TAB>Translation").
 Escapes \\n and \\t in the table stand for a line break and a tab. Matching
 messages get the translation and lose their "unfinished" mark; numerus
-messages take the same text for every form. Prints the sources still
+messages take the same text for every form, or one text per form when the
+translation lists them separated by " || " (Arabic has six forms: zero, one,
+two, 3-10, 11-99, and 100 and up). Prints the sources still
 unfinished afterwards, so a run shows what remains.
 """
 import sys
@@ -52,8 +54,11 @@ def main():
                 translation.attrib.pop("type", None)
                 if message.get("numerus") == "yes":
                     forms = translation.findall("numerusform") or [ET.SubElement(translation, "numerusform")]
-                    for form in forms:
-                        form.text = text
+                    texts = text.split(" || ")
+                    if len(texts) not in (1, len(forms)):
+                        sys.exit(f"{source}: {len(texts)} forms given, {len(forms)} needed")
+                    for index, form in enumerate(forms):
+                        form.text = texts[index if len(texts) > 1 else 0]
                 else:
                     translation.text = text
             if translation.get("type") == "unfinished":

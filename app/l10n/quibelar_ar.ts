@@ -292,31 +292,31 @@
     </message>
     <message>
         <source>Owner</source>
-        <translation type="unfinished" />
+        <translation>المالك</translation>
     </message>
     <message>
         <source>Administrator</source>
-        <translation type="unfinished" />
+        <translation>المدير</translation>
     </message>
     <message>
         <source>Accountant</source>
-        <translation type="unfinished" />
+        <translation>محاسب</translation>
     </message>
     <message>
         <source>Cashier</source>
-        <translation type="unfinished" />
+        <translation>أمين الصندوق</translation>
     </message>
     <message>
         <source>Viewer</source>
-        <translation type="unfinished" />
+        <translation>مشاهد</translation>
     </message>
     <message>
         <source>Custom role</source>
-        <translation type="unfinished" />
+        <translation>دور مخصص</translation>
     </message>
     <message>
         <source>Role: %1</source>
-        <translation type="unfinished" />
+        <translation>الدور: %1</translation>
     </message>
 </context>
 <context>
@@ -871,12 +871,12 @@
     <message numerus="yes">
         <source>%n unread</source>
         <translation>
-            <numerusform>%n غير مقروء</numerusform>
-            <numerusform>%n غير مقروء</numerusform>
-            <numerusform>%n غير مقروء</numerusform>
-            <numerusform>%n غير مقروء</numerusform>
-            <numerusform>%n غير مقروء</numerusform>
-            <numerusform>%n غير مقروء</numerusform>
+            <numerusform>لا إشعارات غير مقروءة</numerusform>
+            <numerusform>إشعار واحد غير مقروء</numerusform>
+            <numerusform>إشعاران غير مقروءين</numerusform>
+            <numerusform>%n إشعارات غير مقروءة</numerusform>
+            <numerusform>%n إشعارًا غير مقروء</numerusform>
+            <numerusform>%n إشعار غير مقروء</numerusform>
         </translation>
     </message>
 </context>
@@ -1017,11 +1017,11 @@
     <message numerus="yes">
         <source>%n records</source>
         <translation>
-            <numerusform>%n سجل</numerusform>
-            <numerusform>%n سجل</numerusform>
-            <numerusform>%n سجل</numerusform>
-            <numerusform>%n سجل</numerusform>
-            <numerusform>%n سجل</numerusform>
+            <numerusform>لا سجلات</numerusform>
+            <numerusform>سجل واحد</numerusform>
+            <numerusform>سجلان</numerusform>
+            <numerusform>%n سجلات</numerusform>
+            <numerusform>%n سجلًا</numerusform>
             <numerusform>%n سجل</numerusform>
         </translation>
     </message>
@@ -1393,12 +1393,12 @@
     <message numerus="yes">
         <source>%n changes waiting to be sent</source>
         <translation>
+            <numerusform>لا تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>تغيير واحد بانتظار الإرسال</numerusform>
+            <numerusform>تغييران بانتظار الإرسال</numerusform>
             <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرًا بانتظار الإرسال</numerusform>
+            <numerusform>%n تغيير بانتظار الإرسال</numerusform>
         </translation>
     </message>
     <message>

@@ -292,31 +292,31 @@
     </message>
     <message>
         <source>Owner</source>
-        <translation type="unfinished" />
+        <translation>Sahip</translation>
     </message>
     <message>
         <source>Administrator</source>
-        <translation type="unfinished" />
+        <translation>Yönetici</translation>
     </message>
     <message>
         <source>Accountant</source>
-        <translation type="unfinished" />
+        <translation>Muhasebeci</translation>
     </message>
     <message>
         <source>Cashier</source>
-        <translation type="unfinished" />
+        <translation>Kasiyer</translation>
     </message>
     <message>
         <source>Viewer</source>
-        <translation type="unfinished" />
+        <translation>Görüntüleyici</translation>
     </message>
     <message>
         <source>Custom role</source>
-        <translation type="unfinished" />
+        <translation>Özel rol</translation>
     </message>
     <message>
         <source>Role: %1</source>
-        <translation type="unfinished" />
+        <translation>Rol: %1</translation>
     </message>
 </context>
 <context>

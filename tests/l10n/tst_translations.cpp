@@ -21,6 +21,7 @@ struct Message {
     QString source;
     QStringList translations;  // one per numerus form, or one
     QString type;               // "unfinished", "vanished", "obsolete" or empty
+    bool numerus = false;
 };
 
 QList<Message> readCatalogue(const QString &path)
@@ -40,7 +41,7 @@ QList<Message> readCatalogue(const QString &path)
         if (name == u"name") {
             context = xml.readElementText();
         } else if (name == u"message") {
-            current = Message{context, {}, {}, {}};
+            current = Message{context, {}, {}, {}, xml.attributes().value(QStringLiteral("numerus")) == u"yes"};
         } else if (name == u"source") {
             current.source = xml.readElementText();
         } else if (name == u"translation") {
@@ -121,9 +122,14 @@ void TestTranslations::catalogueIsComplete()
             continue;
         }
         for (const QString &translation : message.translations) {
+            QSet<QString> expected = placeholders(message.source);
+            // A plural form may say its count in words ("two records"): only
+            // %n may be left out, and only there.
+            if (message.numerus && !translation.contains(u"%n"))
+                expected.remove(QStringLiteral("%n"));
             if (translation.trimmed().isEmpty())
                 problems << where + u" has an empty translation";
-            else if (placeholders(translation) != placeholders(message.source))
+            else if (placeholders(translation) != expected)
                 problems << where + u" does not keep its placeholders: \"" + translation + u'"';
         }
     }

@@ -166,10 +166,10 @@ void TestCompanyScreen::invitationsComeBeforeCompanies()
     QCOMPARE(cardNames(*screen), (QStringList{u"invitation_1"_qs, u"invitation_2"_qs, u"company_4"_qs, u"company_5"_qs,
                                               u"company_6"_qs}));
     QCOMPARE(cardText(*screen, u"invitation_2"_qs, "cardTitle"), u"Invitation to join Lina's Bakery"_qs);
-    QCOMPARE(cardText(*screen, u"invitation_2"_qs, "cardSubtitle"), u"Role: viewer"_qs);
+    QCOMPARE(cardText(*screen, u"invitation_2"_qs, "cardSubtitle"), u"Role: Viewer"_qs);
     QCOMPARE(cardText(*screen, u"company_4"_qs, "cardTitle"), u"Al Nakheel Trading"_qs);
-    QCOMPARE(cardText(*screen, u"company_4"_qs, "cardSubtitle"), u"USD · owner"_qs);
-    QCOMPARE(cardText(*screen, u"company_6"_qs, "cardSubtitle"), u"SAR · role:12"_qs);
+    QCOMPARE(cardText(*screen, u"company_4"_qs, "cardSubtitle"), u"USD · Owner"_qs);
+    QCOMPARE(cardText(*screen, u"company_6"_qs, "cardSubtitle"), u"SAR · Custom role"_qs);
     // Cards sit 8 apart.
     const QWidget *first = screen->findChild<QWidget *>(u"company_4"_qs);
     const QWidget *second = screen->findChild<QWidget *>(u"company_5"_qs);
@@ -180,16 +180,18 @@ void TestCompanyScreen::invitationTitleInEachLanguage_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("role");
 
-    QTest::newRow("English") << "en" << "Invitation to join Horizon Textiles";
-    QTest::newRow("Turkish") << "tr" << "Ufuk Tekstil şirketine katılma daveti";
-    QTest::newRow("Arabic") << "ar" << "دعوة للانضمام إلى مؤسسة الأفق للمنسوجات";
+    QTest::newRow("English") << "en" << "Invitation to join Horizon Textiles" << "Role: Accountant";
+    QTest::newRow("Turkish") << "tr" << "Ufuk Tekstil şirketine katılma daveti" << "Rol: Muhasebeci";
+    QTest::newRow("Arabic") << "ar" << "دعوة للانضمام إلى مؤسسة الأفق للمنسوجات" << "الدور: محاسب";
 }
 
 void TestCompanyScreen::invitationTitleInEachLanguage()
 {
     QFETCH(QString, lang);
     QFETCH(QString, title);
+    QFETCH(QString, role);
 
     Account account;
     account.invitations = {invitationRecord(1, horizon, "accountant")};
@@ -198,6 +200,7 @@ void TestCompanyScreen::invitationTitleInEachLanguage()
     auto *screen = new CompanyScreen(*installation.state);
     Window window(screen);
     QCOMPARE(cardText(*screen, u"invitation_1"_qs, "cardTitle"), title);
+    QCOMPARE(cardText(*screen, u"invitation_1"_qs, "cardSubtitle"), role);
     LanguageCatalog::apply(LEn);
 }
 
