@@ -323,18 +323,18 @@
     <name>DateField</name>
     <message>
         <source>Choose a date</source>
-        <translation type="unfinished" />
+        <translation>اختر تاريخًا</translation>
     </message>
 </context>
 <context>
     <name>DatePicker</name>
     <message>
         <source>Previous month</source>
-        <translation type="unfinished" />
+        <translation>الشهر السابق</translation>
     </message>
     <message>
         <source>Next month</source>
-        <translation type="unfinished" />
+        <translation>الشهر التالي</translation>
     </message>
 </context>
 <context>
@@ -437,15 +437,15 @@
     <name>Keyboard</name>
     <message>
         <source>Discard changes?</source>
-        <translation type="unfinished" />
+        <translation>تجاهل التغييرات؟</translation>
     </message>
     <message>
         <source>What you typed here will be lost.</source>
-        <translation type="unfinished" />
+        <translation>سيضيع ما كتبته هنا.</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished" />
+        <translation>تجاهل</translation>
     </message>
 </context>
 <context>
@@ -820,7 +820,7 @@
     <name>MonthCalendar</name>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished" />
+        <translation>التقويم</translation>
     </message>
 </context>
 <context>

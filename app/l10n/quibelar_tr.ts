@@ -323,18 +323,18 @@
     <name>DateField</name>
     <message>
         <source>Choose a date</source>
-        <translation type="unfinished" />
+        <translation>Tarih seçin</translation>
     </message>
 </context>
 <context>
     <name>DatePicker</name>
     <message>
         <source>Previous month</source>
-        <translation type="unfinished" />
+        <translation>Önceki ay</translation>
     </message>
     <message>
         <source>Next month</source>
-        <translation type="unfinished" />
+        <translation>Sonraki ay</translation>
     </message>
 </context>
 <context>
@@ -437,15 +437,15 @@
     <name>Keyboard</name>
     <message>
         <source>Discard changes?</source>
-        <translation type="unfinished" />
+        <translation>Değişiklikler silinsin mi?</translation>
     </message>
     <message>
         <source>What you typed here will be lost.</source>
-        <translation type="unfinished" />
+        <translation>Buraya yazdıklarınız kaybolacak.</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished" />
+        <translation>Sil</translation>
     </message>
 </context>
 <context>
@@ -820,7 +820,7 @@
     <name>MonthCalendar</name>
     <message>
         <source>Calendar</source>
-        <translation type="unfinished" />
+        <translation>Takvim</translation>
     </message>
 </context>
 <context>
