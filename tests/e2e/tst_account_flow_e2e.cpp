@@ -222,6 +222,9 @@ void TestAccountFlow::demoOwnerOpensTheCompany()
     QTRY_VERIFY_WITH_TIMEOUT(!client.root->findChildren<AnnouncementsBar *>().isEmpty(), patience);
     auto *bar = client.root->findChild<AnnouncementsBar *>();
     QTRY_VERIFY_WITH_TIMEOUT(!bar->announcements().isEmpty(), patience);
+    // One bar for the shell's whole life: changes of the state while the
+    // company opens build no second one.
+    QCOMPARE(client.root->findChildren<AnnouncementsBar *>().size(), 1);
     auto *bell = client.shown<NotificationBell>(QStringLiteral("notificationBell"));
     QVERIFY(bell);
     QTRY_VERIFY_WITH_TIMEOUT(bell->unread() > 0, patience);

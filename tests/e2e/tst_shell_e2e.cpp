@@ -96,12 +96,16 @@ void TestShellEndToEnd::walkTheShell()
     }
     saveScreenshot(root, QStringLiteral("e2e_shell_ar_light"));
 
-    // Language and theme rebuild the interface in place of the old one.
+    // Language and theme change the interface where the user is: the same
+    // shell on the same entry, its screen built again in the new language.
+    const QString last = shell->current();
+    QWidget *page = shell->content()->currentPage();
     state.setLocale(QStringLiteral("en"));
     state.setTheme(QStringLiteral("dark"));
     QTRY_COMPARE(root.layoutDirection(), Qt::LeftToRight);
-    QTRY_VERIFY(root.findChild<HomeShell *>() && root.findChild<HomeShell *>() != shell);
-    shell = root.findChild<HomeShell *>();
+    QCOMPARE(root.findChild<HomeShell *>(), shell);
+    QCOMPARE(shell->current(), last);
+    QVERIFY(shell->content()->currentPage() != page);
     QTRY_VERIFY(shown(shell, QStringLiteral("breadcrumb")));
     // The old look fades out over the new one, then is gone.
     QTRY_VERIFY(root.findChildren<QGraphicsOpacityEffect *>().isEmpty());
