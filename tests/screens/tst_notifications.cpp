@@ -129,6 +129,11 @@ private Q_SLOTS:
     void badgeReadsTheUnreadCount_data();
     void badgeReadsTheUnreadCount();
     void bellRefreshesWhileShownAndStopsWhenRemoved();
+    void bellShownAgainWaitsForItsInterval();
+    void unreadCountInPluralForms_data();
+    void unreadCountInPluralForms();
+    void figuresInServerTextsStayLeftToRight_data();
+    void figuresInServerTextsStayLeftToRight();
     void bellOpensTheListAndCountsAgainWhenItCloses();
     void listShowsReadAndUnread();
     void markingAllRead_data();
@@ -219,6 +224,100 @@ void TestNotifications::bellRefreshesWhileShownAndStopsWhenRemoved()
     asked = installation.routes.count(u"GET notifications"_qs);
     QTest::qWait(200);
     QCOMPARE(installation.routes.count(u"GET notifications"_qs), asked);
+}
+
+void TestNotifications::bellShownAgainWaitsForItsInterval()
+{
+    Installation installation(u"en"_qs, signedInMe());
+    installation.routes.on(u"GET notifications"_qs, Json{{"unread", 4}});
+    auto *bell = new NotificationBell(*installation.state);
+    Window window(bell, 200, 100);
+    QTRY_COMPARE(bell->unread(), 4);
+    // Moved into another bar (the shell's layouts), the bell is hidden and
+    // shown again: no new request before its ten minutes are over.
+    for (int i = 0; i < 3; ++i) {
+        bell->hide();
+        bell->show();
+    }
+    QTest::qWait(30);
+    QCOMPARE(installation.routes.count(u"GET notifications"_qs), 1);
+
+    // Shown again once the interval has passed, it asks at once.
+    NotificationBell::setRefreshInterval(40ms);
+    bell->hide();
+    QTest::qWait(60);
+    bell->show();
+    QTRY_COMPARE(installation.routes.count(u"GET notifications"_qs), 2);
+}
+
+void TestNotifications::unreadCountInPluralForms_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("English, one") << "en" << 1 << "1 unread";
+    QTest::newRow("Arabic, one") << "ar" << 1 << "إشعار واحد غير مقروء";
+    QTest::newRow("Arabic, two") << "ar" << 2 << "إشعاران غير مقروءين";
+    QTest::newRow("Arabic, three to ten") << "ar" << 6 << "6 إشعارات غير مقروءة";
+    QTest::newRow("Arabic, eleven to ninety-nine") << "ar" << 11 << "11 إشعارًا غير مقروء";
+    QTest::newRow("Arabic, a hundred") << "ar" << 100 << "100 إشعار غير مقروء";
+    QTest::newRow("Turkish") << "tr" << 6 << "6 okunmamış";
+}
+
+void TestNotifications::unreadCountInPluralForms()
+{
+    QFETCH(QString, lang);
+    QFETCH(int, unread);
+    QFETCH(QString, description);
+
+    Installation installation(lang, signedInMe());
+    installation.routes.on(u"GET notifications"_qs, Json{{"unread", unread}});
+    auto *bell = new NotificationBell(*installation.state);
+    Window window(bell, 200, 100);
+    QTRY_COMPARE(bell->unread(), unread);
+    QCOMPARE(bell->accessibleDescription(), description);
+    LanguageCatalog::apply(LEn);
+}
+
+void TestNotifications::figuresInServerTextsStayLeftToRight_data()
+{
+    const QChar lri(0x2066);
+    const QChar pdi(0x2069);
+    const auto isolated = [&](const QString &text) -> QString { return lri + text + pdi; };
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("date after Arabic") << u"مستحقة منذ 2027-01-08"_qs << u"مستحقة منذ "_qs + isolated(u"2027-01-08"_qs);
+    QTest::newRow("code and date") << u"الفاتورة INV-0042 مستحقة منذ 2027-01-08"_qs
+                                   << u"الفاتورة "_qs + isolated(u"INV-0042"_qs) + u" مستحقة منذ "_qs
+                                          + isolated(u"2027-01-08"_qs);
+    QTest::newRow("amount, time and percent") << u"1,250.50 at 10:30, 12.5% off"_qs
+                                              << isolated(u"1,250.50"_qs) + u" at "_qs + isolated(u"10:30"_qs) + u", "_qs
+                                                     + isolated(u"12.5%"_qs) + u" off"_qs;
+    QTest::newRow("words alone") << u"Paper cups are running low"_qs << u"Paper cups are running low"_qs;
+    QTest::newRow("sentence end stays outside") << u"Due 2027-01-08."_qs << u"Due "_qs + isolated(u"2027-01-08"_qs) + u"."_qs;
+}
+
+void TestNotifications::figuresInServerTextsStayLeftToRight()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(isolateFigures(text), shown);
+
+    // A notification's title and body are shown through it.
+    Json item = notification("due-1", "overdue_invoice", "danger", "", false);
+    item["title"] = text.toStdString();
+    item["body"] = text.toStdString();
+    Installation installation(u"ar"_qs, signedInMe());
+    installation.routes.on(u"GET notifications"_qs, Json{{"unread", 1}, {"items", Json::array({item})}});
+    auto *list = new NotificationsScreen(*installation.state);
+    Window window(list);
+    QTRY_COMPARE(list->loader()->state(), Loader::State::Loaded);
+    auto *row = list->findChild<Tappable *>(u"notification_due-1"_qs);
+    QCOMPARE(row->findChild<QLabel *>(u"title"_qs)->text(), shown);
+    QCOMPARE(row->findChild<QLabel *>(u"body"_qs)->text(), shown);
+    LanguageCatalog::apply(LEn);
 }
 
 void TestNotifications::bellOpensTheListAndCountsAgainWhenItCloses()
