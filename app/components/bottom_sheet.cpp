@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -36,7 +37,7 @@ void BottomSheet::setSlideTime(std::chrono::milliseconds time)
 QCoro::Task<QVariant> BottomSheet::open(const QWidget *context, QWidget *content)
 {
     const Pending<QVariant> result;
-    auto *sheet = new BottomSheet(context->window(), content, result);
+    auto *sheet = new BottomSheet(context, content, result);
     QObject::connect(sheet, &QObject::destroyed, [result] { result.resolve(QVariant()); });
     co_return co_await result;
 }
@@ -50,10 +51,12 @@ BottomSheet *BottomSheet::of(const QWidget *content)
     return nullptr;
 }
 
-BottomSheet::BottomSheet(QWidget *window, QWidget *content, Pending<QVariant> result)
-    : QWidget(window), _result(std::move(result)), _panel(new QWidget(this)), _scroll(new QScrollArea(_panel)),
-      _animation(new QVariantAnimation(this)), _focusBefore(window->focusWidget())
+BottomSheet::BottomSheet(const QWidget *context, QWidget *content, Pending<QVariant> result)
+    : QWidget(context->window()), _result(std::move(result)), _panel(new QWidget(this)),
+      _scroll(new QScrollArea(_panel)), _animation(new QVariantAnimation(this)),
+      _focusBefore(context->window()->focusWidget()), _context(context), _typed(content)
 {
+    QWidget *window = parentWidget();
     setObjectName(QStringLiteral("bottomSheet"));
     _panel->setObjectName(QStringLiteral("bottomSheetPanel"));
     auto *column = new QVBoxLayout(_panel);
@@ -75,7 +78,7 @@ BottomSheet::BottomSheet(QWidget *window, QWidget *content, Pending<QVariant> re
     setFocusPolicy(Qt::StrongFocus);
     auto *escape = new QShortcut(Qt::Key_Escape, this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &BottomSheet::dismiss);
+    connect(escape, &QShortcut::activated, this, [this] { QCoro::connect(_dismissAsking(), this, [] {}); });
 
     connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         _shown = value.toReal();
@@ -128,8 +131,7 @@ void BottomSheet::finish(const QVariant &result)
         return;
     _finished = true;
     _result.resolve(result);
-    if (_focusBefore)
-        _focusBefore->setFocus(Qt::OtherFocusReason);
+    _returnFocus();
     // Clicks during the slide down reach the window again.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     _slide(_shown, 0);
@@ -144,15 +146,86 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-bool BottomSheet::focusNextPrevChild(bool next)
+void BottomSheet::_returnFocus()
 {
-    // Tab goes round the sheet's own controls, never to the page beneath.
+    if (_focusBefore && _focusBefore->isVisible() && _focusBefore->isEnabled()) {
+        _focusBefore->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // What had the focus went away meanwhile (a list reloaded under the
+    // sheet): the screen that opened the sheet takes it, not nobody.
+    if (!_context)
+        return;
+    for (QWidget *candidate = _context->nextInFocusChain(); candidate != _context;
+         candidate = candidate->nextInFocusChain())
+        if (_context->isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus) &&
+            candidate->isVisible() && candidate->isEnabled()) {
+            candidate->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+QCoro::Task<> BottomSheet::_dismissAsking()
+{
+    if (_asking || _finished)
+        co_return;
+    _asking = true;
+    const QPointer<BottomSheet> self(this);
+    const bool leave = !_typed.changed() || co_await askDiscard(this);
+    if (!self)
+        co_return;
+    _asking = false;
+    if (leave)
+        dismiss();
+}
+
+QList<QWidget *> BottomSheet::_tabChain() const
+{
     QList<QWidget *> chain;
     for (QWidget *candidate = _panel->nextInFocusChain(); candidate != _panel;
          candidate = candidate->nextInFocusChain())
         if (_panel->isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus) &&
             candidate->isVisibleTo(_panel) && candidate->isEnabled())
             chain.append(candidate);
+    return chain;
+}
+
+QPushButton *BottomSheet::_mainButton() const
+{
+    QList<QPushButton *> primary;
+    for (QPushButton *button : _panel->findChildren<QPushButton *>()) {
+        if (!button->isVisibleTo(_panel) || !button->isEnabled())
+            continue;
+        if (button->isDefault())
+            return button;
+        if (button->property("kind").toString() == u"primary")
+            primary.append(button);
+    }
+    return primary.size() == 1 ? primary.first() : nullptr;
+}
+
+void BottomSheet::keyPressEvent(QKeyEvent *event)
+{
+    // Fields let Enter pass on to here; multi-line ones keep it for new lines.
+    if (!isEnterKey(event) || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QList<QWidget *> chain = _tabChain();
+    const qsizetype at = chain.indexOf(focusWidget());
+    for (qsizetype i = at + 1; at >= 0 && i < chain.size(); ++i)
+        if (isField(chain[i])) {
+            chain[i]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (QPushButton *button = _mainButton())
+        button->click();
+}
+
+bool BottomSheet::focusNextPrevChild(bool next)
+{
+    // Tab goes round the sheet's own controls, never to the page beneath.
+    const QList<QWidget *> chain = _tabChain();
     if (chain.isEmpty())
         return true;
     const qsizetype current = chain.indexOf(focusWidget());
@@ -165,7 +238,7 @@ bool BottomSheet::focusNextPrevChild(bool next)
 void BottomSheet::mousePressEvent(QMouseEvent *event)
 {
     if (!_panel->geometry().contains(event->position().toPoint()))
-        dismiss();
+        QCoro::connect(_dismissAsking(), this, [] {});
 }
 
 void BottomSheet::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyboard.h"
 #include "pending.h"
 
 #include <QCoroTask>
@@ -9,18 +10,22 @@
 
 #include <chrono>
 
+class QPushButton;
 class QScrollArea;
 class QVariantAnimation;
 
 // A panel that slides up from the bottom of the window over a veil, for short
 // choices and prompts. Awaiting it gives the result its content closes it
 // with; Escape, a click on the veil or its destruction close it with an
-// empty result:
+// empty result (Escape and the veil ask first when something was typed):
 //
 //     const QVariant chosen = co_await BottomSheet::open(this, new ChoiceList(...));
 //
 // while it is open the keyboard focus stays inside it, and afterwards returns
-// to where it was.
+// to where it was (or, when that is gone, to the screen that opened it).
+// Enter in a field moves to the next field; in the last one it presses the
+// sheet's main button (a default QPushButton, or else its one primary
+// button), so a one-field prompt is sent with Enter.
 class BottomSheet : public QWidget {
     Q_OBJECT
 
@@ -39,12 +44,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    BottomSheet(QWidget *window, QWidget *content, Pending<QVariant> result);
+    BottomSheet(const QWidget *context, QWidget *content, Pending<QVariant> result);
     QRect _panelRect(qreal shown) const;
+    QList<QWidget *> _tabChain() const;
+    QPushButton *_mainButton() const;
+    QCoro::Task<> _dismissAsking();
+    void _returnFocus();
     void _slide(qreal from, qreal to);
 
     Pending<QVariant> _result;
@@ -53,5 +63,8 @@ private:
     QVariantAnimation *_animation;
     qreal _shown = 0;  // 0 below the window, 1 in place
     QPointer<QWidget> _focusBefore;
+    QPointer<const QWidget> _context;
     bool _finished = false;
+    TypedInputs _typed;
+    bool _asking = false;
 };

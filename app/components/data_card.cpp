@@ -32,6 +32,32 @@ QString spokenText(const QWidget *row)
     return parts.join(QStringLiteral(", "));
 }
 
+// The widgets inside `root` (itself included) that Tab stops at, in their
+// present Tab order.
+QList<QWidget *> tabStopsIn(QWidget *root)
+{
+    QList<QWidget *> stops;
+    if (!root)
+        return stops;
+    QWidget *widget = root;
+    do {
+        if ((widget == root || root->isAncestorOf(widget)) && (widget->focusPolicy() & Qt::TabFocus))
+            stops.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != root);
+    return stops;
+}
+
+// The nearest Tab stop before `widget` that lies outside it.
+QWidget *tabStopBefore(QWidget *widget)
+{
+    for (QWidget *candidate = widget->previousInFocusChain(); candidate != widget;
+         candidate = candidate->previousInFocusChain())
+        if (!widget->isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus))
+            return candidate;
+    return nullptr;
+}
+
 // The strip behind the column labels.
 class HeaderStrip : public QWidget {
 public:
@@ -114,9 +140,30 @@ void DataCard::_rebuild()
         column->addWidget(row);
         _rowWidgets.append(row);
     }
+    (new RowKeys(_rowsArea))->setRows(_rowWidgets);
     // Between the header (and the empty state) and the footer.
     const int position = _options.header ? 1 : 0;
     _body->insertWidget(position, _rowsArea);
+    _orderTabs();
+}
+
+void DataCard::_orderTabs()
+{
+    // New widgets join the end of their window's Tab order, so rows built
+    // after the footer (or after the page was shown) would come last; they
+    // belong between the header and the footer.
+    QList<QWidget *> order;
+    const QList<QWidget *> header = tabStopsIn(_options.header);
+    if (!header.isEmpty())
+        order << header.last();
+    else if (QWidget *before = tabStopBefore(this))
+        order << before;
+    for (QWidget *row : std::as_const(_rowWidgets))
+        if (row->focusPolicy() & Qt::TabFocus)
+            order << row;
+    order << tabStopsIn(_options.empty) << tabStopsIn(_options.footer);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 QWidget *DataCard::_cellBox(const Col &column, QWidget *content)

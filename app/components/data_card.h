@@ -37,7 +37,8 @@ struct DataCardOptions {
 // The standard list card: a header, then the rows as a table (a strip of
 // column labels, one line per row) or, in narrow windows, as compact rows
 // drawn by the screen; the empty state when there are none; a footer.
-// Tapping a row (mouse, Enter or Space) calls onRowTap with it.
+// Tapping a row (mouse, Enter or Space) calls onRowTap with it. The rows are
+// one stop for Tab; Up and Down move between them (RowKeys).
 class DataCard : public QFrame {
     Q_OBJECT
 
@@ -52,6 +53,7 @@ public:
 
 private:
     void _rebuild();
+    void _orderTabs();
     QWidget *_tableHeader();
     QWidget *_rowWidget(const Json &row);
     QWidget *_tableLine(const Json &row);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QScrollArea>
 
 Tappable::Tappable(QWidget *parent) : QAbstractButton(parent)
 {
@@ -36,18 +37,6 @@ QSize Tappable::minimumSizeHint() const
     return layout() ? layout()->minimumSize() : QSize();
 }
 
-void Tappable::keyPressEvent(QKeyEvent *event)
-{
-    // Space is the button's own key; Enter activates cards and rows too, as
-    // it does links and list entries elsewhere.
-    if (_interactive && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
-        animateClick();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
 bool Tappable::hitButton(const QPoint &pos) const
 {
     return _interactive && QAbstractButton::hitButton(pos);
@@ -73,5 +62,75 @@ void Tappable::paintEvent(QPaintEvent *)
         painter.setPen(QPen(colors.primary, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(area, _radius, _radius);
+    }
+}
+
+RowKeys::RowKeys(QObject *parent) : QObject(parent) {}
+
+void RowKeys::setRows(const QList<QWidget *> &rows)
+{
+    for (const QPointer<QWidget> &row : std::as_const(_rows))
+        if (row)
+            row->removeEventFilter(this);
+    _rows.clear();
+    for (QWidget *row : rows) {
+        row->installEventFilter(this);
+        _rows.append(row);
+    }
+}
+
+QList<QWidget *> RowKeys::_reachable() const
+{
+    QList<QWidget *> rows;
+    for (const QPointer<QWidget> &row : _rows)
+        if (row && row->isVisible() && row->isEnabled() && row->focusPolicy() != Qt::NoFocus)
+            rows.append(row);
+    return rows;
+}
+
+void RowKeys::_focus(QWidget *row, Qt::FocusReason reason)
+{
+    row->setFocus(reason);
+    for (QWidget *ancestor = row->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(ancestor)) {
+            scroll->ensureWidgetVisible(row, 0, 0);
+            break;
+        }
+}
+
+bool RowKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const QList<QWidget *> rows = _reachable();
+    const qsizetype index = rows.indexOf(qobject_cast<QWidget *>(watched));
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (index < 0 || (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    const bool backwards = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab then goes on from the list's edge: the window's own Tab
+        // handling starts from the widget that has the focus.
+        if (QWidget *edge = backwards ? rows.first() : rows.last(); edge != watched)
+            edge->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return false;
+    case Qt::Key_Up:
+        if (index > 0)
+            _focus(rows[index - 1], Qt::BacktabFocusReason);
+        return true;
+    case Qt::Key_Down:
+        if (index + 1 < rows.size())
+            _focus(rows[index + 1], Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Home:
+        _focus(rows.first(), Qt::BacktabFocusReason);
+        return true;
+    case Qt::Key_End:
+        _focus(rows.last(), Qt::TabFocusReason);
+        return true;
+    default:
+        return false;
     }
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QList>
+#include <QPointer>
 
 // The base of whatever can be clicked that is not a plain button: cards,
 // table rows, chips. Being a QAbstractButton it takes keyboard focus, answers
-// Enter and Space as well as the mouse, and offers the press action to
-// assistive technology. Its content is any layout of child widgets; it paints
-// the hover and focus marks itself. A tappable that nobody listens to
-// (interactive false) takes no focus and draws no marks.
+// Space and the mouse (and Enter, as every button does: components/keyboard.h),
+// and offers the press action to assistive technology. Its content is any
+// layout of child widgets; it paints the hover and focus marks itself. A
+// tappable that nobody listens to (interactive false) takes no focus and
+// draws no marks.
 class Tappable : public QAbstractButton {
     Q_OBJECT
 
@@ -25,7 +28,6 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
     // Draws what lies under the content; by default nothing.
@@ -34,4 +36,27 @@ protected:
 private:
     bool _interactive = true;
     int _radius = 0;
+};
+
+// The rows of one list as one stop for Tab: Tab and Shift+Tab leave the list
+// from any row, Up and Down move between its rows, Home and End go to the
+// first and last; a row scrolls into view when it takes the focus. A list of
+// sixty rows is then one press away, not sixty.
+class RowKeys : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RowKeys(QObject *parent = nullptr);
+
+    // Rows in their visual order, top first.
+    void setRows(const QList<QWidget *> &rows);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<QWidget *> _reachable() const;
+    void _focus(QWidget *row, Qt::FocusReason reason);
+
+    QList<QPointer<QWidget>> _rows;
 };

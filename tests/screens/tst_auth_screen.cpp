@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -314,6 +315,12 @@ void TestAuthScreen::twoStepSignIn()
     QCOMPARE(field->layoutDirection(), Qt::LeftToRight);
     QTest::keyClicks(field, code);
     QTest::keyClick(field, Qt::Key(key));
+    if (key == Qt::Key_Escape) {
+        // Escape asks before it throws a typed code away.
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+        question->findChild<QPushButton *>(u"proceed"_qs)->click();
+    }
 
     QTRY_VERIFY(!screen->busy());
     QTRY_VERIFY(!openDialogNamed(u"twoFactorDialog"_qs));
