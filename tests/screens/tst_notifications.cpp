@@ -505,6 +505,8 @@ void TestNotifications::screenshots()
         QSKIP("QUIBELAR_SCREENSHOTS names no folder");
     forEachLook([&](const QString &lang, const QString &theme) {
         Inbox inbox;
+        // A date inside Arabic text: it must read 2027-01-08, not reversed.
+        inbox.items[1]["body"] = Json{{"ar", "الفاتورة INV-42 مستحقة منذ 2027-01-08"}, {"en", "Due since 2027-01-08"}};
         Installation installation(lang, signedInMe());
         inbox.serve(installation.routes);
         Json news = Json::array({announcement(1, "success", "Welcome to the new dashboard"),

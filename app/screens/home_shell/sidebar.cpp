@@ -155,6 +155,7 @@ Sidebar::Sidebar(AppState &state, const QList<NavSection> &menu, const QString &
     column->addWidget(_search);
 
     QScrollArea *scroll = columnScroll(this);
+    _scroll = scroll;
     // The list lies on the sidebar's own colour.
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     _list = new QWidget(scroll);
@@ -168,6 +169,22 @@ Sidebar::Sidebar(AppState &state, const QList<NavSection> &menu, const QString &
     scroll->setWidget(_list);
     column->addWidget(scroll, 1);
     _showRows();
+    _revealCurrent();
+}
+
+void Sidebar::_revealCurrent()
+{
+    // Once the list is laid out: the highlighted row, inside its open group.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (int i = 0; i < _listLayout->count(); ++i) {
+                QWidget *item = _listLayout->itemAt(i)->widget();
+                if (item && item->objectName() == u"menu_" + _current)
+                    _scroll->ensureWidgetVisible(item, 0, 48);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Sidebar::_showRows()
@@ -226,6 +243,7 @@ void Sidebar::setCurrent(const QString &key)
     // The highlighted row is never hidden in a closed group.
     _expanded.unite(groupsHolding(_menu, key));
     _showRows();
+    _revealCurrent();
     if (keyboardInList)
         _focusRow(key);
 }

@@ -7,6 +7,7 @@
 
 class AppState;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 // One line of the sidebar list: a section title or an entry.
@@ -65,11 +66,13 @@ private:
     void _showRows();
     void _toggle(const QString &key);
     void _focusRow(const QString &key);
+    void _revealCurrent();
 
     QList<NavSection> _menu;
     QString _current;
     QSet<QString> _expanded;
     QLineEdit *_search = nullptr;
+    QScrollArea *_scroll = nullptr;
     QWidget *_list = nullptr;
     QVBoxLayout *_listLayout = nullptr;
     QList<SidebarRow> _rows;
