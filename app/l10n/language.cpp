@@ -64,7 +64,8 @@ void LanguageCatalog::apply(const L &language)
     currentLanguage = language;
     const QString code = language.code();
     const bool english = language == LEn;
-    _install(appTranslator, english ? QString() : QStringLiteral(":/i18n/quibelar_%1.qm").arg(code));
+    // English too: its catalogue holds the plural forms of the source texts.
+    _install(appTranslator, QStringLiteral(":/i18n/quibelar_%1.qm").arg(code));
     _install(qtTranslator, english ? QString() : QStringLiteral(":/i18n/qtbase_%1.qm").arg(code));
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setLayoutDirection(language.direction());

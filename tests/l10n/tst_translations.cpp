@@ -91,13 +91,16 @@ private Q_SLOTS:
 void TestTranslations::catalogueIsComplete_data()
 {
     QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<bool>("pluralsOnly");
     for (const QString &path : QStringLiteral(QUIBELAR_TS_FILES).split(u'|'))
-        QTest::newRow(qPrintable(path.section(u'/', -1))) << path;
+        QTest::newRow(qPrintable(path.section(u'/', -1))) << path << false;
+    QTest::newRow("English plural forms") << QStringLiteral(QUIBELAR_PLURALS_TS) << true;
 }
 
 void TestTranslations::catalogueIsComplete()
 {
     QFETCH(QString, catalogue);
+    QFETCH(bool, pluralsOnly);
 
     // Extract the sources into a copy, as the update target would, so the
     // check sees texts that the committed file does not have yet.
@@ -106,9 +109,11 @@ void TestTranslations::catalogueIsComplete()
     QVERIFY(QFile::copy(catalogue, copy));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     QProcess lupdate;
-    lupdate.start(QStringLiteral(LUPDATE_EXECUTABLE),
-                  {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                   QStringLiteral("-no-obsolete"), QStringLiteral(APP_SOURCE_DIR), QStringLiteral("-ts"), copy});
+    QStringList options{QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                        QStringLiteral("-no-obsolete")};
+    if (pluralsOnly)
+        options << QStringLiteral("-pluralonly");
+    lupdate.start(QStringLiteral(LUPDATE_EXECUTABLE), options + QStringList{QStringLiteral(APP_SOURCE_DIR), QStringLiteral("-ts"), copy});
     QVERIFY(lupdate.waitForFinished(120'000));
     QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
 
@@ -143,10 +148,14 @@ void TestTranslations::compiledCataloguesLoad_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("sample");
     QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("oneChange");
 
-    QTest::newRow("ar") << int(L::Kind::Ar) << QStringLiteral("لم يحدد الخادم الشركة التي أنشأها.") << QStringLiteral("ألغِ");
-    QTest::newRow("tr") << int(L::Kind::Tr) << QStringLiteral("Sunucu hangi şirketi oluşturduğunu bildirmedi.") << QStringLiteral("İptal");
-    QTest::newRow("en") << int(L::Kind::En) << QStringLiteral("The server did not say which company it created.") << QStringLiteral("Cancel");
+    QTest::newRow("ar") << int(L::Kind::Ar) << QStringLiteral("لم يحدد الخادم الشركة التي أنشأها.") << QStringLiteral("ألغِ")
+                        << QStringLiteral("تغيير واحد بانتظار الإرسال");
+    QTest::newRow("tr") << int(L::Kind::Tr) << QStringLiteral("Sunucu hangi şirketi oluşturduğunu bildirmedi.") << QStringLiteral("İptal")
+                        << QStringLiteral("Gönderilmeyi bekleyen 1 değişiklik");
+    QTest::newRow("en") << int(L::Kind::En) << QStringLiteral("The server did not say which company it created.") << QStringLiteral("Cancel")
+                        << QStringLiteral("1 change waiting to be sent");
 }
 
 void TestTranslations::compiledCataloguesLoad()
@@ -154,11 +163,14 @@ void TestTranslations::compiledCataloguesLoad()
     QFETCH(int, language);
     QFETCH(QString, sample);
     QFETCH(QString, cancel);
+    QFETCH(QString, oneChange);
 
     // The application's catalogue and Qt's own travel inside the library.
     LanguageCatalog::apply(L(L::Kind(language)));
     QCOMPARE(QCoreApplication::translate("AppState", "The server did not say which company it created."), sample);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    // Counts take the language's plural form, English's included.
+    QCOMPARE(QCoreApplication::translate("SyncStatus", "%n changes waiting to be sent", nullptr, 1), oneChange);
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)
