@@ -79,19 +79,24 @@ std::vector<Json> pendingOperations(const LocalDb &db, qint64 company)
     return pending;
 }
 
-// Only operations that are still to be sent can use a server id in place of a
-// temporary one, so the id map keeps the entries they refer to: its size
-// follows the outbox rather than the company's history. `settled` are the
-// operations a push reply has just answered, whose records are not yet written.
-Json idsStillReferred(const Json &ids, const LocalDb &db, qint64 company, const QSet<QString> &settled)
+// Only operations still to be sent can use a server id in place of a
+// temporary one: the id map keeps the entries they refer to, and the newest
+// ones, for an operation queued from a screen that took a temporary id before
+// its record was sent (a contact created from an open invoice form is sent at
+// once). So its size follows the outbox rather than the company's history.
+// `settled` are the operations a push reply has just answered, whose records
+// are not yet written.
+Json idsStillNeeded(const Json &ids, const LocalDb &db, qint64 company, const QSet<QString> &settled)
 {
     std::set<std::string> references;
     for (const auto &[uuid, operation] : db.records(LocalDb::outboxStore(company)))
         if (json::member(operation, "status") == "pending" && !settled.contains(uuid))
             collectReferences(json::member(operation, "data"), references);
     Json kept = Json::object();
-    for (const auto &[uuid, id] : ids.items())
-        if (references.contains(uuid))
+    const std::size_t firstRecent = ids.size() > std::size_t(SyncEngine::recentIdsKept) ? ids.size() - SyncEngine::recentIdsKept : 0;
+    std::size_t index = 0;
+    for (const auto &[uuid, id] : ids.items())   // oldest first: new entries are appended
+        if (index++ >= firstRecent || references.contains(uuid))
             kept[uuid] = id;
     return kept;
 }
@@ -367,7 +372,7 @@ QCoro::Task<> SyncEngine::_push(qint64 company)
                 }
                 answered.insert(uuid);
             }
-            ids = idsStillReferred(ids, _db, company, answered);
+            ids = idsStillNeeded(ids, _db, company, answered);
             writes.put(LocalDb::metaStore(), idsKey(company), ids);
         });
         if (stopPush)

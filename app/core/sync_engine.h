@@ -26,6 +26,8 @@ public:
     static constexpr int pushBatchSize = 100;
     static constexpr int pullLimit = 2000;
     static constexpr int maxPullRequests = 20;
+    // Entries of the id map kept although no pending operation refers to them.
+    static constexpr int recentIdsKept = 500;
 
     SyncEngine(LocalDb &db, Api &api, QObject *parent = nullptr);
 

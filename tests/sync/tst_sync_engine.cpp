@@ -90,6 +90,7 @@ private Q_SLOTS:
     void unsafePulledTablesAndRowsAreSkipped();
     void passKeepsItsCompanyAcrossASwitch();
     void idMapFollowsTheOutbox();
+    void idTakenBeforeItsPushStillResolves();
     void callsDuringAPassMergeIntoOneMore();
     void detachDuringAPassFinishesForTheOldCompany();
     void omittedOperationsWaitForTheNextPass();
@@ -135,8 +136,9 @@ void TestSyncEngine::offlineContactThenInvoice()
     QCOMPARE(f.engine.pending(), 0);
     QCOMPARE(f.engine.online(), true);
     QCOMPARE(f.engine.lastError(), std::nullopt);
-    // Nothing left in the outbox refers to either of them any more.
-    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("ids:c7")), Json::object());
+    const Json ids = f.db->getMeta(QStringLiteral("ids:c7"));
+    QCOMPARE_JSON(ids[uuidOf(contactId).toStdString()], 100);
+    QCOMPARE_JSON(ids[uuidOf(invoiceId).toStdString()], 101);
 }
 
 void TestSyncEngine::refusedContactFailsItsInvoice()
@@ -518,19 +520,20 @@ void TestSyncEngine::passKeepsItsCompanyAcrossASwitch()
 void TestSyncEngine::idMapFollowsTheOutbox()
 {
     Fixture f;
-    // Entries of operations sent long ago, which nothing refers to any more.
-    Json history = Json::object();
-    for (int i = 0; i < 1000; ++i)
-        history["sent-" + std::to_string(i)] = i;
-    f.db->setMeta(QStringLiteral("ids:c7"), history);
+    // A contact sent long ago that a pending invoice still refers to, then
+    // the entries of a long history that nothing refers to any more.
+    const QString contact = SyncEngine::newId();
+    Json ids = {{contact.toStdString(), 100}};
+    const int history = 2 * SyncEngine::recentIdsKept;
+    for (int i = 0; i < history; ++i)
+        ids["sent-" + std::to_string(i)] = i;
+    f.db->setMeta(QStringLiteral("ids:c7"), ids);
     f.attachOffline();
-    const QString contact = f.engine.enqueue(QStringLiteral("contact.upsert"), Json{{"name", "Salma"}});
+    const QString invoice = f.engine.enqueue(QStringLiteral("invoice.create"), Json{{"contact_id", "local:" + contact.toStdString()}});
     f.engine.enqueue(QStringLiteral("item.upsert"), Json{{"name", "Pen"}});
-    const QString invoice = f.engine.enqueue(QStringLiteral("invoice.create"), Json{{"contact_id", contact.toStdString()}});
     f.settle();
 
-    // The invoice is left out of its reply: it stays pending and still needs
-    // the contact's id; the item's id is needed by nothing.
+    // The invoice is left out of its reply and stays pending.
     f.service.pushResult = [&f, invoice](const Json &operation) -> Json {
         if (json::text(operation["uuid"]) == uuidOf(invoice))
             return nullptr;
@@ -539,7 +542,11 @@ void TestSyncEngine::idMapFollowsTheOutbox()
     f.goOnline();
     await(f.engine.sync());
     QCOMPARE(f.engine.pending(), 1);
-    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("ids:c7")), Json({{uuidOf(contact).toStdString(), 100}}));
+    Json kept = f.db->getMeta(QStringLiteral("ids:c7"));
+    QCOMPARE(kept.size(), std::size_t(SyncEngine::recentIdsKept + 1));
+    QCOMPARE_JSON(kept[contact.toStdString()], 100);
+    QVERIFY(!kept.contains("sent-0"));
+    QVERIFY(kept.contains("sent-" + std::to_string(history - 1)));
 
     f.service.pushResult = [&f](const Json &operation) {
         return Json{{"uuid", operation["uuid"]}, {"status", "ok"}, {"id", f.service.nextId++}};
@@ -547,7 +554,28 @@ void TestSyncEngine::idMapFollowsTheOutbox()
     await(f.engine.sync());
     QCOMPARE_JSON(f.service.pushedBatches.back()[0]["data"]["contact_id"], 100);
     QCOMPARE(f.engine.pending(), 0);
-    QCOMPARE_JSON(f.db->getMeta(QStringLiteral("ids:c7")), Json::object());
+    kept = f.db->getMeta(QStringLiteral("ids:c7"));
+    QCOMPARE(kept.size(), std::size_t(SyncEngine::recentIdsKept));
+    QVERIFY(!kept.contains(contact.toStdString()));
+    QVERIFY(kept.contains(uuidOf(invoice).toStdString()));
+}
+
+void TestSyncEngine::idTakenBeforeItsPushStillResolves()
+{
+    // A contact created from an open invoice form is sent at once; the
+    // invoice saved afterwards still gets the contact's server id.
+    Fixture f;
+    f.engine.attach(company);
+    f.settle();
+    const QString contact = f.engine.enqueue(QStringLiteral("contact.upsert"), Json{{"name", "Salma"}});
+    f.settle();
+    QCOMPARE(f.engine.pending(), 0);
+
+    f.engine.enqueue(QStringLiteral("invoice.create"), Json{{"contact_id", contact.toStdString()}});
+    f.settle();
+    QCOMPARE(f.engine.pending(), 0);
+    QVERIFY(f.engine.failedOps().isEmpty());
+    QCOMPARE_JSON(f.service.pushedBatches.back()[0]["data"]["contact_id"], 100);
 }
 
 void TestSyncEngine::callsDuringAPassMergeIntoOneMore()
