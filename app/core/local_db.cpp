@@ -125,6 +125,19 @@ bool writeAll(QFile &file, QByteArrayView bytes, qint64 chunk)
 
 // The whole file, followed by kPadding spare bytes (simdjson reads past the end
 // of what it parses).
+// A count in the journal's head: a non-negative integer of 64 bits. A float or
+// a value beyond range is damage, not something to convert.
+qint64 journalCount(const Json &head, const char *name)
+{
+    const Json &value = head.at(name);
+    if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<quint64>() > quint64(std::numeric_limits<qint64>::max())))
+        throw Json::type_error::create(302, std::string("journal member is not a count: ") + name, &value);
+    const qint64 count = value.get<qint64>();
+    if (count < 0)
+        throw Json::type_error::create(302, std::string("journal member is negative: ") + name, &value);
+    return count;
+}
+
 QByteArray readPadded(QFile &file, const QString &path)
 {
     const qint64 size = file.size();
@@ -817,9 +830,9 @@ private:
         if (newline > 0 && newline < total) {
             try {
                 const Json head = Json::parse(bytes.constData(), bytes.constData() + newline);
-                journal.offset = head.at("offset").get<qint64>();
-                journal.length = head.at("bytes").get<qint64>();
-                journal.lines = head.at("lines").get<qint64>();
+                journal.offset = journalCount(head, "offset");
+                journal.length = journalCount(head, "bytes");
+                journal.lines = journalCount(head, "lines");
                 checksum = QByteArray::fromStdString(head.at("sha256").get<std::string>());
                 const QByteArrayView lines(bytes.constData() + newline + 1, total - newline - 1);
                 whole = head.at("journal") == 1 && lines.size() == journal.length && journal.length > 0

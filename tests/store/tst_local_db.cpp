@@ -57,6 +57,8 @@ private Q_SLOTS:
     void checkReportsEveryProblem();
     void journal_data();
     void journal();
+    void journalHeadWithBadCounts_data();
+    void journalHeadWithBadCounts();
     void strayJournalIsRefusedAndNothingChanges();
     void compactionKeepsLiveRecordsInOrder();
     void compactionRunsByItself();
@@ -494,6 +496,44 @@ void TestLocalDb::journal()
     }
     auto db = LocalDb::openFile(_path);
     QCOMPARE(content(*db), (expected + QList<std::tuple<QString, QString, Json>>{{"s", "c", 3}}));
+}
+
+// Counts in a journal's head that are not integers of 64 bits (a float far
+// out of range, a negative length) make it an unfinished journal: discarded,
+// never converted into an offset.
+void TestLocalDb::journalHeadWithBadCounts_data()
+{
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("offset beyond range") << QByteArray("offset") << QByteArray("3.3e51");
+    QTest::newRow("offset as a fraction") << QByteArray("offset") << QByteArray("52.5");
+    QTest::newRow("offset beyond 64 bits") << QByteArray("offset") << QByteArray("18446744073709551615");
+    QTest::newRow("negative length") << QByteArray("bytes") << QByteArray("-73");
+    QTest::newRow("line count as text") << QByteArray("lines") << QByteArray("\"2\"");
+}
+
+void TestLocalDb::journalHeadWithBadCounts()
+{
+    QFETCH(QByteArray, member);
+    QFETCH(QByteArray, value);
+
+    const QByteArray committed = header + R"({"key":"a","store":"s","value":1})" "\n";
+    const QByteArray lines = R"({"key":"a","store":"s","value":2})" "\n";
+    Json head = {{"journal", 1}, {"offset", committed.size()}, {"bytes", lines.size()}, {"lines", 1},
+                 {"sha256", QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex().toStdString()}};
+    QByteArray headText = QByteArray::fromStdString(head.dump());
+    const QByteArray original = "\"" + member + "\":" + QByteArray::fromStdString(head[member.toStdString()].dump());
+    QVERIFY(headText.contains(original));
+    headText.replace(original, QByteArray("\"" + member + "\":" + value));
+    const QString journalPath = _path + "-journal";
+    writeBytes(_path, committed);
+    writeBytes(journalPath, headText + "\n" + lines);
+
+    auto db = LocalDb::openFile(_path);
+    QCOMPARE(content(*db), (QList<std::tuple<QString, QString, Json>>{{"s", "a", 1}}));
+    QVERIFY(!QFile::exists(journalPath));
+    QCOMPARE(readBytes(_path), committed);
 }
 
 void TestLocalDb::strayJournalIsRefusedAndNothingChanges()
