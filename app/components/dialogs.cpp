@@ -4,6 +4,9 @@
 #include "pending.h"
 
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 
 QCoro::Task<int> openDialog(QDialog *dialog)
 {
@@ -13,4 +16,26 @@ QCoro::Task<int> openDialog(QDialog *dialog)
     askBeforeEscape(dialog);
     dialog->open();
     co_return co_await result;
+}
+
+QCoro::Task<bool> confirm(QWidget *context, Confirmation confirmation)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, confirmation.title, confirmation.question,
+                                QMessageBox::NoButton, context);
+    box->setObjectName(QStringLiteral("confirmAction"));
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QPushButton *proceed = box->addButton(confirmation.proceed, QMessageBox::AcceptRole);
+    proceed->setObjectName(QStringLiteral("proceed"));
+    if (confirmation.danger)
+        proceed->setProperty("kind", "danger");
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    const QPointer<QMessageBox> guard(box);
+    co_await openDialog(box);
+    if (!guard)
+        co_return false;
+    const bool yes = box->clickedButton() == proceed;
+    box->deleteLater();
+    co_return yes;
 }

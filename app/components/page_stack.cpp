@@ -61,8 +61,50 @@ void PageStack::pop(const QVariant &result)
 
 void PageStack::goBack()
 {
-    if (canGoBack())
+    if (!canGoBack() || _asking)
+        return;
+    QWidget *page = _entries.back().page;
+    if (auto *guard = dynamic_cast<LeaveGuard *>(page))
+        QCoro::connect(_goBackAsking(guard, page), this, [] {});
+    else
         _close(_entries.end() - 1, _entries.back().backResult);
+}
+
+QCoro::Task<> PageStack::_goBackAsking(LeaveGuard *guard, QPointer<QWidget> page)
+{
+    const QPointer<PageStack> self(this);
+    _asking = true;
+    const bool agreed = co_await guard->confirmLeave();
+    if (!self)
+        co_return;
+    _asking = false;
+    // The page may have closed some other way while the question was open.
+    if (agreed && page && currentPage() == page && canGoBack())
+        _close(_entries.end() - 1, _entries.back().backResult);
+}
+
+QCoro::Task<bool> PageStack::mayLeave()
+{
+    if (_asking)
+        co_return false;
+    const QPointer<PageStack> self(this);
+    QList<QPointer<QWidget>> pages;
+    for (auto entry = _entries.rbegin(); entry != _entries.rend(); ++entry)
+        pages << entry->page;
+    _asking = true;
+    bool agreed = true;
+    for (const QPointer<QWidget> &page : pages) {
+        auto *guard = dynamic_cast<LeaveGuard *>(page.data());
+        if (!guard)
+            continue;
+        agreed = co_await guard->confirmLeave();
+        if (!self)
+            co_return false;
+        if (!agreed)
+            break;
+    }
+    _asking = false;
+    co_return agreed;
 }
 
 void PageStack::setBackResult(const QWidget *page, const QVariant &result)

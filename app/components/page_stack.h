@@ -12,6 +12,17 @@
 
 class QStackedLayout;
 
+// A page that may hold work not saved yet. Going back asks it before the page
+// closes, and the menu asks every open page (PageStack::mayLeave) before it
+// replaces them.
+class LeaveGuard {
+public:
+    virtual ~LeaveGuard() = default;
+    // True when the page may close: nothing is unsaved, or the person agreed
+    // to drop it.
+    virtual QCoro::Task<bool> confirmLeave() = 0;
+};
+
 // The content area in which screens open further screens on top of each
 // other. Opening a page hands back its result when it closes:
 //
@@ -20,7 +31,8 @@ class QStackedLayout;
 // The stack owns its pages and deletes each one once it has closed. A page
 // that is destroyed while it is open closes with an empty result, so nobody
 // waits for ever. Going back (the back button, Alt+Left) closes the top page
-// with the result it declared for that case, empty unless it said otherwise.
+// with the result it declared for that case, empty unless it said otherwise,
+// once the page agreed (LeaveGuard).
 class PageStack : public QWidget {
     Q_OBJECT
 
@@ -34,7 +46,12 @@ public:
     QCoro::Task<QVariant> push(QWidget *page);
     // Closes the top page with `result`; the root stays.
     void pop(const QVariant &result = {});
+    // Closes the top page once it agreed to be left.
     void goBack();
+    // Whether every open page agrees to be closed, asked from the top; false
+    // while another question of this stack is open. Whoever replaces the
+    // pages (the menu, before setRoot) asks first.
+    QCoro::Task<bool> mayLeave();
     void setBackResult(const QWidget *page, const QVariant &result);
 
     // After a change of the interface language: the top page is built again
@@ -69,8 +86,10 @@ private:
     void _forget(QObject *page);
     void _showTop(QWidget *focus);
     void _renewTop();
+    QCoro::Task<> _goBackAsking(LeaveGuard *guard, QPointer<QWidget> page);
 
     QStackedLayout *_layout;
     std::vector<Entry> _entries;
+    bool _asking = false;  // one question at a time: a second Back waits for none
     std::function<QWidget *()> _renewRoot;
 };

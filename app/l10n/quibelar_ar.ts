@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>Delete %1?</source>
-        <translation type="unfinished" />
+        <translation>حذف %1؟</translation>
     </message>
     <message>
         <source>Delete %1 %2?</source>
-        <translation type="unfinished" />
+        <translation>حذف %1 %2؟</translation>
     </message>
 </context>
 <context>
@@ -371,7 +371,7 @@
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished">مطلوب</translation>
+        <translation>مطلوب</translation>
     </message>
 </context>
 <context>
@@ -983,18 +983,6 @@
         <source>Required</source>
         <translation>مطلوب</translation>
     </message>
-    <message>
-        <source>Discard changes?</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>What you typed in this form has not been saved.</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation type="unfinished" />
-    </message>
 </context>
 <context>
     <name>ResourceListScreen</name>
@@ -1245,19 +1233,19 @@
     </message>
     <message>
         <source>quotation</source>
-        <translation type="unfinished" />
+        <translation>عرض السعر</translation>
     </message>
     <message>
         <source>recurring invoice</source>
-        <translation type="unfinished" />
+        <translation>الفاتورة المتكررة</translation>
     </message>
     <message>
         <source>contract</source>
-        <translation type="unfinished" />
+        <translation>العقد</translation>
     </message>
     <message>
         <source>salesperson</source>
-        <translation type="unfinished" />
+        <translation>مندوب المبيعات</translation>
     </message>
 </context>
 <context>

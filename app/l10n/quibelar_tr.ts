@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>Delete %1?</source>
-        <translation type="unfinished" />
+        <translation>%1 silinsin mi?</translation>
     </message>
     <message>
         <source>Delete %1 %2?</source>
-        <translation type="unfinished" />
+        <translation>%1 %2 silinsin mi?</translation>
     </message>
 </context>
 <context>
@@ -371,7 +371,7 @@
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished">Zorunlu</translation>
+        <translation>Zorunlu</translation>
     </message>
 </context>
 <context>
@@ -978,18 +978,6 @@
         <source>Required</source>
         <translation>Zorunlu</translation>
     </message>
-    <message>
-        <source>Discard changes?</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>What you typed in this form has not been saved.</source>
-        <translation type="unfinished" />
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation type="unfinished" />
-    </message>
 </context>
 <context>
     <name>ResourceListScreen</name>
@@ -1235,19 +1223,19 @@
     </message>
     <message>
         <source>quotation</source>
-        <translation type="unfinished" />
+        <translation>Teklif</translation>
     </message>
     <message>
         <source>recurring invoice</source>
-        <translation type="unfinished" />
+        <translation>Tekrarlanan fatura</translation>
     </message>
     <message>
         <source>contract</source>
-        <translation type="unfinished" />
+        <translation>Sözleşme</translation>
     </message>
     <message>
         <source>salesperson</source>
-        <translation type="unfinished" />
+        <translation>Satış temsilcisi</translation>
     </message>
 </context>
 <context>

@@ -98,7 +98,24 @@ QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDate
 }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus,
 QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus { border: 1px solid %primary; }
-QLineEdit[invalid="true"] { border: 1px solid %error; }
+QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"], QComboBox[invalid="true"] { border: 1px solid %error; }
+QComboBox { padding-right: 30px; }
+QComboBox:right-to-left { padding-right: 10px; padding-left: 30px; }
+QComboBox::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 30px;
+    border: none; background: transparent;
+}
+QComboBox::drop-down:right-to-left { subcontrol-position: center left; }
+/* A triangle out of borders: the arrow takes the theme's colours with no image. */
+QComboBox::down-arrow {
+    image: none; width: 0; height: 0;
+    border-left: 5px solid transparent; border-right: 5px solid transparent; border-top: 6px solid %muted;
+}
+QComboBox::down-arrow:disabled { border-top-color: %border; }
+QComboBox QAbstractItemView {
+    background: %surface; color: %text; border: 1px solid %border;
+    selection-background-color: %primarySoft; selection-color: %text; outline: 0;
+}
 QLineEdit:disabled, QLineEdit:read-only, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled,
 QSpinBox:disabled, QDoubleSpinBox:disabled, QDateEdit:disabled { background: %soft; color: %muted; }
 QLabel[role="fieldError"] { color: %error; font-size: 12px; }

@@ -12,7 +12,10 @@
 #include "support/json_compare.h"
 #include "support/screenshots.h"
 #include "look.h"
+#include "confirmations.h"
+#include "components/page.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +71,28 @@ private:
 Json lastBody(const ScriptedServer &server)
 {
     return Json::parse(writes(server).last().body.toStdString());
+}
+
+// The names of the widgets that Tab visits inside `in`, from `from` on,
+// until `to` (included).
+QStringList tabOrder(QWidget *in, QWidget *from, QWidget *to)
+{
+    QStringList names{from->objectName()};
+    for (QWidget *next = from->nextInFocusChain(); next != from && names.size() < 100; next = next->nextInFocusChain()) {
+        if (!in->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled())
+            continue;
+        names << next->objectName();
+        if (next == to)
+            break;
+    }
+    return names;
+}
+
+// A quotation being edited, whose line holds an item's name in every language.
+Json quoteWithItemLine()
+{
+    return Json::parse(R"({"id":4,"contact_id":3,"date":"2026-03-01","lines":[{"item_id":5,"qty":2,"price":150,
+        "description":{"ar":"أرز بسمتي 5 كغ","en":"Basmati rice 5 kg","tr":"Basmati pirinç 5 kg"}}]})");
 }
 
 } // namespace
@@ -175,12 +200,23 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Session session("owner", language);
         FormWindow form(*session.state, notesSpec());
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
         form.box(QStringLiteral("title"))->setText(QStringLiteral("   "));
         form.box(QStringLiteral("reference"))->setText(QStringLiteral("kept"));
         QVERIFY(!await(form.form->save()));
         QVERIFY(writes(session.server).isEmpty());
         QCOMPARE(MessageBar::current(form.form)->text(), message);
         QCOMPARE(form.box(QStringLiteral("reference"))->text(), u"kept"_qs);
+        // The field itself says so, and the keyboard is in it.
+        auto *title = form.form->findChild<FieldInput *>(QStringLiteral("field.title"));
+        QCOMPARE(title->error(), message.section(u": "_qs, 1));
+        QVERIFY(title->findChild<ThemedLabel *>(QStringLiteral("error.title"))->isVisible());
+        QCOMPARE(form.box(QStringLiteral("title"))->property("invalid").toBool(), true);
+        QCOMPARE(QApplication::focusWidget(), form.box(QStringLiteral("title")));
+        QVERIFY(form.form->findChild<FieldInput *>(QStringLiteral("field.reference"))->error().isEmpty());
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("Rent"));
+        QVERIFY(title->error().isEmpty());
+        QCOMPARE(form.box(QStringLiteral("title"))->property("invalid").toBool(), false);
     }
 
     // Sale lines: an empty line is no line, so the required field is empty;
@@ -197,6 +233,7 @@ private Q_SLOTS:
         Q_EMIT contact->activated(1);
         QVERIFY(!await(form.form->save()));
         QCOMPARE(MessageBar::current(form.form)->text(), u"Items: Required"_qs);
+        QCOMPARE(form.form->findChild<FieldInput *>(QStringLiteral("field.lines"))->error(), u"Required"_qs);
         QVERIFY(writes(session.server).isEmpty());
 
         form.box(QStringLiteral("description.0"))->setText(QStringLiteral(" Setup "));
@@ -223,7 +260,7 @@ private Q_SLOTS:
         form.box(QStringLiteral("description.1"))->setText(QStringLiteral("B"));
         form.box(QStringLiteral("price.1"))->setText(QStringLiteral("5"));
         form.box(QStringLiteral("discount_percent.1"))->setText(QStringLiteral("10"));
-        QCOMPARE(editor->total()->text(), u"2,006.00"_qs);
+        QCOMPARE(editor->total()->text(), u"2,005.50"_qs);
         const Json lines = form.form->values().payload(quotesSpec().fields)["lines"];
         QCOMPARE_JSON(lines, Json::parse(R"([{"description":"A","qty":2,"price":1000.5},
                                               {"description":"B","qty":1,"price":5,"discount_percent":10}])"));
@@ -242,6 +279,10 @@ private Q_SLOTS:
         QTest::newRow("account amounts") << int(F::accountLines) << R"([{"amount":10},{"amount":"2.5"},{}])"
                                          << "12.50" << -1;
         QTest::newRow("quantities show none") << int(F::qtyLines) << R"([{"qty":3}])" << "" << -1;
+        // The running total is what the saved document will say.
+        QTest::newRow("sale lines") << int(F::saleLines) << R"([{"qty":1,"price":90},{"price":"37.5"}])" << "127.50" << -1;
+        QTest::newRow("sale lines with a discount")
+            << int(F::saleLines) << R"([{"qty":1,"price":90,"discount_percent":10},{"price":"37.5"}])" << "118.50" << -1;
     }
     void lineTotals()
     {
@@ -281,6 +322,198 @@ private Q_SLOTS:
         FormValues values;
         values.init(*session.state, fields, Json{{"lines", Json::parse(lines.toStdString())}});
         QCOMPARE_JSON(values.payload(fields)["lines"], Json::parse(body.toStdString()));
+    }
+
+    // Numbers in lines come back as they were typed when the lines are drawn
+    // again, and stored ones without a ".0".
+    void lineNumbersShownAsTyped_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("typed");  // empty: nothing typed
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("typed whole") << "{}" << "3" << "3";
+        QTest::newRow("typed with a trailing zero") << "{}" << "12.50" << "12.50";
+        QTest::newRow("typed with a group mark") << "{}" << "1,250" << "1,250";
+        QTest::newRow("stored whole") << R"({"description":"A","qty":3.0})" << "" << "3";
+        QTest::newRow("stored fraction") << R"({"description":"A","qty":12.5})" << "" << "12.5";
+    }
+    void lineNumbersShownAsTyped()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Session session;
+        FormWindow form(*session.state, quotesSpec(),
+                        Json{{"id", 4}, {"lines", Json::array({Json::parse(line.toStdString())})}});
+        if (!typed.isEmpty())
+            form.box(QStringLiteral("qty.0"))->setText(typed);
+        QTest::mouseClick(form.form->findChild<QPushButton *>(QStringLiteral("addLine")), Qt::LeftButton);
+        QTRY_VERIFY(form.box(QStringLiteral("qty.1")));
+        QCOMPARE(form.box(QStringLiteral("qty.0"))->text(), shown);
+    }
+
+    // An item's name in every language is edited and sent in the interface
+    // language, never as the raw object.
+    void itemNamesCopiedInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en") << u"en"_qs << u"Basmati rice 5 kg"_qs;
+        QTest::newRow("ar") << u"ar"_qs << u"أرز بسمتي 5 كغ"_qs;
+    }
+    void itemNamesCopiedInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        Session session("owner", language);
+        FormWindow form(*session.state, quotesSpec(), quoteWithItemLine());
+        QCOMPARE(form.box(QStringLiteral("description.0"))->text(), name);
+        QVERIFY(await(form.form->save()));
+        QCOMPARE_JSON(lastBody(session.server)["lines"][0]["description"], name.toStdString());
+    }
+
+    // Leaving a form with changes asks first, whichever way it is left; the
+    // answer decides, and what was typed stays when the person keeps editing.
+    void leavingWithChangesAsks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("discard");
+        for (const char *way : {"back button", "escape", "cancel", "menu"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, discarded").arg(QLatin1String(way)))) << way << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, kept").arg(QLatin1String(way)))) << way << false;
+        }
+    }
+    void leavingWithChangesAsks()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, discard);
+        Session session;
+        FormWindow form(*session.state, notesSpec(), Json{{"id", 7}, {"title", "Rent"}});
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        QLineEdit *title = form.box(QStringLiteral("title"));
+        title->setFocus();
+        title->setText(QStringLiteral("Rent for May"));
+        std::optional<QCoro::Task<bool>> menuAsked;
+        if (way == u"back button")
+            form.form->findChild<BackButton *>()->click();
+        else if (way == u"escape")
+            QTest::keyClick(title, Qt::Key_Escape);
+        else if (way == u"cancel")
+            form.form->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+        else
+            menuAsked.emplace(form.stack->mayLeave());
+        QTRY_VERIFY(openConfirmation());
+        QCOMPARE(openConfirmation()->windowTitle(), u"Discard changes?"_qs);
+        QCOMPARE(openConfirmation()->defaultButton()->objectName(), u"cancel"_qs);
+        answer(openConfirmation(), discard);
+        if (menuAsked) {
+            QTRY_VERIFY(menuAsked->isReady());
+            QCOMPARE(await(std::move(*menuAsked)), discard);
+            return;  // the menu closes the form itself
+        }
+        if (discard) {
+            QTRY_VERIFY(form.closed.isReady());
+        } else {
+            QTest::qWait(20);
+            QVERIFY(!form.closed.isReady());
+            QCOMPARE(title->text(), u"Rent for May"_qs);
+        }
+        QVERIFY(writes(session.server).isEmpty());
+    }
+
+    // Nothing changed, or a change undone: the form closes without a question.
+    void leavingUnchangedAsksNothing()
+    {
+        Session session;
+        FormWindow form(*session.state, notesSpec(), Json{{"id", 7}, {"title", "Rent"}});
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("Rent!"));
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("Rent"));
+        form.form->findChild<BackButton *>()->click();
+        QTRY_VERIFY(form.closed.isReady());
+        QVERIFY(!openConfirmation());
+    }
+
+    void discardQuestionInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("en") << u"en"_qs << u"Discard changes?"_qs;
+        QTest::newRow("ar") << u"ar"_qs << u"تجاهل التغييرات؟"_qs;
+        QTest::newRow("tr") << u"tr"_qs << u"Değişiklikler silinsin mi?"_qs;
+    }
+    void discardQuestionInEachLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, question);
+        Session session("owner", language);
+        FormWindow form(*session.state, notesSpec());
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("Rent"));
+        form.stack->goBack();
+        QTRY_VERIFY(openConfirmation());
+        QCOMPARE(openConfirmation()->windowTitle(), question);
+        answer(openConfirmation(), true);
+        QTRY_VERIFY(form.closed.isReady());
+    }
+
+    void ctrlSSaves()
+    {
+        Session session;
+        FormWindow form(*session.state, notesSpec());
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        form.box(QStringLiteral("title"))->setFocus();
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("Rent"));
+        QTest::keyClick(form.box(QStringLiteral("title")), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(form.closed.isReady());
+        QCOMPARE(writes(session.server).size(), 1);
+        QCOMPARE_JSON(lastBody(session.server)["title"], "Rent");
+    }
+
+    // A second press of either "Save", or Ctrl+S, while the first save runs
+    // sends nothing.
+    void secondSaveWhileSavingSendsNothing()
+    {
+        Session session;
+        ScriptedReply slow = ScriptedReply::json("{}");
+        slow.delay = std::chrono::milliseconds(300);
+        session.reply(slow);
+        FormWindow form(*session.state, notesSpec());
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        form.box(QStringLiteral("title"))->setFocus();
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("Rent"));
+        auto *save = form.form->findChild<QPushButton *>(QStringLiteral("save"));
+        auto *saveBottom = form.form->findChild<QPushButton *>(QStringLiteral("saveBottom"));
+        save->click();
+        QTRY_COMPARE(writes(session.server).size(), 1);
+        QVERIFY(form.form->saving());
+        QVERIFY(!save->isEnabled() && !saveBottom->isEnabled());
+        saveBottom->click();
+        QTest::keyClick(form.box(QStringLiteral("title")), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!await(form.form->save()));
+        QTRY_VERIFY(form.closed.isReady());
+        QTest::qWait(50);
+        QCOMPARE(writes(session.server).size(), 1);
+    }
+
+    // "Add line" puts the keyboard in the new line, and Tab goes through the
+    // lines in the order they are drawn, then to "Add line".
+    void addLineFocusAndTabOrder()
+    {
+        Session session;
+        session.putRows(QStringLiteral("items"), {Json{{"id", 5}, {"name", "Rice"}}});
+        FormWindow form(*session.state, quotesSpec());
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        auto *add = form.form->findChild<QPushButton *>(QStringLiteral("addLine"));
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Space);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"item_id.1"_qs);
+        // The cards drawn before are on their way out.
+        QTRY_COMPARE(form.form->findChildren<QWidget *>(QStringLiteral("item_id.0")).size(), 1);
+        auto *first = form.form->findChild<QWidget *>(QStringLiteral("item_id.0"));
+        QCOMPARE(tabOrder(form.form, first, add),
+                 QStringList({"item_id.0", "removeLine.0", "description.0", "qty.0", "price.0", "discount_percent.0",
+                              "item_id.1", "removeLine.1", "description.1", "qty.1", "price.1", "discount_percent.1",
+                              "addLine"}));
     }
 
     void onlyCreateFieldsOnlyWhenCreating()

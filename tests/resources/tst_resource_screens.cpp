@@ -7,6 +7,7 @@
 #include "components/panel.h"
 #include "components/status.h"
 #include "components/ui.h"
+#include "confirmations.h"
 #include "look.h"
 #include "screens/resource_specs/sales_specs.h"
 #include "screens/resources/ref_source.h"
@@ -68,26 +69,42 @@ QStringList shownNumbers(ResourceListScreen *list)
     return numbers;
 }
 
-// The confirmation that is open, if one is.
-QMessageBox *openConfirmation()
-{
-    for (QWidget *widget : QApplication::allWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
-            return box;
-    return nullptr;
-}
-
-// Answers it with the action's own button or with Cancel.
-void answer(QMessageBox *box, bool proceed)
-{
-    for (QAbstractButton *button : box->buttons())
-        if (proceed ? button->objectName() == u"proceed" : box->buttonRole(button) == QMessageBox::RejectRole)
-            return button->click();
-}
-
 QPushButton *button(QWidget *in, const QString &name)
 {
     return in->findChild<QPushButton *>(name);
+}
+
+// Opens `page` on the stack as a screen does; the outcome fills in when it
+// closes. Shared with the waiter, which may outlive the test when the page
+// stays open.
+std::shared_ptr<std::optional<QVariant>> opened(PageStack *stack, QWidget *page)
+{
+    const auto outcome = std::make_shared<std::optional<QVariant>>();
+    [](PageStack *stack, QWidget *page, std::shared_ptr<std::optional<QVariant>> outcome) -> QCoro::Task<> {
+        *outcome = co_await stack->push(page);
+    }(stack, page, outcome);
+    return outcome;
+}
+
+// The service answers writes slowly, as on a poor link.
+ScriptedReply slowly(ScriptedReply reply)
+{
+    reply.delay = std::chrono::milliseconds(300);
+    return reply;
+}
+
+// A kind with one collection action, as the catalogues write them.
+const ResourceSpec &recountSpec()
+{
+    static const ResourceSpec spec{
+        .path = QStringLiteral("memos"),
+        .label = "Memos",
+        .icon = QStringLiteral("note"),
+        .title = [](const AppState &, const Json &row) { return json::text(row["title"]); },
+        .canCreate = true,
+        .listActions = {{.path = QStringLiteral("memos/recount"), .label = "Recount", .icon = QStringLiteral("refresh")}},
+    };
+    return spec;
 }
 
 } // namespace
@@ -347,16 +364,14 @@ private Q_SLOTS:
         });
         auto *detail = new ResourceDetailScreen(*session.state, quotesSpec(), row);
         Screen screen(new QWidget);
-        // Shared with the waiter, which may outlive this function when the page stays open.
-        const auto outcome = std::make_shared<std::optional<QVariant>>();
-        auto waiter = [](PageStack *stack, QWidget *page, std::shared_ptr<std::optional<QVariant>> outcome) -> QCoro::Task<> {
-            *outcome = co_await stack->push(page);
-        }(screen.stack, detail, outcome);
+        const auto outcome = opened(screen.stack, detail);
         QPointer<ResourceDetailScreen> guard(detail);
         QTRY_COMPARE(detail->loader()->state(), Loader::State::Loaded);
         button(detail, QStringLiteral("delete"))->click();
         QTRY_VERIFY(openConfirmation());
-        QCOMPARE(openConfirmation()->text(), u"Do you want to: Delete?"_qs);
+        // It names what goes, and Enter keeps it.
+        QCOMPARE(openConfirmation()->text().remove(QChar(0x2066)).remove(QChar(0x2069)), u"Delete quotation QT-005?"_qs);
+        QCOMPARE(openConfirmation()->defaultButton()->objectName(), u"cancel"_qs);
         answer(openConfirmation(), true);
         QTRY_COMPARE(writes(session.server).size(), 1);
         QCOMPARE(writes(session.server).first().method, QByteArray("DELETE"));
@@ -369,6 +384,82 @@ private Q_SLOTS:
             QVERIFY(!outcome->has_value());
             QVERIFY(guard);
         }
+    }
+
+    // On a slow link a second press while a record's request runs sends
+    // nothing: every button that sends a request waits for it.
+    void secondPressWhileBusySendsNothing_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("action sent at once") << "action.Mark sent" << false;
+        QTest::newRow("action asked first") << "action.Convert to invoice" << true;
+        QTest::newRow("delete") << "delete" << true;
+    }
+    void secondPressWhileBusySendsNothing()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, asks);
+        Session session;
+        const Json row = quote(5);
+        session.script([row](const RecordedRequest &request) {
+            const ScriptedReply reply = ScriptedReply::json(json::encode(row));
+            return request.method == "GET" ? reply : slowly(reply);
+        });
+        auto *detail = new ResourceDetailScreen(*session.state, quotesSpec(), row);
+        Screen screen(new QWidget);
+        const auto outcome = opened(screen.stack, detail);
+        QTRY_COMPARE(detail->loader()->state(), Loader::State::Loaded);
+        const QStringList senders{"edit", "delete", "action.Mark sent", "action.Convert to invoice"};
+        for (const QString &name : senders)
+            QVERIFY2(button(detail, name) && button(detail, name)->isEnabled(), qPrintable(name));
+
+        QPushButton *first = button(detail, pressed);
+        first->click();
+        if (asks) {
+            QTRY_VERIFY(openConfirmation());
+            answer(openConfirmation(), true);
+        }
+        QTRY_COMPARE(writes(session.server).size(), 1);
+        for (const QString &name : senders)
+            QVERIFY2(!button(detail, name)->isEnabled(), qPrintable(name));
+        QTest::mouseClick(first, Qt::LeftButton);
+        first->click();
+        // Nor does anything that reaches the actions without their buttons.
+        QVERIFY(!await(detail->runRowAction(quotesSpec().actions[1])));
+        QVERIFY(!openConfirmation());
+
+        if (pressed == u"delete") {
+            QTRY_VERIFY(outcome->has_value());
+        } else {
+            QTRY_VERIFY(!detail->busy());
+            QTRY_COMPARE(detail->loader()->state(), Loader::State::Loaded);
+            QVERIFY(button(detail, QStringLiteral("edit"))->isEnabled());
+        }
+        QTest::qWait(50);
+        QCOMPARE(writes(session.server).size(), 1);
+    }
+
+    void secondListActionPressSendsNothing()
+    {
+        Session session;
+        session.script([](const RecordedRequest &request) {
+            const ScriptedReply reply = ScriptedReply::json("[]");
+            return request.method == "GET" ? reply : slowly(reply);
+        });
+        Screen screen(new ResourceListScreen(*session.state, recountSpec()));
+        ResourceListScreen *list = loadedList(screen);
+        QPushButton *recount = button(list, QStringLiteral("listAction.memos/recount"));
+        recount->click();
+        QTRY_COMPARE(writes(session.server).size(), 1);
+        QVERIFY(!recount->isEnabled());
+        QVERIFY(!button(list, QStringLiteral("create"))->isEnabled());
+        recount->click();
+        QTRY_VERIFY(recount->isEnabled());
+        QVERIFY(button(list, QStringLiteral("create"))->isEnabled());
+        QTest::qWait(50);
+        QCOMPARE(writes(session.server).size(), 1);
+        QCOMPARE(writes(session.server).first().url.path(), u"/api/v1/memos/recount"_qs);
     }
 
     void cancellingAConfirmationSendsNothing()
@@ -409,6 +500,30 @@ private Q_SLOTS:
         QString shownText = displayText(*session.state, field, Json::parse(value.toStdString()));
         shownText.remove(QChar(0x2066)).remove(QChar(0x2069));
         QCOMPARE(shownText, text);
+    }
+
+    // A line's description may be an item's name in every language: it shows
+    // in the interface language, and its figures keep their order in Arabic.
+    void linesTableShowsTranslatedNames_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << u"en"_qs << u"Basmati rice 5 kg"_qs;
+        QTest::newRow("ar") << u"ar"_qs << u"أرز بسمتي 5 كغ"_qs;
+    }
+    void linesTableShowsTranslatedNames()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        Session session("owner", language);
+        const Json lines = Json::parse(R"([{"item_id":5,"qty":2,"price":150,
+            "description":{"ar":"أرز بسمتي 5 كغ","en":"Basmati rice 5 kg","tr":"Basmati pirinç 5 kg"}}])");
+        LinesTable table(*session.state, F::saleLines, lines);
+        QStringList texts;
+        for (ThemedLabel *label : table.findChildren<ThemedLabel *>())
+            texts << label->text();
+        const auto isolated = [](const QString &text) -> QString { return QChar(0x2066) + text + QChar(0x2069); };
+        QCOMPARE(texts, QStringList({title, isolated(u"2 × 150.00"_qs), isolated(u"300.00"_qs)}));
     }
 
     void referenceValueFromTheEmbeddedRecord()

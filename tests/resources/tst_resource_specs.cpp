@@ -226,31 +226,36 @@ private Q_SLOTS:
         QVERIFY(end.required && !end.initial);
     }
 
+    // Dates, phones and figures in row texts are isolated left to right, so
+    // an Arabic subtitle does not read 2027-01-08 as 08-01-2027.
     void rowTexts()
     {
         Session session;
         const AppState &state = *session.state;
+        const auto isolated = [](const QString &text) -> QString { return QChar(0x2066) + text + QChar(0x2069); };
         const Json quote = Json::parse(R"({"number":"QT-1","contact":{"name":{"en":"Salma"}},"date":"2026-03-01T10:00:00Z",
             "valid_until":"2026-03-31","total":"1250.5","currency":"USD","status":"sent"})");
         QCOMPARE(quotesSpec().title(state, quote), u"QT-1 · Salma"_qs);
-        QCOMPARE(quotesSpec().subtitle(state, quote), u"2026-03-01 · Valid until 2026-03-31"_qs);
+        QCOMPARE(quotesSpec().subtitle(state, quote), isolated(u"2026-03-01"_qs) + u" · Valid until "_qs + isolated(u"2026-03-31"_qs));
         QCOMPARE(quotesSpec().amount(state, quote), u"1,250.50 USD"_qs);
 
         const Json schedule{{"name", "Rent"}, {"interval", "fortnightly"}, {"next_date", "2026-04-01"}};
-        QCOMPARE(recurringSpec().subtitle(state, schedule), u"fortnightly · Next date: 2026-04-01"_qs);
+        QCOMPARE(recurringSpec().subtitle(state, schedule), u"fortnightly · Next date: "_qs + isolated(u"2026-04-01"_qs));
         QCOMPARE(recurringSpec().amount(state, schedule), u"0×"_qs);
         QCOMPARE(recurringSpec().status(schedule).value_or(QString()), u"inactive"_qs);
         QCOMPARE(recurringSpec().status(Json{{"is_active", 1}}).value_or(QString()), u"active"_qs);
 
         const Json contract{{"title", "Care"}, {"start_date", "2026-01-01"}};
-        QCOMPARE(contractsSpec().subtitle(state, contract), u"2026-01-01 → …"_qs);
+        QCOMPARE(contractsSpec().subtitle(state, contract), isolated(u"2026-01-01 → …"_qs));
 
         QCOMPARE(incomesSpec().title(state, Json{{"number", "INC-2"}, {"notes", "Rent"}}), u"INC-2 · Rent"_qs);
         QCOMPARE(incomesSpec().title(state, Json{{"number", "INC-2"}}), u"INC-2"_qs);
 
         const Json person{{"code", "S1"}, {"name", {{"en", "Omar"}}}, {"commission_rate", 2.5}, {"is_active", true}};
         QCOMPARE(salespeopleSpec().title(state, person), u"S1 · Omar"_qs);
-        QCOMPARE(salespeopleSpec().subtitle(state, person), u"Commission rate %: 2.5%"_qs);
+        QCOMPARE(salespeopleSpec().subtitle(state, person), u"Commission rate %: "_qs + isolated(u"2.5%"_qs));
+        QCOMPARE(salespeopleSpec().subtitle(state, Json{{"phone", "+90 555"}, {"commission_rate", 3}}),
+                 isolated(u"+90 555"_qs) + u" · Commission rate %: "_qs + isolated(u"3%"_qs));
         QVERIFY(!salespeopleSpec().status(person));
         QCOMPARE(salespeopleSpec().status(Json{{"is_active", false}}).value_or(QString()), u"inactive"_qs);
     }

@@ -5,6 +5,7 @@
 #include "components/dialogs.h"
 #include "components/page.h"
 #include "components/page_stack.h"
+#include "components/pending.h"
 #include "l10n/language_catalog.h"
 #include "support/await.h"
 #include "theme/fonts.h"
@@ -105,6 +106,32 @@ QCoro::Task<QVariant> openFormThenPicker(PageStack *stack, QStringList *order)
     co_return saved;
 }
 
+// A page holding unsaved work: it answers whether it may close when the test
+// says so, and counts the questions.
+class GuardedPage : public QWidget, public LeaveGuard {
+public:
+    explicit GuardedPage(const QString &name)
+    {
+        setObjectName(name);
+        auto *column = new QVBoxLayout(this);
+        column->addWidget(page(name + u"Page"_qs));
+    }
+
+    QCoro::Task<bool> confirmLeave() override
+    {
+        ++asked;
+        _answer = Pending<bool>();
+        co_return co_await *_answer;
+    }
+
+    void answer(bool agreed) { _answer->resolve(agreed); }
+
+    int asked = 0;
+
+private:
+    std::optional<Pending<bool>> _answer;
+};
+
 } // namespace
 
 class TestPageStack : public QObject {
@@ -120,6 +147,9 @@ private Q_SLOTS:
     void backButtonFollowsTheStack();
     void goingBackGivesTheDeclaredResult();
     void newRootClosesEveryPage();
+    void goingBackAsksAGuardedPage_data();
+    void goingBackAsksAGuardedPage();
+    void mayLeaveAsksFromTheTop();
     void focusReturnsWhereItWas();
     void dialogResolvesWithItsCode_data();
     void dialogResolvesWithItsCode();
@@ -281,6 +311,73 @@ void TestPageStack::newRootClosesEveryPage()
     QCOMPARE(shell.stack->depth(), 1);
     QCOMPARE(shell.stack->currentPage()->objectName(), u"reports"_qs);
     QTRY_VERIFY(oldRoot.isNull());
+}
+
+void TestPageStack::goingBackAsksAGuardedPage_data()
+{
+    QTest::addColumn<bool>("agreed");
+    QTest::newRow("agreed: closes with its back result") << true;
+    QTest::newRow("refused: stays open") << false;
+}
+
+void TestPageStack::goingBackAsksAGuardedPage()
+{
+    QFETCH(bool, agreed);
+    Shell shell;
+    auto *form = new GuardedPage(u"form"_qs);
+    const QPointer<GuardedPage> alive(form);
+    const auto closed = start(shell.stack->push(form));
+    shell.stack->setBackResult(form, u"back"_qs);
+    shell.stack->goBack();
+    QCOMPARE(form->asked, 1);
+    // A second Back while the question is open asks nothing more.
+    shell.stack->goBack();
+    QCOMPARE(form->asked, 1);
+    QCOMPARE(shell.stack->depth(), 2);
+    form->answer(agreed);
+    if (agreed) {
+        QTRY_VERIFY(closed->done);
+        QCOMPARE(closed->value->toString(), u"back"_qs);
+        QCOMPARE(shell.stack->depth(), 1);
+        return;
+    }
+    QTest::qWait(20);
+    QVERIFY(!closed->done);
+    QVERIFY(alive);
+    QCOMPARE(shell.stack->currentPage(), form);
+    shell.stack->goBack();  // and it asks again next time
+    QCOMPARE(form->asked, 2);
+    form->answer(true);
+    QTRY_VERIFY(closed->done);
+}
+
+// The menu asks every open page before it replaces them, the top one first,
+// and stops at the first that refuses.
+void TestPageStack::mayLeaveAsksFromTheTop()
+{
+    Shell shell;
+    auto *lower = new GuardedPage(u"lower"_qs);
+    auto *upper = new GuardedPage(u"upper"_qs);
+    start(shell.stack->push(lower));
+    start(shell.stack->push(page(u"plain"_qs)));
+    start(shell.stack->push(upper));
+    auto refused = start(shell.stack->mayLeave());
+    QCOMPARE(upper->asked, 1);
+    QCOMPARE(lower->asked, 0);
+    upper->answer(false);
+    QTRY_VERIFY(refused->done);
+    QCOMPARE(*refused->value, false);
+    QCOMPARE(lower->asked, 0);
+
+    auto agreed = start(shell.stack->mayLeave());
+    upper->answer(true);
+    QTRY_COMPARE(lower->asked, 1);
+    QVERIFY(!agreed->done);
+    lower->answer(true);
+    QTRY_VERIFY(agreed->done);
+    QCOMPARE(*agreed->value, true);
+    // Asking closes nothing: the menu replaces the pages itself.
+    QCOMPARE(shell.stack->depth(), 4);
 }
 
 void TestPageStack::focusReturnsWhereItWas()

@@ -98,6 +98,7 @@ struct ActionSpec {
 struct ResourceSpec {
     QString path{};
     const char *label = nullptr;
+    const char *one = nullptr;  // one record, in a question about it ("quotation"); absent: the title alone
     QString icon{};
     RowText title{};
     RowText subtitle{};

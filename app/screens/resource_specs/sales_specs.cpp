@@ -1,5 +1,6 @@
 #include "sales_specs.h"
 
+#include "components/ui.h"
 #include "core/app_state.h"
 #include "core/format.h"
 
@@ -10,6 +11,13 @@ namespace {
 QString member(const Json &row, const char *key)
 {
     return json::text(json::member(row, key));
+}
+
+// Dates, phones and figures inside a row text keep their own order in
+// Arabic; a missing one stays empty, so joined() leaves it out.
+QString isolated(const QString &text)
+{
+    return text.isEmpty() ? text : ltr(text);
 }
 
 // Row texts join their present parts with " · ".
@@ -58,14 +66,15 @@ public:
         return {
             .path = QStringLiteral("quotes"),
             .label = QT_TR_NOOP("Quotations"),
+            .one = QT_TR_NOOP("quotation"),
             .icon = QStringLiteral("request_quote"),
             .title = [](const AppState &state, const Json &row) -> QString {
                 return joined({member(row, "number"), _contactName(state, row)});
             },
             .subtitle = [](const AppState &, const Json &row) -> QString {
                 const Json &validUntil = json::member(row, "valid_until");
-                return joined({_d(json::member(row, "date")),
-                               validUntil.is_null() ? QString() : tr("Valid until") + QStringLiteral(" ") + _d(validUntil)});
+                return joined({isolated(_d(json::member(row, "date"))),
+                               validUntil.is_null() ? QString() : tr("Valid until") + QStringLiteral(" ") + isolated(_d(validUntil))});
             },
             .amount = _amount,
             .status = _rowStatus,
@@ -119,12 +128,13 @@ public:
         return {
             .path = QStringLiteral("recurring-invoices"),
             .label = QT_TR_NOOP("Recurring invoices"),
+            .one = QT_TR_NOOP("recurring invoice"),
             .icon = QStringLiteral("event_repeat"),
             .title = [](const AppState &state, const Json &row) -> QString { return state.t(json::member(row, "name")); },
             .subtitle = [interval](const AppState &, const Json &row) -> QString {
                 const Json &value = json::member(row, "interval");
                 return interval.optionLabel(value).value_or(json::text(value)) + QStringLiteral(" · ")
-                       + tr("Next date") + QStringLiteral(": ") + _d(json::member(row, "next_date"));
+                       + tr("Next date") + QStringLiteral(": ") + isolated(_d(json::member(row, "next_date")));
             },
             .amount = [](const AppState &, const Json &row) -> QString {
                 const Json &count = json::member(row, "generated_count");
@@ -175,12 +185,13 @@ public:
         return {
             .path = QStringLiteral("contracts"),
             .label = QT_TR_NOOP("Contracts"),
+            .one = QT_TR_NOOP("contract"),
             .icon = QStringLiteral("handshake"),
             .title = [](const AppState &state, const Json &row) -> QString { return state.t(json::member(row, "title")); },
             .subtitle = [](const AppState &state, const Json &row) -> QString {
                 const QString end = _d(json::member(row, "end_date"));
-                return joined({_contactName(state, row), _d(json::member(row, "start_date")) + QStringLiteral(" → ")
-                                                             + (end.isEmpty() ? QStringLiteral("…") : end)});
+                return joined({_contactName(state, row), isolated(_d(json::member(row, "start_date")) + QStringLiteral(" → ")
+                                                                 + (end.isEmpty() ? QStringLiteral("…") : end))});
             },
             .amount = _amount,
             .status = _rowStatus,
@@ -250,13 +261,14 @@ public:
         return {
             .path = QStringLiteral("salespeople"),
             .label = QT_TR_NOOP("Salespeople"),
+            .one = QT_TR_NOOP("salesperson"),
             .icon = QStringLiteral("badge"),
             .title = [](const AppState &state, const Json &row) -> QString {
                 return joined({member(row, "code"), state.t(json::member(row, "name"))});
             },
             .subtitle = [](const AppState &, const Json &row) -> QString {
-                return joined({member(row, "phone"), tr("Commission rate %") + QStringLiteral(": ")
-                                                         + qty(json::member(row, "commission_rate")) + QStringLiteral("%")});
+                return joined({isolated(member(row, "phone")), tr("Commission rate %") + QStringLiteral(": ")
+                                                              + isolated(qty(json::member(row, "commission_rate")) + QStringLiteral("%"))});
             },
             .status = [](const Json &row) -> std::optional<QString> {
                 if (json::member(row, "is_active") == false)

@@ -8,7 +8,6 @@
 #include "field_input.h"
 #include "resource_page.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,28 +18,20 @@ struct Tr {
     Q_DECLARE_TR_FUNCTIONS(Actions)
 };
 
-QCoro::Task<bool> confirmed(QWidget *context, QString label)
-{
-    auto *box = new QMessageBox(QMessageBox::Question, label, confirmationQuestion(label), QMessageBox::NoButton,
-                                context);
-    box->setObjectName(QStringLiteral("confirmAction"));
-    box->addButton(QMessageBox::Cancel);
-    QPushButton *proceed = box->addButton(label, QMessageBox::AcceptRole);
-    proceed->setObjectName(QStringLiteral("proceed"));
-    const QPointer<QMessageBox> guard(box);
-    co_await openDialog(box);
-    if (!guard)
-        co_return false;
-    const bool yes = box->clickedButton() == proceed;
-    box->deleteLater();
-    co_return yes;
-}
-
 } // namespace
 
 QString confirmationQuestion(const QString &label)
 {
     return Tr::tr("Do you want to: %1?").arg(label);
+}
+
+QString deletionQuestion(const AppState &state, const ResourceSpec &spec, const Json &row)
+{
+    const QString number = json::text(json::member(row, "number"));
+    const QString name = ltr(number.isEmpty() ? spec.title(state, row) : number);
+    if (!spec.one)
+        return Tr::tr("Delete %1?").arg(name);
+    return Tr::tr("Delete %1 %2?").arg(shown(spec.one), name);
 }
 
 PromptSheet::PromptSheet(AppState &state, const QString &title, const QList<FieldSpec> &fields, QWidget *parent)
@@ -50,8 +41,10 @@ PromptSheet::PromptSheet(AppState &state, const QString &title, const QList<Fiel
     _values.init(state, _fields);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new SectionTitle(title));
-    for (const FieldSpec &field : _fields)
-        layout->addWidget(new FieldInput(state, field, _values));
+    for (const FieldSpec &field : _fields) {
+        _inputs << new FieldInput(state, field, _values);
+        layout->addWidget(_inputs.last());
+    }
     auto *send = pageButton(QStringLiteral("submit"), title, QStringLiteral("check"), ButtonLook::Filled);
     connect(send, &QPushButton::clicked, this, &PromptSheet::submit);
     layout->addWidget(send);
@@ -59,7 +52,7 @@ PromptSheet::PromptSheet(AppState &state, const QString &title, const QList<Fiel
 
 void PromptSheet::submit()
 {
-    if (const FieldSpec *field = _values.missing(_fields)) {
+    if (const FieldSpec *field = markMissing(_values, _fields, _inputs)) {
         showError(this, shown(field->label) + QStringLiteral(": ") + Tr::tr("Required"));
         return;
     }
@@ -86,7 +79,9 @@ QCoro::Task<bool> runAction(QWidget *context, AppState &state, ActionSpec action
             if (!value.is_null())
                 body[key] = value;
     } else if (action.confirm || action.danger) {
-        const bool yes = co_await confirmed(context, label);
+        Confirmation question{.title = label, .question = confirmationQuestion(label), .proceed = label,
+                              .danger = action.danger};
+        const bool yes = co_await confirm(context, std::move(question));
         if (!guard || !yes)
             co_return false;
     }

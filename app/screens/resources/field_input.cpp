@@ -60,6 +60,7 @@ QCoro::Task<> RefPicker::_load(Json value)
     _loading = false;
     _spinner->hide();
     setEnabled(true);
+    Q_EMIT loaded();
 }
 
 QString FieldInput::labelFor(const FieldSpec &field)
@@ -68,7 +69,7 @@ QString FieldInput::labelFor(const FieldSpec &field)
 }
 
 FieldInput::FieldInput(AppState &state, const FieldSpec &field, FormValues &values, QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), _error(new ThemedLabel({}, {.color = &ThemeColors::error, .size = 12}))
 {
     setObjectName(u"field." + field.key);
     auto *layout = new QVBoxLayout(this);
@@ -78,6 +79,60 @@ FieldInput::FieldInput(AppState &state, const FieldSpec &field, FormValues &valu
         && field.kind != F::translatedLong)
         layout->addWidget(new ThemedLabel(labelFor(field), {.color = &ThemeColors::muted, .size = 13}));
     layout->addWidget(_input(state, field, values));
+    _error->setObjectName(u"error." + field.key);
+    _error->setWordWrap(true);
+    _error->hide();
+    layout->addWidget(_error);
+}
+
+void FieldInput::setError(const QString &error)
+{
+    _error->setText(error);
+    _error->setVisible(!error.isEmpty());
+    _outline(!error.isEmpty());
+    if (error.isEmpty())
+        return;
+    const auto clear = [this] { setError({}); };
+    for (auto *box : findChildren<QLineEdit *>())
+        connect(box, &QLineEdit::textChanged, this, clear, Qt::SingleShotConnection);
+    for (auto *box : findChildren<QPlainTextEdit *>())
+        connect(box, &QPlainTextEdit::textChanged, this, clear, Qt::SingleShotConnection);
+    for (auto *box : findChildren<QComboBox *>())
+        connect(box, &QComboBox::activated, this, clear, Qt::SingleShotConnection);
+}
+
+QString FieldInput::error() const
+{
+    return _error->text();
+}
+
+void FieldInput::_outline(bool invalid)
+{
+    // A lines editor says it under its lines; its many boxes stay as they are.
+    if (findChild<LinesEditor *>())
+        return;
+    for (QWidget *box : findChildren<QWidget *>()) {
+        if (!qobject_cast<QLineEdit *>(box) && !qobject_cast<QPlainTextEdit *>(box) && !qobject_cast<QComboBox *>(box))
+            continue;
+        box->setProperty("invalid", invalid);
+        // The style sheet reads the property only when the style is applied again.
+        box->style()->unpolish(box);
+        box->style()->polish(box);
+    }
+}
+
+const FieldSpec *markMissing(const FormValues &values, const QList<FieldSpec> &fields,
+                             const QList<FieldInput *> &inputs)
+{
+    const QList<const FieldSpec *> missing = values.missingFields(fields);
+    for (qsizetype index = 0; index < fields.size() && index < inputs.size(); ++index)
+        inputs[index]->setError(missing.contains(&fields[index]) ? FormValues::tr("Required") : QString());
+    if (missing.isEmpty())
+        return nullptr;
+    const qsizetype first = missing.first() - fields.constData();
+    if (first < inputs.size())
+        focusFirstIn(inputs[first]);
+    return missing.first();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 class AppState;
 class QLineEdit;
+class ThemedLabel;
 
 // A drop-down of the rows a reference offers: "—" first, then each row's
 // label; it loads them itself and shows a small spinner meanwhile.
@@ -21,6 +22,10 @@ public:
               std::function<void(const Json &value)> onChanged, QWidget *parent = nullptr);
 
     bool loading() const { return _loading; }
+
+Q_SIGNALS:
+    // The choices are in (or failed to load); the picker takes input now.
+    void loaded();
 
 private:
     QCoro::Task<> _load(Json value);
@@ -42,6 +47,20 @@ public:
     // The label shown over the input: " *" after required ones.
     static QString labelFor(const FieldSpec &field);
 
+    // Shows an error ("Required") under the input and outlines its boxes in
+    // red; an empty text clears it. It also clears once the person changes
+    // the field.
+    void setError(const QString &error);
+    QString error() const;
+
 private:
     QWidget *_input(AppState &state, const FieldSpec &field, FormValues &values);
+    void _outline(bool invalid);
+
+    ThemedLabel *_error;
 };
+
+// Marks each required field of `inputs` that is empty, clears the others, and
+// puts the keyboard in the first marked one, which it returns (or nothing).
+const FieldSpec *markMissing(const FormValues &values, const QList<FieldSpec> &fields,
+                             const QList<FieldInput *> &inputs);

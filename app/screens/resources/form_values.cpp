@@ -59,9 +59,16 @@ void FormValues::init(const AppState &state, const QList<FieldSpec> &fields, con
         case F::journalLines: {
             Json lines = Json::array();
             if (value.is_array())
-                for (const Json &line : value)
-                    if (line.is_object())
-                        lines.push_back(line);
+                for (Json line : value) {
+                    if (!line.is_object())
+                        continue;
+                    // A line's text may be an item's name in every language:
+                    // the form edits and sends it in the interface language.
+                    for (const char *key : {"description", "memo"})
+                        if (json::member(line, key).is_object())
+                            line[key] = state.t(line[key]);
+                    lines.push_back(std::move(line));
+                }
             if (lines.empty())
                 lines.push_back(Json::object());
             _values[field.key] = lines;
@@ -93,6 +100,13 @@ Json FormValues::payload(const QList<FieldSpec> &fields) const
 
 const FieldSpec *FormValues::missing(const QList<FieldSpec> &fields) const
 {
+    const QList<const FieldSpec *> all = missingFields(fields);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+QList<const FieldSpec *> FormValues::missingFields(const QList<FieldSpec> &fields) const
+{
+    QList<const FieldSpec *> all;
     for (const FieldSpec &field : fields) {
         if (!field.required)
             continue;
@@ -104,9 +118,9 @@ const FieldSpec *FormValues::missing(const QList<FieldSpec> &fields) const
         }
         if (value.is_null() || (value.is_string() && value.get_ref<const std::string &>().empty())
             || ((value.is_array() || value.is_object()) && value.empty()))
-            return &field;
+            all << &field;
     }
-    return nullptr;
+    return all;
 }
 
 Json FormValues::_bodyValue(const FieldSpec &field) const

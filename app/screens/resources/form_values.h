@@ -28,7 +28,9 @@ public:
     void init(const AppState &state, const QList<FieldSpec> &fields, const std::optional<Json> &row = std::nullopt);
     // Field key to body value, null for nothing. Throws NumberFormatError.
     Json payload(const QList<FieldSpec> &fields) const;
-    // The first required field whose body value is empty.
+    // The required fields whose body value is empty, in order, pointing into `fields`.
+    QList<const FieldSpec *> missingFields(const QList<FieldSpec> &fields) const;
+    // The first of them.
     const FieldSpec *missing(const QList<FieldSpec> &fields) const;
     // The editable text of a text key ("name", "name.en"), created empty.
     QString &c(const QString &textKey) { return _texts[textKey]; }

@@ -1,6 +1,7 @@
 #include "lines_editor.h"
 
 #include "components/ui.h"
+#include "core/app_state.h"
 #include "core/format.h"
 #include "field_input.h"
 #include "form_values.h"
@@ -37,7 +38,9 @@ LinesTotal linesTotal(F kind, const Json &lines)
     double sum = 0, debit = 0, credit = 0;
     for (const Json &line : lines) {
         const Json &quantity = json::member(line, "qty");
+        // The discount counts here as it does in the saved document.
         sum += kind == F::saleLines ? (quantity.is_null() ? 1 : number(line, "qty")) * number(line, "price")
+                                          * (1 - number(line, "discount_percent") / 100)
                                     : number(line, "amount");
         debit += number(line, "debit");
         credit += number(line, "credit");
@@ -56,22 +59,26 @@ LinesTotal linesTotal(F kind, const Json &lines)
 LinesEditor::LinesEditor(AppState &state, F kind, const QString &label, Json lines,
                          std::function<void(const Json &)> onChanged, QWidget *parent)
     : QWidget(parent), _state(state), _kind(kind), _lines(lines.is_array() ? std::move(lines) : Json::array()),
-      _onChanged(std::move(onChanged)), _cards(new QVBoxLayout), _total(new ThemedLabel({}, {.weight = 700}))
+      _onChanged(std::move(onChanged)), _cards(new QVBoxLayout), _add(new QPushButton(Tr::tr("Add line"))),
+      _total(new ThemedLabel({}, {.weight = 700}))
 {
     if (_lines.empty())
         _lines.push_back(Json::object());
+    _typed.resize(qsizetype(_lines.size()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SectionTitle(label));
     layout->addLayout(_cards);
     auto *footer = new QHBoxLayout;
-    auto *add = new QPushButton(Tr::tr("Add line"));
+    auto *add = _add;
     add->setObjectName(QStringLiteral("addLine"));
     add->setIcon(QIcon());
     connect(add, &QPushButton::clicked, this, [this] {
         _lines.push_back(Json::object());
+        _typed.append(QHash<QByteArray, QString>());
         _onChanged(_lines);
         _rebuild();
+        _focusLine(_cards->count() - 1);
     });
     footer->addWidget(add);
     footer->addStretch();
@@ -89,9 +96,38 @@ void LinesEditor::_rebuild()
         item->widget()->deleteLater();
         delete item;
     }
+    QList<QWidget *> order;
     for (int index = 0; index < int(_lines.size()); ++index)
-        _cards->addWidget(_card(index));
+        _cards->addWidget(_card(index, order));
+    // New cards join the window's Tab chain at its end; put them back between
+    // what comes before the editor and "Add line", in the order they are drawn.
+    QWidget *previous = _focusableBefore();
+    for (QWidget *input : std::as_const(order)) {
+        if (previous)
+            setTabOrder(previous, input);
+        previous = input;
+    }
+    setTabOrder(previous, _add);
     _showTotal();
+}
+
+QWidget *LinesEditor::_focusableBefore() const
+{
+    for (QWidget *before = previousInFocusChain(); before != this; before = before->previousInFocusChain())
+        if (before->focusPolicy() != Qt::NoFocus && !isAncestorOf(before))
+            return before;
+    return nullptr;  // nothing takes the focus before the editor in its window
+}
+
+void LinesEditor::_focusLine(int index)
+{
+    QWidget *card = _cards->itemAt(index)->widget();
+    // The picker that opens a line stays disabled until its choices are in.
+    if (auto *picker = card->findChild<RefPicker *>(); picker && picker->loading())
+        connect(picker, &RefPicker::loaded, picker, [picker] { picker->setFocus(Qt::TabFocusReason); },
+                Qt::SingleShotConnection);
+    else
+        focusFirstIn(card);
 }
 
 void LinesEditor::_showTotal()
@@ -118,12 +154,17 @@ void LinesEditor::_store(int index, const char *key, Json value, bool totals)
 
 QWidget *LinesEditor::_numberBox(int index, const char *key, const QString &label)
 {
-    auto *box = new QLineEdit(json::text(json::member(_lines[size_t(index)], key)));
+    // What the person typed comes back as typed ("3", "12.50"), not as the
+    // number read from it.
+    const Json &stored = json::member(_lines[size_t(index)], key);
+    const QString shownText = _typed[index].value(key, stored.is_number() ? qty(stored) : json::text(stored));
+    auto *box = new QLineEdit(shownText);
     box->setObjectName(QStringLiteral("%1.%2").arg(QString::fromLatin1(key)).arg(index));
     box->setAccessibleName(label);
     box->setPlaceholderText(label);
     box->setLayoutDirection(Qt::LeftToRight);
     connect(box, &QLineEdit::textChanged, this, [this, index, key](const QString &typed) {
+        _typed[index][key] = typed;
         bool ok = false;
         const double value = typed.trimmed().remove(u',').toDouble(&ok);
         _store(index, key, ok ? Json(value) : Json(), true);
@@ -133,7 +174,7 @@ QWidget *LinesEditor::_numberBox(int index, const char *key, const QString &labe
 
 QWidget *LinesEditor::_textBox(int index, const char *key, const QString &label)
 {
-    auto *box = new QLineEdit(json::text(json::member(_lines[size_t(index)], key)));
+    auto *box = new QLineEdit(_state.t(json::member(_lines[size_t(index)], key)));
     box->setObjectName(QStringLiteral("%1.%2").arg(QString::fromLatin1(key)).arg(index));
     box->setAccessibleName(label);
     box->setPlaceholderText(label);
@@ -150,7 +191,7 @@ QWidget *LinesEditor::_picker(int index, const char *key, const QString &label, 
     return picker;
 }
 
-QWidget *LinesEditor::_card(int index)
+QWidget *LinesEditor::_card(int index, QList<QWidget *> &order)
 {
     auto *card = new QFrame;
     card->setProperty("card", true);
@@ -199,9 +240,19 @@ QWidget *LinesEditor::_card(int index)
         if (_lines.size() <= 1)
             return;
         _lines.erase(size_t(index));
+        _typed.removeAt(index);
         _onChanged(_lines);
         _rebuild();
+        _focusLine(std::min(index, _cards->count() - 1));
     });
     top->addWidget(remove);
+    // Tab follows the drawing: the top row, ending with the remove button,
+    // then the rows below it. Every input of the line is named "key.index".
+    const QString suffix = QStringLiteral(".%1").arg(index);
+    QList<QWidget *> inputs = card->findChildren<QWidget *>();
+    inputs.removeIf([&suffix, remove](QWidget *widget) { return widget == remove || !widget->objectName().endsWith(suffix); });
+    const auto belowTop = std::find_if(inputs.begin(), inputs.end(), [top](QWidget *widget) { return top->indexOf(widget) < 0; });
+    inputs.insert(belowTop - inputs.begin(), remove);
+    order << inputs;
     return card;
 }

@@ -5,9 +5,11 @@
 #include "screens/resource_specs/resource_spec.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QWidget>
 
 class AppState;
+class QPushButton;
 class QVBoxLayout;
 class ThemedLabel;
 
@@ -30,17 +32,23 @@ public:
 
 private:
     void _rebuild();
-    QWidget *_card(int index);
+    // Appends the card's inputs to `order`, in the order they are drawn.
+    QWidget *_card(int index, QList<QWidget *> &order);
     QWidget *_numberBox(int index, const char *key, const QString &label);
     QWidget *_textBox(int index, const char *key, const QString &label);
     QWidget *_picker(int index, const char *key, const QString &label, RefSpec ref);
     void _store(int index, const char *key, Json value, bool totals);
     void _showTotal();
+    QWidget *_focusableBefore() const;
+    // Puts the keyboard in a line's first input.
+    void _focusLine(int index);
 
     AppState &_state;
     F _kind;
     Json _lines;
     std::function<void(const Json &)> _onChanged;
     QVBoxLayout *_cards;
+    QPushButton *_add;
     ThemedLabel *_total;
+    QList<QHash<QByteArray, QString>> _typed;  // per line, the number boxes' texts as typed
 };

@@ -2,6 +2,8 @@
 
 #include "action_runner.h"
 #include "components/attachments_panel.h"
+#include "components/busy.h"
+#include "components/dialogs.h"
 #include "components/column_grid.h"
 #include "components/loader.h"
 #include "components/page.h"
@@ -119,7 +121,7 @@ LinesTable::LinesTable(AppState &state, F kind, const Json &lines, QWidget *pare
         QString title, second, amount;
         switch (kind) {
         case F::saleLines: {
-            const QString description = json::text(json::member(line, "description")).trimmed();
+            const QString description = state.t(json::member(line, "description")).trimmed();
             title = description.isEmpty() ? QStringLiteral("#") + json::text(json::member(line, "item_id")) : description;
             const Json &qtyValue = json::member(line, "qty");
             const double quantity = qtyValue.is_null() ? 1 : toNum(qtyValue);
@@ -135,9 +137,9 @@ LinesTable::LinesTable(AppState &state, F kind, const Json &lines, QWidget *pare
         case F::accountLines:
         case F::journalLines: {
             const Json &account = json::member(line, "account_id");
-            title = account.is_null() ? json::text(json::member(line, "description"))
+            title = account.is_null() ? state.t(json::member(line, "description"))
                                       : labelFrom(QStringLiteral("accounts"), account);
-            second = json::text(json::member(line, line.contains("description") ? "description" : "memo"));
+            second = state.t(json::member(line, line.contains("description") ? "description" : "memo"));
             if (kind == F::accountLines)
                 amount = money(json::member(line, "amount"));
             else if (toNum(json::member(line, "debit")) > 0)
@@ -178,7 +180,7 @@ struct ResourceDetailScreen::Shared {
 
 ResourceDetailScreen::ResourceDetailScreen(AppState &state, const ResourceSpec &spec, Json row, QWidget *parent)
     : QWidget(parent), _state(state), _spec(spec), _shared(std::make_shared<Shared>(Shared{std::move(row)})),
-      _actions(new QWidget), _actionsRow(new QHBoxLayout(_actions))
+      _busy(new BusyGroup(this)), _actions(new QWidget), _actionsRow(new QHBoxLayout(_actions))
 {
     setObjectName(QStringLiteral("resourceDetail"));
     _actionsRow->setContentsMargins(0, 0, 0, 0);
@@ -244,11 +246,13 @@ void ResourceDetailScreen::_fillHeader(const Json &row)
     if (_spec.editable(row)) {
         auto *edit = pageButton(QStringLiteral("edit"), tr("Edit"), QStringLiteral("edit"), ButtonLook::Filled);
         connect(edit, &QPushButton::clicked, this, [this] { QCoro::connect(this->edit(), this, [] {}); });
+        _busy->add(edit);
         _actionsRow->addWidget(edit);
     }
     if (_spec.deletable(row)) {
         auto *remove = pageButton(QStringLiteral("delete"), tr("Delete"), QStringLiteral("delete"), ButtonLook::Danger);
         connect(remove, &QPushButton::clicked, this, [this] { QCoro::connect(this->remove(), this, [] {}); });
+        _busy->add(remove);
         _actionsRow->addWidget(remove);
     }
 }
@@ -304,6 +308,7 @@ QWidget *ResourceDetailScreen::_summary(const Json &row)
                                       action.danger ? ButtonLook::Danger : ButtonLook::Outlined);
             connect(button, &QPushButton::clicked, this,
                     [this, action] { QCoro::connect(runRowAction(action), this, [](bool) {}); });
+            _busy->add(button);
             layout->addWidget(button);
             any = true;
         }
@@ -372,6 +377,9 @@ void ResourceDetailScreen::_refresh()
 
 QCoro::Task<bool> ResourceDetailScreen::runRowAction(ActionSpec action)
 {
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return false;
     const QPointer<ResourceDetailScreen> self(this);
     QString path = action.path;
     if (!action.absolute)
@@ -384,6 +392,10 @@ QCoro::Task<bool> ResourceDetailScreen::runRowAction(ActionSpec action)
 
 QCoro::Task<> ResourceDetailScreen::edit()
 {
+    // The record's other buttons wait while its form is open.
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return;
     const QPointer<ResourceDetailScreen> self(this);
     PageStack *stack = PageStack::of(this);
     if (!stack)
@@ -395,13 +407,26 @@ QCoro::Task<> ResourceDetailScreen::edit()
 
 QCoro::Task<> ResourceDetailScreen::remove()
 {
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return;
     const QPointer<ResourceDetailScreen> self(this);
-    const ActionSpec removal{.label = QT_TRANSLATE_NOOP("Resources", "Delete"), .method = QStringLiteral("delete"),
-                             .danger = true};
+    // Built before the await: GCC 12 destroys temporaries of a co_await expression twice.
+    Confirmation question{.title = tr("Delete"), .question = deletionQuestion(_state, _spec, _shared->row),
+                          .proceed = tr("Delete"), .danger = true};
+    const bool agreed = co_await confirm(this, std::move(question));
+    if (!self || !agreed)
+        co_return;
+    const ActionSpec removal{.label = QT_TRANSLATE_NOOP("Resources", "Delete"), .method = QStringLiteral("delete")};
     const bool done = co_await runAction(this, _state, removal, _base());
     if (!self || !done)
         co_return;
     _changed = true;
     if (PageStack *stack = PageStack::of(this))
         stack->pop(true);
+}
+
+bool ResourceDetailScreen::busy() const
+{
+    return _busy->busy();
 }

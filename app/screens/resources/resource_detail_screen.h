@@ -11,6 +11,7 @@
 
 class AppState;
 class AppPage;
+class BusyGroup;
 class Loader;
 class QHBoxLayout;
 
@@ -47,6 +48,8 @@ public:
     const Json &row() const;
     bool changed() const { return _changed; }
     Loader *loader() const { return _loader; }
+    bool busy() const;
+    // Each does nothing while another request of this record runs.
     QCoro::Task<bool> runRowAction(ActionSpec action);
     QCoro::Task<> edit();
     QCoro::Task<> remove();
@@ -63,6 +66,7 @@ private:
     AppState &_state;
     const ResourceSpec &_spec;
     std::shared_ptr<Shared> _shared;
+    BusyGroup *_busy;  // actions, "Edit" and "Delete": one request at a time
     AppPage *_page;
     QWidget *_actions;
     QHBoxLayout *_actionsRow;

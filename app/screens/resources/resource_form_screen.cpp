@@ -1,9 +1,10 @@
 #include "resource_form_screen.h"
 
+#include "components/busy.h"
 #include "components/column_grid.h"
+#include "components/keyboard.h"
 #include "components/message_bar.h"
 #include "components/page.h"
-#include "components/page_stack.h"
 #include "components/panel.h"
 #include "core/app_state.h"
 #include "field_input.h"
@@ -12,15 +13,30 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+namespace {
+
+std::optional<Json> bodyOf(const FormValues &values, const QList<FieldSpec> &fields)
+{
+    try {
+        return values.payload(fields);
+    } catch (const NumberFormatError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 ResourceFormScreen::ResourceFormScreen(AppState &state, const ResourceSpec &spec, std::optional<Json> row,
                                        QWidget *parent)
     : QWidget(parent), _state(state), _spec(spec), _row(std::move(row)),
-      _fields(FormValues::fieldsFor(spec.fields, !_row))
+      _fields(FormValues::fieldsFor(spec.fields, !_row)), _busy(new BusyGroup(this))
 {
     setObjectName(QStringLiteral("resourceForm"));
     _values.init(state, _fields, _row);
+    _startBody = bodyOf(_values, _fields);
 
     const QString title = (creating() ? tr("Create") : tr("Edit")) + QStringLiteral(" · ") + shown(spec.label);
     auto *headerSave = pageButton(QStringLiteral("save"), tr("Save"), QStringLiteral("check"), ButtonLook::Filled);
@@ -31,16 +47,21 @@ ResourceFormScreen::ResourceFormScreen(AppState &state, const ResourceSpec &spec
     footerRow->addStretch();
     auto *cancel = new QPushButton(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text());
     cancel->setObjectName(QStringLiteral("cancel"));
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        if (PageStack *stack = PageStack::of(this))
-            stack->pop();
-    });
+    connect(cancel, &QPushButton::clicked, this, &ResourceFormScreen::_leave);
     auto *footerSave = pageButton(QStringLiteral("saveBottom"), tr("Save"), QStringLiteral("check"), ButtonLook::Filled);
     footerRow->addWidget(cancel);
     footerRow->addWidget(footerSave);
-    _saveButtons = {headerSave, footerSave};
-    for (QPushButton *button : _saveButtons)
+    for (QPushButton *button : {headerSave, footerSave}) {
+        _busy->add(button);
         connect(button, &QPushButton::clicked, this, [this] { QCoro::connect(save(), this, [](bool) {}); });
+    }
+
+    auto *saveKey = new QShortcut(QKeySequence::Save, this);
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveKey, &QShortcut::activated, this, [this] { QCoro::connect(save(), this, [](bool) {}); });
+    auto *leaveKey = new QShortcut(QKeySequence::Cancel, this);
+    leaveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(leaveKey, &QShortcut::activated, this, &ResourceFormScreen::_leave);
 
     auto *page = new AppPage({.title = title,
                               .subtitle = resourceSubtitle(spec),
@@ -61,6 +82,7 @@ QWidget *ResourceFormScreen::_panel()
     column->addWidget(grid);
     for (const FieldSpec &field : _fields) {
         auto *input = new FieldInput(_state, field, _values);
+        _inputs << input;
         const bool isLong = field.kind == F::multiline || field.kind == F::translatedLong || isLinesKind(field.kind);
         if (isLong)
             column->addWidget(input);
@@ -71,18 +93,37 @@ QWidget *ResourceFormScreen::_panel()
                       .child = content});
 }
 
-void ResourceFormScreen::_setSaving(bool saving)
+bool ResourceFormScreen::saving() const
 {
-    _saving = saving;
-    for (QPushButton *button : _saveButtons)
-        button->setEnabled(!saving);
+    return _busy->busy();
+}
+
+bool ResourceFormScreen::changed() const
+{
+    const std::optional<Json> body = bodyOf(_values, _fields);
+    return !body || body != _startBody;
+}
+
+void ResourceFormScreen::_leave()
+{
+    // Going back asks this form (confirmLeave) before it closes.
+    if (PageStack *stack = PageStack::of(this))
+        stack->goBack();
+}
+
+QCoro::Task<bool> ResourceFormScreen::confirmLeave()
+{
+    if (!changed())
+        co_return true;
+    co_return co_await askDiscard(this);
 }
 
 QCoro::Task<bool> ResourceFormScreen::save()
 {
-    if (_saving)
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
         co_return false;
-    if (const FieldSpec *field = _values.missing(_fields)) {
+    if (const FieldSpec *field = markMissing(_values, _fields, _inputs)) {
         showError(this, shown(field->label) + QStringLiteral(": ") + tr("Required"));
         co_return false;
     }
@@ -94,7 +135,6 @@ QCoro::Task<bool> ResourceFormScreen::save()
         co_return false;
     }
     const QPointer<ResourceFormScreen> self(this);
-    _setSaving(true);
     try {
         if (creating()) {
             Json created = Json::object();
@@ -109,15 +149,12 @@ QCoro::Task<bool> ResourceFormScreen::save()
             co_await _state.api().patch(address, body);
         }
     } catch (...) {
-        if (self) {
+        if (self)
             showError(this, std::current_exception());
-            _setSaving(false);
-        }
         co_return false;
     }
     if (!self)
         co_return true;
-    _setSaving(false);
     if (PageStack *stack = PageStack::of(this))
         stack->pop(true);
     co_return true;

@@ -1,17 +1,20 @@
 #pragma once
 // Creates or edits one record of a described kind. It talks to the server
 // directly and closes with true once the server accepted the record; on a
-// refusal it stays open with what was typed.
+// refusal it stays open with what was typed. Leaving it with changes (Back,
+// Escape, Cancel, another menu entry) asks first.
 
+#include "components/page_stack.h"
 #include "form_values.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class AppState;
-class QPushButton;
+class BusyGroup;
+class FieldInput;
 
-class ResourceFormScreen : public QWidget {
+class ResourceFormScreen : public QWidget, public LeaveGuard {
     Q_OBJECT
 
 public:
@@ -19,19 +22,25 @@ public:
                        QWidget *parent = nullptr);
 
     bool creating() const { return !_row.has_value(); }
-    bool saving() const { return _saving; }
+    bool saving() const;
+    // Whether saving now would send something other than what the form
+    // started with.
+    bool changed() const;
     const FormValues &values() const { return _values; }
     QCoro::Task<bool> save();
+    // "Discard changes?" when something changed; true when the form may close.
+    QCoro::Task<bool> confirmLeave() override;
 
 private:
     QWidget *_panel();
-    void _setSaving(bool saving);
+    void _leave();
 
     AppState &_state;
     const ResourceSpec &_spec;
     std::optional<Json> _row;
     QList<FieldSpec> _fields;
     FormValues _values;
-    QList<QPushButton *> _saveButtons;
-    bool _saving = false;
+    std::optional<Json> _startBody;  // nothing when the start values do not make a body
+    QList<FieldInput *> _inputs;      // one per field, in field order
+    BusyGroup *_busy;                 // both "Save" buttons
 };

@@ -1,6 +1,7 @@
 #include "resource_list_screen.h"
 
 #include "action_runner.h"
+#include "components/busy.h"
 #include "components/data_card.h"
 #include "components/loader.h"
 #include "components/page.h"
@@ -29,7 +30,9 @@ ListPage listPage(const AppState &state, const ResourceSpec &spec, const QList<J
     QList<Json> matching;
     for (const Json &row : rows) {
         const QString subtitle = spec.subtitle ? spec.subtitle(state, row) : QString();
-        if (query.isEmpty() || QStringLiteral("%1 %2").arg(spec.title(state, row), subtitle).toLower().contains(query))
+        QString searched = QStringLiteral("%1 %2").arg(spec.title(state, row), subtitle).toLower();
+        searched.remove(QChar(0x2066)).remove(QChar(0x2069));  // the isolate marks around figures are not typed
+        if (query.isEmpty() || searched.contains(query))
             matching << row;
     }
     const int pages = int((matching.size() + ResourceListScreen::pageSize - 1) / ResourceListScreen::pageSize);
@@ -41,7 +44,7 @@ ListPage listPage(const AppState &state, const ResourceSpec &spec, const QList<J
 }
 
 ResourceListScreen::ResourceListScreen(AppState &state, const ResourceSpec &spec, QWidget *parent)
-    : QWidget(parent), _state(state), _spec(spec)
+    : QWidget(parent), _state(state), _spec(spec), _busy(new BusyGroup(this))
 {
     setObjectName(QStringLiteral("resourceList"));
     _loader = new Loader([&api = state.api(), path = spec.path] { return api.get(path, Json{{"per_page", 200}}); },
@@ -71,11 +74,13 @@ QList<QWidget *> ResourceListScreen::_headerButtons()
         auto *button = pageButton(u"listAction." + action.path, shown(action.label), action.icon);
         connect(button, &QPushButton::clicked, this,
                 [this, action] { QCoro::connect(_runListAction(action), this, [] {}); });
+        _busy->add(button);
         buttons << button;
     }
     if (_spec.canCreate) {
         auto *create = pageButton(QStringLiteral("create"), tr("Create"), QStringLiteral("add"), ButtonLook::Filled);
         connect(create, &QPushButton::clicked, this, [this] { QCoro::connect(_create(), this, [] {}); });
+        _busy->add(create);
         buttons << create;
     }
     return buttons;
@@ -181,6 +186,11 @@ QWidget *ResourceListScreen::_compactRow(const Json &row) const
 
 QCoro::Task<> ResourceListScreen::_create()
 {
+    // The list's other buttons wait while the form is open, so a second press
+    // cannot open a second form.
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return;
     const QPointer<ResourceListScreen> self(this);
     PageStack *stack = PageStack::of(this);
     if (!stack)
@@ -204,6 +214,9 @@ QCoro::Task<> ResourceListScreen::_open(Json row)
 
 QCoro::Task<> ResourceListScreen::_runListAction(ActionSpec action)
 {
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return;
     const QPointer<ResourceListScreen> self(this);
     const QString path = action.path;
     const bool done = co_await runAction(this, _state, std::move(action), path);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AppState;
+class BusyGroup;
 class DataCard;
 class Loader;
 class Pager;
@@ -50,6 +51,7 @@ private:
 
     AppState &_state;
     const ResourceSpec &_spec;
+    BusyGroup *_busy;  // the collection's actions and "Create"
     Loader *_loader;
     QPointer<DataCard> _card;
     QPointer<Pager> _pager;
