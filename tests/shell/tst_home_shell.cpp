@@ -96,6 +96,19 @@ QWidget *listPage(int rows)
     return new AppPage({.title = QStringLiteral("Quotations"), .body = body});
 }
 
+// A page with unsaved work that answers the question it is asked.
+class GuardedPage : public QWidget, public LeaveGuard {
+public:
+    bool agree = false;
+    int asked = 0;
+
+    QCoro::Task<bool> confirmLeave() override
+    {
+        ++asked;
+        co_return agree;
+    }
+};
+
 QScrollArea *sidebarScroll(const QWidget *shell)
 {
     return shown<QWidget>(shell, QStringLiteral("sidebar"))->findChild<QScrollArea *>();
@@ -152,6 +165,7 @@ private Q_SLOTS:
     void bannerFollowsPendingChanges();
     void keyboardReachesTheMenu();
     void verificationReminderCoversTheWindow();
+    void menuAsksPagesWithUnsavedWork();
     void bellAndAnnouncementsOutliveNavigation();
     void closedAnnouncementStaysClosed();
     void windowMinimumIgnoresTheRows_data();
@@ -366,6 +380,26 @@ void TestHomeShell::verificationReminderCoversTheWindow()
     QCOMPARE(window.shell->cover()->depth(), 2);
     QCOMPARE(window.shell->cover()->currentPage()->geometry(), window.shell->rect());
     // The content below keeps its page.
+    QCOMPARE(window.shell->content()->depth(), 1);
+    session.settle();
+}
+
+void TestHomeShell::menuAsksPagesWithUnsavedWork()
+{
+    Session session;
+    Window window(*session.state, 1200);
+    auto *page = new GuardedPage;
+    window.shell->content()->push(page);
+
+    window.shell->select(u"cheques"_qs);
+    QCOMPARE(page->asked, 1);
+    QCOMPARE(window.shell->current(), u"dashboard"_qs);
+    QCOMPARE(window.shell->content()->currentPage(), page);
+
+    page->agree = true;
+    window.shell->select(u"cheques"_qs);
+    QCOMPARE(page->asked, 2);
+    QCOMPARE(window.shell->current(), u"cheques"_qs);
     QCOMPARE(window.shell->content()->depth(), 1);
     session.settle();
 }

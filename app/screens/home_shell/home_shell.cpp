@@ -167,9 +167,19 @@ QList<NavSection> HomeShell::_menu() const
 
 void HomeShell::select(const QString &key)
 {
+    _selectOnceLeft(key);
+}
+
+QCoro::Task<> HomeShell::_selectOnceLeft(QString key)
+{
     const std::optional<NavEntry> entry = _find(_menu(), key);
     if (!entry || entry->isGroup())
-        return;
+        co_return;
+    // Pages holding unsaved work are asked first; without any, this goes on
+    // at once.
+    const QPointer<HomeShell> self(this);
+    if (!co_await _content->mayLeave() || !self)
+        co_return;
     _current = key;
     closeDrawer();
     _content->setRoot(entry->builder());

@@ -3,6 +3,7 @@
 #include "components/renewal.h"
 #include "nav_menu.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,8 +40,9 @@ public:
     static void open(const QWidget *context, const QString &key);
 
     // The one way to change screens from the menu: a group or a key the role
-    // may not see does nothing; otherwise the content starts afresh with the
-    // entry's screen.
+    // may not see does nothing; otherwise, once every open page agreed to be
+    // left (at once when none holds unsaved work), the content starts afresh
+    // with the entry's screen.
     void select(const QString &key);
 
     QString current() const { return _current; }
@@ -60,6 +62,7 @@ public:
 
 private:
     QList<NavSection> _menu() const;
+    QCoro::Task<> _selectOnceLeft(QString key);
     void _rebuildFrame();
     void _showCurrent();
     void _fillBreadcrumb(const QList<NavSection> &menu);
