@@ -6,7 +6,6 @@
 #include "fields.h"
 #include "one_time_codes.h"
 #include "router.h"
-#include "secrets.h"
 #include "sessions.h"
 
 #include <QRegularExpression>
@@ -67,7 +66,7 @@ void AccountRoutes::addRoutes(Router &router)
         return message(Msg::ResetCodeSent, call.lang());
     });
 
-    router.api("POST", QStringLiteral("auth/reset"), Access::Public, [this](Call &call) {
+    router.api("POST", QStringLiteral("auth/reset"), Access::Public, [this](Call &call) -> Answer {
         const Json body = call.request.json();
         Fields fields(body);
         const std::optional<QString> email = fields.text("email", Fields::Required);
@@ -82,10 +81,13 @@ void AccountRoutes::addRoutes(Router &router)
         const std::optional<User> user = _accounts.byEmail(*email);
         if (!user || !_codes.redeem(user->id, resetPurpose, *code))
             throw HttpError::invalid(QStringLiteral("code"), {Msg::ResetCodeInvalid});
-        _accounts.setPasswordHash(user->id, secrets::hashPassword(password.get<QString>()));
-        // Whoever knew the old password is signed out everywhere.
-        _sessions.closeAll(user->id);
-        return message(Msg::PasswordChanged, call.lang());
+        return call.later([this, secret = password.get<QString>()] { return _accounts.hashPassword(secret); },
+                          [this, userId = user->id, lang = call.lang()](const QString &passwordHash) {
+                              _accounts.setPasswordHash(userId, passwordHash);
+                              // Whoever knew the old password is signed out everywhere.
+                              _sessions.closeAll(userId);
+                              return message(Msg::PasswordChanged, lang);
+                          });
     });
 
     router.api("POST", QStringLiteral("auth/verification/email"), Access::Signed, [this](Call &call) {

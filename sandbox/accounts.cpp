@@ -60,20 +60,23 @@ User Accounts::create(const NewAccount &account)
     return *byEmail(account.email);
 }
 
-std::optional<User> Accounts::withPassword(const QString &email, const QString &password)
+QString Accounts::passwordHash(qint64 userId)
 {
-    const std::optional<User> user = byEmail(email);
-    if (!user) {
-        secrets::spendPasswordCheck();
-        return std::nullopt;
-    }
-    return passwordMatches(user->id, password) ? user : std::nullopt;
+    return _database.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {userId}).toString();
 }
 
-bool Accounts::passwordMatches(qint64 userId, const QString &password)
+QString Accounts::hashPassword(const QString &password) const
 {
-    const QString stored = _database.scalar(QStringLiteral("SELECT password_hash FROM users WHERE id = ?"), {userId}).toString();
-    return secrets::passwordMatches(password, stored);
+    return secrets::hashPassword(password, _passwordRounds);
+}
+
+bool Accounts::passwordMatches(const QString &password, const QString &storedHash) const
+{
+    if (storedHash.isEmpty()) {
+        secrets::spendPasswordCheck(_passwordRounds);
+        return false;
+    }
+    return secrets::passwordMatches(password, storedHash);
 }
 
 void Accounts::setPasswordHash(qint64 userId, const QString &passwordHash)

@@ -22,7 +22,11 @@ struct NewAccount {
 // The people who can sign in.
 class Accounts {
 public:
-    Accounts(Database &database, Clock &clock) : _database(database), _clock(clock) {}
+    // `passwordRounds`: of the PBKDF2 hashes made from now on.
+    Accounts(Database &database, Clock &clock, int passwordRounds)
+        : _database(database), _clock(clock), _passwordRounds(passwordRounds)
+    {
+    }
 
     // Addresses are compared trimmed and in lower case.
     static QString normalEmail(const QString &email);
@@ -32,11 +36,16 @@ public:
     std::optional<User> byId(qint64 id);
     User create(const NewAccount &account);
 
-    // The user whose password this is; nothing for an unknown address or a
-    // wrong password, which take the same time to answer.
-    std::optional<User> withPassword(const QString &email, const QString &password);
-    bool passwordMatches(qint64 userId, const QString &password);
+    // The stored hash of a user's password.
+    QString passwordHash(qint64 userId);
     void setPasswordHash(qint64 userId, const QString &passwordHash);
+
+    // The slow halves of passwords: they touch no database, so they may run on
+    // a worker thread while the event loop serves other requests.
+    QString hashPassword(const QString &password) const;
+    // Whether `password` is the one of `storedHash`. An empty hash stands for
+    // an unknown address: it fails after the same time as a wrong password.
+    bool passwordMatches(const QString &password, const QString &storedHash) const;
     std::optional<QByteArray> twoFactorKey(qint64 userId);
 
     void markEmailVerified(qint64 userId);
@@ -45,4 +54,5 @@ public:
 private:
     Database &_database;
     Clock &_clock;
+    const int _passwordRounds;
 };

@@ -60,18 +60,6 @@ Head readHead(QByteArrayView head)
     return result;
 }
 
-QByteArray reasonOf(int status)
-{
-    switch (status) {
-    case 411:
-        return "Length Required";
-    case 413:
-        return "Payload Too Large";
-    default:
-        return "Request Header Fields Too Large";
-    }
-}
-
 } // namespace
 
 ConnectionGuard::ConnectionGuard(QTcpSocket *socket, const ConnectionLimits &limits)
@@ -84,6 +72,11 @@ ConnectionGuard::ConnectionGuard(QTcpSocket *socket, const ConnectionLimits &lim
     _deadline.setInterval(_limits.requestTimeout);
     connect(&_deadline, &QTimer::timeout, this, &ConnectionGuard::_expire);
     _deadline.start();
+}
+
+void ConnectionGuard::working()
+{
+    _deadline.stop();
 }
 
 void ConnectionGuard::answered()
@@ -148,16 +141,12 @@ void ConnectionGuard::_scanHead(QByteArrayView bytes)
 void ConnectionGuard::_refuse(const HttpError &error, Lang lang)
 {
     _state = State::Refused;
-    const QByteArray body = QByteArray::fromStdString(error.body(lang).dump());
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(error.status) + ' ' + reasonOf(error.status) + "\r\n";
-    reply += "Content-Type: application/json\r\n";
-    reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    reply += "Connection: close\r\n\r\n";
-    reply += body;
+    Response answer = Response::json(error.body(lang), error.status);
+    answer.headers.append({QByteArray("Connection"), QByteArray("close")});
     // The parser must not see the refused request; the client gets a moment
     // to read the answer before the connection closes.
     _socket->readAll();
-    _socket->write(reply);
+    _socket->write(answer.toHttp());
     _socket->disconnectFromHost();
 }
 

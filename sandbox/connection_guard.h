@@ -38,6 +38,9 @@ class ConnectionGuard : public QObject {
 public:
     ConnectionGuard(QTcpSocket *socket, const ConnectionLimits &limits);
 
+    // The request is whole and its answer is being made: slow work on the
+    // service's side is no idleness of the client.
+    void working();
     // An answer went out: the time for the next request starts now.
     void answered();
 

@@ -9,7 +9,6 @@
 #include "http.h"
 #include "ledger.h"
 #include "record_store.h"
-#include "secrets.h"
 #include "settings.h"
 
 #include <QDate>
@@ -109,7 +108,7 @@ void DemoData::seed(const Settings &settings)
     Database::Transaction transaction(_database);
 
     // The demo accounts share one password, so they share its hash.
-    const QString passwordHash = secrets::hashPassword(settings.demoPassword);
+    const QString passwordHash = _accounts.hashPassword(settings.demoPassword);
     auto account = [&](const char *name, const QString &email, const QString &locale, const QString &secret = {}) {
         return _accounts.create({.name = QString::fromUtf8(name), .email = email, .passwordHash = passwordHash,
                                  .locale = locale, .twoFactorSecret = secret, .emailVerified = true});

@@ -33,6 +33,30 @@ bool nestsTooDeep(const QByteArray &text)
     return false;
 }
 
+// Reasons of the statuses the sandbox answers; others go out without one,
+// which HTTP allows.
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    default: return {};
+    }
+}
+
 } // namespace
 
 Json Request::json() const
@@ -144,4 +168,18 @@ HttpError HttpError::invalid(FieldErrors errors)
 HttpError HttpError::invalid(const QString &field, Text problem)
 {
     return invalid(FieldErrors{{field, std::move(problem)}});
+}
+
+QByteArray Response::toHttp() const
+{
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    auto header = [&bytes](const QByteArray &name, const QByteArray &value) { bytes += name + ": " + value + "\r\n"; };
+    if (!contentType.isEmpty())
+        header("Content-Type", contentType);
+    header("Content-Length", QByteArray::number(body.size()));
+    header("Cache-Control", "no-store");
+    header("X-Content-Type-Options", "nosniff");
+    for (const auto &[name, value] : headers)
+        header(name, value);
+    return bytes + "\r\n" + body;
 }

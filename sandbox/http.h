@@ -57,6 +57,11 @@ struct Response {
 
     static Response json(const Json &value, int status = 200);
     static Response html(const QString &page, int status = 200);
+
+    // The whole answer as HTTP/1.1 sends it: status line, headers, body. Every
+    // answer goes out through this, whether made at once, after work on
+    // another thread, or by the connection guard.
+    QByteArray toHttp() const;
 };
 
 // Field name with one of its problems, in the order found.

@@ -1,11 +1,11 @@
 #include "http_server.h"
 
+#include "answer_queue.h"
 #include "console.h"
 #include "router.h"
 
-#include <QElapsedTimer>
 #include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include <QPointer>
 #include <QTcpSocket>
 
 namespace {
@@ -54,17 +54,9 @@ Request toRequest(const QHttpServerRequest &incoming, const QTcpSocket &socket)
     return request;
 }
 
-void send(QHttpServerResponder &responder, const Response &response)
+ConnectionGuard *guardOf(QTcpSocket &socket)
 {
-    responder.writeStatusLine(QHttpServerResponder::StatusCode(response.status));
-    if (!response.contentType.isEmpty())
-        responder.writeHeader("Content-Type", response.contentType);
-    responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
-    responder.writeHeader("Cache-Control", "no-store");
-    responder.writeHeader("X-Content-Type-Options", "nosniff");
-    for (const auto &[name, value] : response.headers)
-        responder.writeHeader(name, value);
-    responder.writeBody(response.body);
+    return socket.findChild<ConnectionGuard *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -84,33 +76,79 @@ quint16 SandboxServer::listenOnLoopback(quint16 port)
 
 bool SandboxServer::handleRequest(const QHttpServerRequest &incoming, QTcpSocket *socket)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const Request request = toRequest(incoming, *socket);
-    Response response;
-    try {
-        response = _router.dispatch(request);
-    } catch (const HttpError &error) {
-        response = Response::json(error.body(request.lang), error.status);
-    } catch (const std::exception &error) {
-        complain(QStringLiteral("internal error on %1 /%2: %3")
-                     .arg(QString::fromLatin1(request.method), request.path(), QString::fromUtf8(error.what())));
-        response = Response::json(HttpError(500, "server_error", {Msg::ServerError}).body(request.lang), 500);
-    }
-    QHttpServerResponder responder = makeResponder(incoming, socket);
-    send(responder, response);
-    if (auto *guard = socket->findChild<ConnectionGuard *>(QString(), Qt::FindDirectChildrenOnly))
-        guard->answered();
-    // The path only: queries may carry signatures, and bodies passwords.
-    say(QStringLiteral("%1 /%2 %3 %4ms")
-            .arg(QString::fromLatin1(request.method), request.path())
-            .arg(response.status)
-            .arg(timer.elapsed()));
+    Request request = toRequest(incoming, *socket);
+    AnswerQueue &queue = AnswerQueue::of(*socket);
+    if (!queue.busy())
+        _answer(*socket, request);
+    else if (!queue.hold(std::move(request)))
+        socket->abort();   // the server deletes an unconnected socket once this returns
     return true;
 }
 
-void SandboxServer::missingHandler(const QHttpServerRequest &incoming, QTcpSocket *socket)
+void SandboxServer::_answer(QTcpSocket &socket, const Request &request)
 {
-    QHttpServerResponder responder = makeResponder(incoming, socket);
-    send(responder, Response::json(HttpError::notFound().body(Lang::En), 404));
+    Exchange exchange{request.method, request.path(), request.lang, {}};
+    exchange.timer.start();
+    // The handler's own failures, and those of its work on another thread.
+    auto failure = [exchange](const std::exception &error) {
+        if (const auto *known = dynamic_cast<const HttpError *>(&error))
+            return Response::json(known->body(exchange.lang), known->status);
+        complain(QStringLiteral("internal error on %1 /%2: %3")
+                     .arg(QString::fromLatin1(exchange.method), exchange.path, QString::fromUtf8(error.what())));
+        return Response::json(HttpError(500, "server_error", {Msg::ServerError}).body(exchange.lang), 500);
+    };
+
+    Answer answer;
+    try {
+        answer = _router.dispatch(request);
+    } catch (const std::exception &error) {
+        answer = failure(error);
+    }
+    if (const Response *response = std::get_if<Response>(&answer)) {
+        _deliver(socket, *response, exchange);
+        return;
+    }
+    AnswerQueue::of(socket).setBusy(true);
+    if (ConnectionGuard *guard = guardOf(socket))
+        guard->working();
+    QPointer<QTcpSocket> alive(&socket);
+    std::get<QFuture<Response>>(answer)
+        .onFailed(this, failure)
+        .then(this, [this, alive, exchange](const Response &response) {
+            if (!alive) {
+                say(QStringLiteral("%1 /%2 %3 (client gone)").arg(QString::fromLatin1(exchange.method), exchange.path).arg(response.status));
+                return;
+            }
+            AnswerQueue::of(*alive).setBusy(false);
+            _deliver(*alive, response, exchange);
+            _answerWaiting(*alive);
+        });
+}
+
+void SandboxServer::_deliver(QTcpSocket &socket, const Response &response, const Exchange &exchange)
+{
+    socket.write(response.toHttp());
+    if (ConnectionGuard *guard = guardOf(socket))
+        guard->answered();
+    // The path only: queries may carry signatures, and bodies passwords.
+    say(QStringLiteral("%1 /%2 %3 %4ms")
+            .arg(QString::fromLatin1(exchange.method), exchange.path)
+            .arg(response.status)
+            .arg(exchange.timer.elapsed()));
+}
+
+void SandboxServer::_answerWaiting(QTcpSocket &socket)
+{
+    AnswerQueue &queue = AnswerQueue::of(socket);
+    while (!queue.busy()) {
+        const std::optional<Request> next = queue.next();
+        if (!next)
+            return;
+        _answer(socket, *next);
+    }
+}
+
+void SandboxServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    socket->write(Response::json(HttpError::notFound().body(Lang::En), 404).toHttp());
 }

@@ -38,10 +38,13 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
     const QCommandLineOption requestTimeout(QStringLiteral("request-timeout-ms"),
                                             QStringLiteral("Time a connection has to send a whole request."),
                                             QStringLiteral("N"), QString::number(settings.requestTimeout.count()));
+    const QCommandLineOption passwordRounds(QStringLiteral("password-rounds"),
+                                            QStringLiteral("PBKDF2 rounds of the password hashes this run makes."),
+                                            QStringLiteral("N"), QString::number(settings.passwordRounds));
     const QCommandLineOption faultMarker(QStringLiteral("fault-marker"),
                                          QStringLiteral("For fault tests: pushed operations holding TEXT fail inside."),
                                          QStringLiteral("TEXT"));
-    parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha, requestTimeout, faultMarker});
+    parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha, requestTimeout, passwordRounds, faultMarker});
     parser.process(application);
 
     bool ok = false;
@@ -74,6 +77,11 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
         return std::nullopt;
     }
     settings.requestTimeout = std::chrono::milliseconds(timeout);
+    settings.passwordRounds = parser.value(passwordRounds).toInt(&ok);
+    if (!ok || settings.passwordRounds < 1) {
+        complain(QStringLiteral("--password-rounds takes a whole number of 1 or more"));
+        return std::nullopt;
+    }
     settings.faultMarker = parser.value(faultMarker);
     return settings;
 }

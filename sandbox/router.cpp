@@ -56,7 +56,7 @@ void Router::apiFallback(Fallback fallback)
     _fallbacks.push_back(std::move(fallback));
 }
 
-Response Router::dispatch(const Request &request)
+Answer Router::dispatch(const Request &request)
 {
     const bool isApi = request.segments.mid(0, 2) == apiPrefix;
     const QStringList segments = isApi ? request.segments.mid(2) : request.segments;
@@ -82,9 +82,9 @@ Response Router::dispatch(const Request &request)
     throw HttpError::notFound();
 }
 
-Response Router::_run(const Request &request, Access access, QStringList captures, const Handler &handler)
+Answer Router::_run(const Request &request, Access access, QStringList captures, const Handler &handler)
 {
-    Call call(request, std::move(captures));
+    Call call(request, std::move(captures), _loop);
     if (access != Access::Public)
         call._user = _gate.authenticate(request);
     if (access == Access::Member)

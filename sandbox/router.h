@@ -3,10 +3,14 @@
 #include "http.h"
 #include "identity.h"
 
+#include <QFuture>
+#include <QObject>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 enum class Access {
@@ -29,11 +33,19 @@ public:
 void requireRead(const Membership &member, const QString &area);
 void requireWrite(const Membership &member, const QString &area);
 
+// What a handler answers: a response at once, or one that is made after slow
+// work on another thread (Call::later), so that the event loop keeps serving
+// other connections meanwhile.
+using Answer = std::variant<Response, QFuture<Response>>;
+
 // What a handler works with: the request, the values of the pattern's {…}
 // segments and whoever the route's access level required.
 class Call {
 public:
-    Call(const Request &request, QStringList captures) : request(request), captures(std::move(captures)) {}
+    Call(const Request &request, QStringList captures, QObject &loop)
+        : request(request), captures(std::move(captures)), _loop(loop)
+    {
+    }
 
     const Request &request;
     const QStringList captures;
@@ -48,13 +60,25 @@ public:
     void requireRead(const QString &area) const { ::requireRead(*_member, area); }
     void requireWrite(const QString &area) const { ::requireWrite(*_member, area); }
 
+    // Runs `work` on a worker thread, then `finish` with its result on the
+    // event loop's thread, whose answer (or HttpError) becomes the reply.
+    // `work` gets copies and touches nothing the loop uses (database,
+    // sessions); `finish` captures by value too: this call and its request
+    // are gone by the time it runs.
+    template <typename Work, typename Finish>
+    QFuture<Response> later(Work work, Finish finish) const
+    {
+        return QtConcurrent::run(std::move(work)).then(&_loop, std::move(finish));
+    }
+
 private:
     friend class Router;
     std::optional<User> _user;
     std::optional<Membership> _member;
+    QObject &_loop;
 };
 
-using Handler = std::function<Response(Call &)>;
+using Handler = std::function<Answer(Call &)>;
 
 // What a fallback says about a path it serves.
 struct Claim {
@@ -78,7 +102,7 @@ public:
 
     // Runs the handler of the request (whose segments are the whole path);
     // failures are thrown as HttpError.
-    Response dispatch(const Request &request);
+    Answer dispatch(const Request &request);
 
 private:
     struct Route {
@@ -89,9 +113,11 @@ private:
         bool api;
     };
 
-    Response _run(const Request &request, Access access, QStringList captures, const Handler &handler);
+    Answer _run(const Request &request, Access access, QStringList captures, const Handler &handler);
 
     Gate &_gate;
+    // Where the continuations of Call::later run: the thread the router lives on.
+    QObject _loop;
     std::vector<Route> _routes;
     std::vector<Fallback> _fallbacks;
 };

@@ -37,7 +37,7 @@ struct Sandbox::Parts {
           records(database, clock, counters, [this](const QString &table) { return catalog.searchKeys(table); }),
           ledger(records, counters),
           audit(records),
-          accounts(database, clock),
+          accounts(database, clock, settings.passwordRounds),
           sessions(database, clock),
           codes(database),
           companies(database, records, clock),

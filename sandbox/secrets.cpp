@@ -9,10 +9,8 @@ namespace secrets {
 
 namespace {
 
-// PBKDF2-HMAC-SHA256. The count is stored with each hash, so it can be raised
-// later without invalidating older ones. Qt's derivation is slow per round
-// (about 2.3 µs here), so this count costs about a quarter second per check.
-constexpr int iterations = 100'000;
+// PBKDF2-HMAC-SHA256. The count of rounds is stored with each hash, so it can
+// be raised later without invalidating older ones.
 constexpr int saltBytes = 16;
 constexpr int keyBytes = 32;
 
@@ -47,11 +45,11 @@ QString hashOf(const QString &secret)
     return QString::fromLatin1(QCryptographicHash::hash(secret.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-QString hashPassword(const QString &password)
+QString hashPassword(const QString &password, int rounds)
 {
     const QByteArray salt = randomBytes(saltBytes);
-    return QString::fromLatin1(scheme + '$' + QByteArray::number(iterations) + '$' + salt.toBase64(base64Options)
-                               + '$' + derive(password, salt, iterations).toBase64(base64Options));
+    return QString::fromLatin1(scheme + '$' + QByteArray::number(rounds) + '$' + salt.toBase64(base64Options)
+                               + '$' + derive(password, salt, rounds).toBase64(base64Options));
 }
 
 bool passwordMatches(const QString &password, const QString &stored)
@@ -68,9 +66,9 @@ bool passwordMatches(const QString &password, const QString &stored)
     return equalInConstantTime(derive(password, salt, rounds), key);
 }
 
-void spendPasswordCheck()
+void spendPasswordCheck(int rounds)
 {
-    derive(QStringLiteral("unknown"), QByteArray(saltBytes, '\0'), iterations);
+    derive(QStringLiteral("unknown"), QByteArray(saltBytes, '\0'), rounds);
 }
 
 QString sixDigitCode()

@@ -16,12 +16,17 @@ QString newToken();
 // plain hash is enough; passwords get a slow salted derivation instead.
 QString hashOf(const QString &secret);
 
+// PBKDF2 rounds of a new password hash. Qt's derivation is slow per round
+// (about 2.3 µs here), so this count costs about a quarter second per check.
+constexpr int defaultPasswordRounds = 100'000;
+
 // "pbkdf2-sha256$iterations$salt$key", all parts needed to check it later.
-QString hashPassword(const QString &password);
+// Slow by design, and safe on any thread, as is every function here.
+QString hashPassword(const QString &password, int rounds = defaultPasswordRounds);
 bool passwordMatches(const QString &password, const QString &stored);
 // Spends the time of one check, so that an unknown address answers as slowly
 // as a wrong password.
-void spendPasswordCheck();
+void spendPasswordCheck(int rounds = defaultPasswordRounds);
 
 // Six decimal digits, uniformly drawn.
 QString sixDigitCode();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "secrets.h"
+
 #include <QString>
 
 #include <chrono>
@@ -13,6 +15,9 @@ struct Settings {
     // Base32 secret of the two-factor demo account, as an authenticator app takes it.
     QString twoFactorSecret = QStringLiteral("QUIBELARSANDBOX2");
     bool captchaOnRegister = false;
+    // PBKDF2 rounds of the password hashes made by this run (demo accounts
+    // included); tests raise it to make a sign-in measurably slow.
+    int passwordRounds = secrets::defaultPasswordRounds;
     // How long a connection may take to send a whole request, and stay idle.
     std::chrono::milliseconds requestTimeout{30'000};
     // For fault tests: a pushed operation whose text holds this marker fails

@@ -7,7 +7,6 @@
 #include "fields.h"
 #include "one_time_codes.h"
 #include "router.h"
-#include "secrets.h"
 #include "sessions.h"
 #include "settings.h"
 #include "totp.h"
@@ -39,7 +38,7 @@ Response signedIn(Sessions &sessions, const User &user, const QString &device, i
 
 void SignInRoutes::addRoutes(Router &router)
 {
-    router.api("POST", QStringLiteral("auth/login"), Access::Public, [this](Call &call) {
+    router.api("POST", QStringLiteral("auth/login"), Access::Public, [this](Call &call) -> Answer {
         const Json body = call.request.json();
         Fields fields(body);
         const std::optional<QString> email = fields.text("email", Fields::Required);
@@ -51,21 +50,19 @@ void SignInRoutes::addRoutes(Router &router)
         const QString address = call.request.peer.toString();
         if (const std::optional<std::chrono::seconds> wait = _throttle.wait(*email, address))
             throw HttpError(429, "too_many_attempts", {Msg::TooManySignIns, {QString::number(wait->count())}});
-        const std::optional<User> user = _accounts.withPassword(*email, *secret);
-        if (!user) {
-            _throttle.failed(*email, address);
-            throw HttpError(422, "invalid_credentials", {Msg::BadCredentials}, {{QStringLiteral("email"), {Msg::BadCredentials}}});
-        }
-        _throttle.succeeded(*email, address);
-        if (!user->twoFactor)
-            return signedIn(_sessions, *user, device);
-
-        const QString challenge = _codes.issueChallenge(user->id, device, challengeSeconds);
-        // The sandbox's stand-in for the authenticator app on the person's phone.
-        if (const std::optional<QByteArray> key = _accounts.twoFactorKey(user->id))
-            say(QStringLiteral("two-factor code for %1: %2")
-                    .arg(user->email, totp::code(*key, QDateTime::currentSecsSinceEpoch())));
-        return Response::json({{"two_factor", true}, {"challenge", challenge}});
+        // Counted as a failure until the check succeeds, so that attempts
+        // checked at the same time are held back as if they came one by one.
+        _throttle.failed(*email, address);
+        const std::optional<User> user = _accounts.byEmail(*email);
+        const QString storedHash = user ? _accounts.passwordHash(user->id) : QString();
+        return call.later([this, secret = *secret, storedHash] { return _accounts.passwordMatches(secret, storedHash); },
+                          [this, user, email = *email, address, device](bool matches) {
+                              if (!user || !matches)
+                                  throw HttpError(422, "invalid_credentials", {Msg::BadCredentials},
+                                                  {{QStringLiteral("email"), {Msg::BadCredentials}}});
+                              _throttle.succeeded(email, address);
+                              return _signedInOrChallenged(*user, device);
+                          });
     });
 
     router.api("POST", QStringLiteral("auth/login/two-factor"), Access::Public, [this](Call &call) {
@@ -87,7 +84,7 @@ void SignInRoutes::addRoutes(Router &router)
         return signedIn(_sessions, *_accounts.byId(pending->userId), pending->device);
     });
 
-    router.api("POST", QStringLiteral("auth/register"), Access::Public, [this](Call &call) {
+    router.api("POST", QStringLiteral("auth/register"), Access::Public, [this](Call &call) -> Answer {
         const Json body = call.request.json();
         Fields fields(body);
         const std::optional<QString> name = fields.text("name", Fields::Required);
@@ -106,9 +103,16 @@ void SignInRoutes::addRoutes(Router &router)
         if (_settings.captchaOnRegister && !(nonce && _captcha.spend(*nonce)))
             throw HttpError::invalid(QStringLiteral("captcha_nonce"), {Msg::CaptchaRequired});
 
-        const User user = _accounts.create(
-            {.name = *name, .email = *email, .passwordHash = secrets::hashPassword(*secret), .locale = locale});
-        return signedIn(_sessions, user, fields.text("device").value_or(QString()), 201);
+        const QString device = fields.text("device").value_or(QString());
+        return call.later([this, secret = *secret] { return _accounts.hashPassword(secret); },
+                          [this, name = *name, email = *email, locale, device](const QString &passwordHash) {
+                              // The address may have been taken while the hash was made.
+                              if (_accounts.byEmail(email))
+                                  throw HttpError::invalid(QStringLiteral("email"), {Msg::EmailTaken});
+                              const User user = _accounts.create(
+                                  {.name = name, .email = email, .passwordHash = passwordHash, .locale = locale});
+                              return signedIn(_sessions, user, device, 201);
+                          });
     });
 
     router.api("POST", QStringLiteral("auth/logout"), Access::Signed, [this](Call &call) {
@@ -119,4 +123,15 @@ void SignInRoutes::addRoutes(Router &router)
     router.api("GET", QStringLiteral("platform"), Access::Public, [this](Call &) {
         return Response::json({{"name", "Quibelar sandbox"}, {"captcha_register", _settings.captchaOnRegister}});
     });
+}
+
+Response SignInRoutes::_signedInOrChallenged(const User &user, const QString &device)
+{
+    if (!user.twoFactor)
+        return signedIn(_sessions, user, device);
+    const QString challenge = _codes.issueChallenge(user.id, device, challengeSeconds);
+    // The sandbox's stand-in for the authenticator app on the person's phone.
+    if (const std::optional<QByteArray> key = _accounts.twoFactorKey(user.id))
+        say(QStringLiteral("two-factor code for %1: %2").arg(user.email, totp::code(*key, QDateTime::currentSecsSinceEpoch())));
+    return Response::json({{"two_factor", true}, {"challenge", challenge}});
 }

@@ -2,12 +2,16 @@
 
 #include "sign_in_throttle.h"
 
+#include <QString>
+
 class Accounts;
 class Captcha;
 class OneTimeCodes;
 class Router;
 class Sessions;
+struct Response;
 struct Settings;
+struct User;
 
 // Sign-in with and without a second factor, registration and sign-out.
 class SignInRoutes {
@@ -20,6 +24,9 @@ public:
     void addRoutes(Router &router);
 
 private:
+    // After the right password: a session, or the second step's challenge.
+    Response _signedInOrChallenged(const User &user, const QString &device);
+
     Accounts &_accounts;
     Sessions &_sessions;
     OneTimeCodes &_codes;

@@ -124,7 +124,7 @@ void TeamRoutes::addRoutes(Router &router)
         const QString chosenPassword = password.value_or(temporaryPassword());
         const User user = _accounts.create({.name = name.value_or(email->section(u'@', 0, 0)),
                                             .email = *email,
-                                            .passwordHash = secrets::hashPassword(chosenPassword),
+                                            .passwordHash = _accounts.hashPassword(chosenPassword),
                                             .locale = langCode(call.lang())});
         _companies.addMember(call.company(), user.id, role);
         Json row = _member(call.company(), user.id, role, user.name, user.email);

@@ -12,6 +12,9 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QByteArray demoPassword = "demo-password-1";
@@ -26,7 +29,25 @@ struct Reply {
     Json json() const { return Json::parse(body.toStdString(), nullptr, false); }
 };
 
-// Sends `request` as it is and reads one answer (head and Content-Length body).
+// Takes the first whole answer (head and Content-Length body) off the front of
+// `received`; nothing while it is incomplete.
+std::optional<Reply> takeReply(QByteArray &received)
+{
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    const QByteArray head = received.first(headEnd);
+    const QRegularExpressionMatch length =
+        QRegularExpression(QStringLiteral("(?i)content-length:\\s*(\\d+)")).match(QString::fromLatin1(head));
+    const qsizetype bodyLength = length.hasMatch() ? length.captured(1).toLongLong() : 0;
+    if (received.size() < headEnd + 4 + bodyLength)
+        return std::nullopt;
+    Reply reply{head.mid(9, 3).toInt(), received.mid(headEnd + 4, bodyLength)};
+    received.remove(0, headEnd + 4 + bodyLength);
+    return reply;
+}
+
+// Sends `request` as it is and reads one answer.
 Reply exchange(quint16 port, const QByteArray &request, int waitMs = 10'000)
 {
     QTcpSocket socket;
@@ -38,15 +59,8 @@ Reply exchange(quint16 port, const QByteArray &request, int waitMs = 10'000)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < waitMs) {
-        const qsizetype headEnd = received.indexOf("\r\n\r\n");
-        if (headEnd >= 0) {
-            const QByteArray head = received.first(headEnd);
-            const QRegularExpressionMatch length =
-                QRegularExpression(QStringLiteral("(?i)content-length:\\s*(\\d+)")).match(QString::fromLatin1(head));
-            const qsizetype bodyLength = length.hasMatch() ? length.captured(1).toLongLong() : 0;
-            if (received.size() >= headEnd + 4 + bodyLength)
-                return {head.mid(9, 3).toInt(), received.mid(headEnd + 4, bodyLength)};
-        }
+        if (std::optional<Reply> reply = takeReply(received))
+            return *reply;
         if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
             break;
         socket.waitForReadyRead(100);
@@ -54,6 +68,38 @@ Reply exchange(quint16 port, const QByteArray &request, int waitMs = 10'000)
     }
     return {};
 }
+
+// One connection whose answers are collected as they come, while the test
+// goes on; `log` gets `name` at each answer, so answers of several
+// connections can be put in the order they arrived.
+class Client {
+public:
+    Client(quint16 port, QString name, QStringList &log) : _name(std::move(name))
+    {
+        QObject::connect(&_socket, &QTcpSocket::readyRead, &_socket, [this, &log] {
+            _received += _socket.readAll();
+            while (std::optional<Reply> reply = takeReply(_received)) {
+                replies.append(*reply);
+                log.append(_name);
+            }
+        });
+        _socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        _socket.waitForConnected(10'000);
+    }
+
+    void send(const QByteArray &bytes)
+    {
+        _socket.write(bytes);
+        _socket.flush();
+    }
+
+    QList<Reply> replies;
+
+private:
+    QString _name;
+    QTcpSocket _socket;
+    QByteArray _received;
+};
 
 QByteArray request(const QByteArray &verb, const QByteArray &path, const QByteArray &body,
                    const QList<QByteArray> &headers)
@@ -93,6 +139,7 @@ private Q_SLOTS:
     void searchQueriesAreFormDecoded();
     void repeatedFailedSignInsWait();
     void slowAndIdleConnectionsAreClosed();
+    void signInsDoNotHoldUpOtherRequests();
 
 private:
     Reply _send(const QByteArray &verb, const QByteArray &path, const QByteArray &body = {},
@@ -353,6 +400,49 @@ void TestSandboxHardeningE2e::slowAndIdleConnectionsAreClosed()
         QVERIFY(socket.readAll().startsWith("HTTP/1.1 200"));
         QTest::qWait(requestTimeoutMs / 2);
     }
+}
+
+void TestSandboxHardeningE2e::signInsDoNotHoldUpOtherRequests()
+{
+    // Hashes slow enough that a blocked event loop shows, and a request time
+    // limit far shorter than one check: a connection waiting for its check
+    // must not count as idle.
+    SandboxProcess sandbox;
+    QVERIFY2(sandbox.start({QStringLiteral("--password-rounds"), QStringLiteral("400000"),
+                            QStringLiteral("--request-timeout-ms"), QString::number(requestTimeoutMs)}),
+             qPrintable(sandbox.error()));
+    const quint16 port = quint16(QUrl(sandbox.baseUrl()).port());
+    auto signIn = [](const char *email) {
+        return request("POST", "auth/login",
+                       R"({"email":")" + QByteArray(email) + R"(@quibelar.test","password":")" + demoPassword + "\"}", {});
+    };
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(exchange(port, signIn("demo")).status, 200);
+    const qint64 oneCheckMs = timer.elapsed();
+
+    QStringList arrivals;
+    std::vector<std::unique_ptr<Client>> signIns;
+    for (const char *email : {"demo", "cashier", "viewer", "auditor"}) {
+        signIns.push_back(std::make_unique<Client>(port, QString::fromLatin1(email), arrivals));
+        signIns.back()->send(signIn(email));
+    }
+    // Long enough for the sandbox to be busy with the checks; a loop that ran
+    // them itself would now answer nothing else until they were all done.
+    QTest::qWait(int(oneCheckMs / 4));
+    Client cheap(port, QStringLiteral("platform"), arrivals);
+    cheap.send(request("GET", "platform", {}, {}));
+    // The same request behind a sign-in on its connection waits for that answer.
+    signIns.front()->send(request("GET", "platform", {}, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(arrivals.size(), 6, int(oneCheckMs * 20 + 10'000));
+
+    QCOMPARE(arrivals.first(), QStringLiteral("platform"));
+    QCOMPARE(cheap.replies.first().status, 200);
+    for (const auto &client : signIns) {
+        QCOMPARE(client->replies.first().status, 200);
+        QVERIFY2(client->replies.first().json()["token"].is_string(), client->replies.first().body.constData());
+    }
+    QCOMPARE(signIns.front()->replies.last().json()["name"].get<std::string>(), "Quibelar sandbox");
 }
 
 QTEST_GUILESS_MAIN(TestSandboxHardeningE2e)
