@@ -11,9 +11,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -136,22 +134,10 @@ bool TypedInputs::changed() const
 
 QCoro::Task<bool> askDiscard(QWidget *context)
 {
-    auto *box = new QMessageBox(QMessageBox::Question, Tr::tr("Discard changes?"),
-                                Tr::tr("What you typed here will be lost."), QMessageBox::NoButton, context);
-    box->setObjectName(QStringLiteral("discardQuestion"));
-    QPushButton *keep = box->addButton(QMessageBox::Cancel);
-    keep->setObjectName(QStringLiteral("cancel"));
-    QPushButton *discard = box->addButton(Tr::tr("Discard"), QMessageBox::AcceptRole);
-    discard->setObjectName(QStringLiteral("proceed"));
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
-    const QPointer<QMessageBox> guard(box);
-    co_await openDialog(box);
-    if (!guard)
-        co_return false;
-    const bool yes = box->clickedButton() == discard;
-    box->deleteLater();
-    co_return yes;
+    return confirm(context, {.title = Tr::tr("Discard changes?"),
+                             .question = Tr::tr("What you typed here will be lost."),
+                             .proceed = Tr::tr("Discard"),
+                             .danger = true});
 }
 
 void askBeforeEscape(QDialog *dialog)
