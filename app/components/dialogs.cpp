@@ -25,10 +25,12 @@ QCoro::Task<bool> confirm(QWidget *context, Confirmation confirmation)
     box->setObjectName(QStringLiteral("confirmAction"));
     QPushButton *cancel = box->addButton(QMessageBox::Cancel);
     cancel->setObjectName(QStringLiteral("cancel"));
-    QPushButton *proceed = box->addButton(confirmation.proceed, QMessageBox::AcceptRole);
+    // The look is set before the box adopts and styles the button.
+    auto *proceed = new QPushButton(confirmation.proceed);
     proceed->setObjectName(QStringLiteral("proceed"));
     if (confirmation.danger)
         proceed->setProperty("kind", "danger");
+    box->addButton(proceed, QMessageBox::AcceptRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     const QPointer<QMessageBox> guard(box);

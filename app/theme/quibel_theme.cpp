@@ -62,7 +62,15 @@ QPalette paletteFor(const ThemeColors &c)
     return p;
 }
 
-QString styleSheetFor(const ThemeColors &c)
+// Style sheets draw images only from files: the drop-down arrow is a picture
+// in the muted colour of each brightness.
+QString arrowFor(Brightness brightness)
+{
+    return brightness == Brightness::Dark ? QStringLiteral(":/images/drop_down_arrow_dark.png")
+                                          : QStringLiteral(":/images/drop_down_arrow_light.png");
+}
+
+QString styleSheetFor(const ThemeColors &c, Brightness brightness)
 {
     const QString sheet = QStringLiteral(R"(
 QWidget { font-family: "%body"; font-size: %bodySize px; color: %text; }
@@ -100,18 +108,12 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus,
 QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus { border: 1px solid %primary; }
 QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"], QComboBox[invalid="true"] { border: 1px solid %error; }
 QComboBox { padding-right: 30px; }
-QComboBox:right-to-left { padding-right: 10px; padding-left: 30px; }
+/* Paddings and positions are mirrored for right to left by the style itself. */
 QComboBox::drop-down {
     subcontrol-origin: padding; subcontrol-position: center right; width: 30px;
     border: none; background: transparent;
 }
-QComboBox::drop-down:right-to-left { subcontrol-position: center left; }
-/* A triangle out of borders: the arrow takes the theme's colours with no image. */
-QComboBox::down-arrow {
-    image: none; width: 0; height: 0;
-    border-left: 5px solid transparent; border-right: 5px solid transparent; border-top: 6px solid %muted;
-}
-QComboBox::down-arrow:disabled { border-top-color: %border; }
+QComboBox::down-arrow { image: url(%arrow); width: 10px; height: 6px; }
 QComboBox QAbstractItemView {
     background: %surface; color: %text; border: 1px solid %border;
     selection-background-color: %primarySoft; selection-color: %text; outline: 0;
@@ -137,6 +139,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
     QString result = sheet;
     const std::pair<const char *, QString> values[] = {
         // Longer names first, so that "%primarySoft" is not read as "%primary".
+        {"%arrow", arrowFor(brightness)},
         {"%primarySoft", c.primarySoft.name()},
         {"%primary", c.primary.name()},
         {"%onPrimary", c.onPrimary.name()},
@@ -189,7 +192,7 @@ Brightness brightnessFor(const QString &themeMode)
 QuibelTheme QuibelTheme::build(Brightness brightness)
 {
     const ThemeColors colors = colorsFor(brightness);
-    return {brightness, colors, paletteFor(colors), styleSheetFor(colors)};
+    return {brightness, colors, paletteFor(colors), styleSheetFor(colors, brightness)};
 }
 
 const QuibelTheme &QuibelTheme::light()

@@ -592,9 +592,11 @@ private Q_SLOTS:
         Session session("owner", language);
         useLook(theme);
         session.putRows(QStringLiteral("contacts"), {Json{{"id", 3}, {"name", {{"ar", "سلمى"}, {"en", "Salma"}}}, {"is_customer", true}}});
-        FormWindow form(*session.state, quotesSpec(),
-                        Json{{"id", 4}, {"contact_id", 3}, {"date", "2026-03-01"}, {"notes", "Net 30"},
-                             {"lines", {{{"description", "Setup"}, {"qty", 2}, {"price", 150}}}}});
+        Json record = quoteWithItemLine();
+        record["notes"] = "Net 30";
+        record["lines"][0]["discount_percent"] = 10;
+        record["lines"].push_back(Json{{"description", "Setup"}, {"qty", 1}, {"price", 37.5}});
+        FormWindow form(*session.state, quotesSpec(), record);
         QTest::qWait(50);
         saveScreenshot(form.window, QStringLiteral("resource-form-%1-%2").arg(language, theme));
     }

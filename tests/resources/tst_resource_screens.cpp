@@ -581,7 +581,9 @@ private Q_SLOTS:
         Json record = quote(3, QStringLiteral("sent"));
         record["valid_until"] = "2026-03-31";
         record["notes"] = "Net 30";
-        record["lines"] = Json::parse(R"([{"description":"Installation","qty":2,"price":150},{"description":"Support","qty":1,"price":99.5}])");
+        record["lines"] = Json::parse(R"([{"item_id":5,"qty":2,"price":150,"total":270,"discount_percent":10,
+            "description":{"ar":"أرز بسمتي 5 كغ","en":"Basmati rice 5 kg","tr":"Basmati pirinç 5 kg"}},
+            {"description":"Support","qty":1,"price":99.5}])");
         session.script([rows, record](const RecordedRequest &request) {
             return ScriptedReply::json(json::encode(request.url.path().endsWith(u"/quotes") ? rows : record));
         });
@@ -593,6 +595,11 @@ private Q_SLOTS:
         QTRY_COMPARE(detail->loader()->state(), Loader::State::Loaded);
         QTest::qWait(30);
         saveScreenshot(detailScreen.window, QStringLiteral("resource-detail-%1-%2").arg(language, theme));
+        button(detail, QStringLiteral("delete"))->click();
+        QTRY_VERIFY(openConfirmation());
+        QTest::qWait(30);
+        saveScreenshot(*openConfirmation(), QStringLiteral("resource-delete-%1-%2").arg(language, theme));
+        answer(openConfirmation(), false);
     }
 };
 
