@@ -1,10 +1,10 @@
 #include "auth_screen.h"
 
 #include "components/badge.h"
+#include "components/busy.h"
 #include "components/dialogs.h"
 #include "components/external_links.h"
 #include "components/link_button.h"
-#include "components/loader.h"
 #include "components/message_bar.h"
 #include "components/text_field.h"
 #include "components/ui.h"
@@ -25,56 +25,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-// The main button of a form: while its request runs it is disabled and shows
-// a spinner instead of its text (which stays its accessible name).
-class BusyButton : public QPushButton {
-public:
-    explicit BusyButton(QWidget *parent) : QPushButton(parent), _spinner(new Spinner(22, this))
-    {
-        _spinner->hide();
-    }
-
-    void setBusy(bool busy)
-    {
-        _busy = busy;
-        setEnabled(!busy);
-        _spinner->setVisible(busy);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (!_busy) {
-            QPushButton::paintEvent(event);
-            return;
-        }
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text.clear();
-        option.icon = QIcon();
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QPushButton::resizeEvent(event);
-        QRect box = _spinner->rect();
-        box.moveCenter(rect().center());
-        _spinner->setGeometry(box);
-    }
-
-private:
-    Spinner *_spinner;
-    bool _busy = false;
-};
 
 namespace {
 
@@ -567,7 +520,7 @@ QWidget *AuthScreen::_formPane()
     column->addWidget(_password);
     column->addWidget(_serverSection());
 
-    _submitButton = new BusyButton(form);
+    _submitButton = new BusyButton(_submitting, form);
     _submitButton->setObjectName(QStringLiteral("submit"));
     _submitButton->setProperty("kind", "primary");
     _submitButton->setCursor(Qt::PointingHandCursor);
@@ -724,7 +677,7 @@ void AuthScreen::_showMode()
 void AuthScreen::_setBusy(bool busy)
 {
     _busy = busy;
-    _submitButton->setBusy(busy);
+    _submitHold = busy ? _submitting->hold() : BusyGroup::Hold();
     _forgot->setEnabled(!busy);
     _switchButton->setEnabled(!busy);
 }

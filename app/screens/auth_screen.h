@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/busy.h"
 #include "components/renewal.h"
 
 #include <QCoroTask>
@@ -9,7 +10,6 @@
 
 class Api;
 class AppState;
-class BusyButton;
 class LinkButton;
 class QPushButton;
 class QToolButton;
@@ -71,6 +71,8 @@ private:
     TextField *_server = nullptr;
     QToolButton *_serverToggle = nullptr;
     LinkButton *_forgot = nullptr;
+    BusyGroup *_submitting = new BusyGroup(this);  // the main button: disabled, with a spinner
+    BusyGroup::Hold _submitHold;
     BusyButton *_submitButton = nullptr;
     ThemedLabel *_switchLabel = nullptr;
     QPushButton *_switchButton = nullptr;
