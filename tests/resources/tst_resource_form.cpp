@@ -421,6 +421,23 @@ private Q_SLOTS:
         QVERIFY(writes(session.server).isEmpty());
     }
 
+    // A language switch builds the form again with what was typed, lines
+    // included, and it still knows what changed since it opened.
+    void renewedFormKeepsTheInput()
+    {
+        Session session;
+        FormWindow form(*session.state, quotesSpec(), quoteWithItemLine());
+        form.box(QStringLiteral("price.0"))->setText(QStringLiteral("160"));
+        form.box(QStringLiteral("description.0"))->setText(QStringLiteral("Rice"));
+        std::unique_ptr<QWidget> fresh(form.form->renewed());
+        auto *renewed = qobject_cast<ResourceFormScreen *>(fresh.get());
+        QVERIFY(renewed && renewed != form.form);
+        QCOMPARE(renewed->findChild<QLineEdit *>(QStringLiteral("price.0"))->text(), u"160"_qs);
+        QCOMPARE(renewed->findChild<QLineEdit *>(QStringLiteral("description.0"))->text(), u"Rice"_qs);
+        QVERIFY(renewed->changed());
+        QCOMPARE_JSON(renewed->values().payload(quotesSpec().fields), form.form->values().payload(quotesSpec().fields));
+    }
+
     // Nothing changed, or a change undone: the form closes without a question.
     void leavingUnchangedAsksNothing()
     {

@@ -31,12 +31,23 @@ std::optional<Json> bodyOf(const FormValues &values, const QList<FieldSpec> &fie
 
 ResourceFormScreen::ResourceFormScreen(AppState &state, const ResourceSpec &spec, std::optional<Json> row,
                                        QWidget *parent)
-    : QWidget(parent), _state(state), _spec(spec), _row(std::move(row)),
-      _fields(FormValues::fieldsFor(spec.fields, !_row)), _busy(new BusyGroup(this))
+    : ResourceFormScreen(state, spec, std::move(row), std::nullopt, parent)
+{
+}
+
+ResourceFormScreen::ResourceFormScreen(AppState &state, const ResourceSpec &spec, std::optional<Json> row,
+                                       std::optional<Carried> carried, QWidget *parent)
+    : QWidget(parent), _state(state), _spec(spec), _row(std::move(row)), _fields(FormValues::fieldsFor(spec.fields, !_row)),
+      _busy(new BusyGroup(this))
 {
     setObjectName(QStringLiteral("resourceForm"));
-    _values.init(state, _fields, _row);
-    _startBody = bodyOf(_values, _fields);
+    if (carried) {
+        _values = std::move(carried->values);
+        _startBody = std::move(carried->startBody);
+    } else {
+        _values.init(state, _fields, _row);
+        _startBody = bodyOf(_values, _fields);
+    }
 
     const QString title = (creating() ? tr("Create") : tr("Edit")) + QStringLiteral(" · ") + shown(spec.label);
     auto *headerSave = pageButton(QStringLiteral("save"), tr("Save"), QStringLiteral("check"), ButtonLook::Filled);
@@ -109,6 +120,11 @@ void ResourceFormScreen::_leave()
     // Going back asks this form (confirmLeave) before it closes.
     if (PageStack *stack = PageStack::of(this))
         stack->goBack();
+}
+
+QWidget *ResourceFormScreen::renewed()
+{
+    return new ResourceFormScreen(_state, _spec, _row, Carried{_values, _startBody}, nullptr);
 }
 
 QCoro::Task<bool> ResourceFormScreen::confirmLeave()

@@ -5,6 +5,7 @@
 // Escape, Cancel, another menu entry) asks first.
 
 #include "components/page_stack.h"
+#include "components/renewal.h"
 #include "form_values.h"
 
 #include <QPointer>
@@ -14,7 +15,7 @@ class AppState;
 class BusyGroup;
 class FieldInput;
 
-class ResourceFormScreen : public QWidget, public LeaveGuard {
+class ResourceFormScreen : public QWidget, public LeaveGuard, public Renewable {
     Q_OBJECT
 
 public:
@@ -30,8 +31,18 @@ public:
     QCoro::Task<bool> save();
     // "Discard changes?" when something changed; true when the form may close.
     QCoro::Task<bool> confirmLeave() override;
+    // The same form in the current language, holding what was typed and
+    // still telling what changed since it opened.
+    QWidget *renewed() override;
 
 private:
+    struct Carried {
+        FormValues values;
+        std::optional<Json> startBody;
+    };
+    ResourceFormScreen(AppState &state, const ResourceSpec &spec, std::optional<Json> row,
+                       std::optional<Carried> carried, QWidget *parent);
+
     QWidget *_panel();
     void _leave();
 
