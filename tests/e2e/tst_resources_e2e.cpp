@@ -142,14 +142,14 @@ private Q_SLOTS:
         QTRY_VERIFY((detail = _top<ResourceDetailScreen>()));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(detail->loader()), 10000);
         button(detail, QStringLiteral("action.Mark sent"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(detail->loader()) && json::text(detail->row()["status"]) == u"sent", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(detail->loader()) && json::text(json::member(detail->row(), "status")) == u"sent", 10000);
         QTRY_VERIFY(button(detail, QStringLiteral("action.Convert to invoice")));
         button(detail, QStringLiteral("action.Convert to invoice"))->click();
         QTRY_VERIFY(openConfirmation());
         for (QAbstractButton *choice : openConfirmation()->buttons())
             if (choice->objectName() == u"proceed")
                 choice->click();
-        QTRY_VERIFY_WITH_TIMEOUT(json::text(detail->row()["status"]) == u"converted", 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(json::text(json::member(detail->row(), "status")) == u"converted", 10000);
         QTRY_VERIFY(loaded(detail->loader()));
         QVERIFY(!button(detail, QStringLiteral("edit")));
         QVERIFY(!button(detail, QStringLiteral("delete")));
@@ -197,8 +197,8 @@ private Q_SLOTS:
         sheet->findChild<DateField *>(QStringLiteral("end_date"))->choose(QStringLiteral("2028-12-31"));
         sheet->findChild<QLineEdit *>(QStringLiteral("value"))->setText(QStringLiteral("13500"));
         button(sheet, QStringLiteral("submit"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(json::text(detail->row()["end_date"]).startsWith(u"2028-12-31"), 10000);
-        QCOMPARE(toNum(detail->row()["value"]), 13500.0);
+        QTRY_VERIFY_WITH_TIMEOUT(json::text(json::member(detail->row(), "end_date")).startsWith(u"2028-12-31"), 10000);
+        QCOMPARE(toNum(json::member(detail->row(), "value")), 13500.0);
     }
 
     // Attach a file to an income and delete it again.
