@@ -1,15 +1,23 @@
-// The client's reading of reply bodies: JSON with its nesting bound (the
-// bound of Api::maxReplyDepth; api.h is left out, it brings the network
-// layer). A reply is a value or malformed, and a value can be written again.
+// The client's reading of reply bodies: the charset its Content-Type names,
+// the text, and JSON with its nesting bound. The input's first line is the
+// Content-Type, the rest the body. A body is a value, nothing, or refused as
+// not valid in its charset; a value can be written again.
 
-#include "json.h"
+#include "reply_body.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const Json value = json::parse(std::string_view(reinterpret_cast<const char *>(data), size), 512);
-    if (!value.is_discarded())
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype newline = input.indexOf('\n');
+    const QByteArray contentType = newline < 0 ? QByteArray("application/json") : input.left(newline);
+    const QByteArray body = newline < 0 ? input : input.mid(newline + 1);
+    try {
+        const Json value = replyValue(body, contentType);
         (void)value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const ReplyDecodingError &) {
+        // Refusing bytes that are invalid in their charset is the intended answer.
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json.h"
+#include "reply_body.h"
 
 #include <QCoroTask>
 #include <QMap>
@@ -33,13 +34,6 @@ private:
     QByteArray _what;
 };
 
-// A reply whose bytes are not valid in the encoding its headers name. This is a
-// fault of the server, not a failure the user can act upon, so it is kept apart
-// from ApiException.
-class ReplyDecodingError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // What a request needs beyond its address and body.
 struct RequestOptions {
@@ -61,8 +55,7 @@ class Api : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{30'000};
-    // Replies nested deeper than this are not JSON to us (see json::parse).
-    static constexpr int maxReplyDepth = 512;
+    static constexpr int maxReplyDepth = ::maxReplyDepth;
     static const QString defaultBaseUrl;
 
     explicit Api(QObject *parent = nullptr);
