@@ -49,7 +49,9 @@ Json replyValue(const QByteArray &body, const QByteArray &contentType)
 
     // UTF-8, the usual case, is checked and parsed as it came: a pull page of
     // thousands of rows costs more to turn into UTF-16 and back than to parse.
-    if (QStringConverter::encodingForName(decoder.name()) == QStringConverter::Utf8) {
+    // Decoders that come from ICU (iscii-dev, ibm-943, ...) have no name.
+    const char *decoderName = decoder.name();
+    if (decoderName && QStringConverter::encodingForName(decoderName) == QStringConverter::Utf8) {
         QByteArrayView bytes(body);
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);

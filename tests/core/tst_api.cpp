@@ -39,6 +39,7 @@ private Q_SLOTS:
     void methodsAndBodies();
     void replyValues_data();
     void replyValues();
+    void replyInCharsetKnownOnlyToIcu();
     void invalidBytesAreADecodingError_data();
     void invalidBytesAreADecodingError();
     void errorReplies_data();
@@ -283,6 +284,20 @@ void TestApi::replyValues_data()
                                              << asText(nested(100'000));
     QTest::newRow("brackets inside texts do not nest")
         << 200 << QByteArray("application/json") << QByteArray("[\"" + QByteArray(600, '[') + "\\\"\"]") << QByteArray("[\"" + QByteArray(600, '[') + "\\\"\"]");
+}
+
+// Decoders that Qt takes from ICU have no name; such a reply was read through
+// a null name and crashed the client. (ICU's decoder in this Qt version may
+// hold back the last byte, so only the start of the text is compared.)
+void TestApi::replyInCharsetKnownOnlyToIcu()
+{
+    ScriptedServer server;
+    server.setReply({.status = 200, .body = "abcdef", .contentType = "text/plain; charset=iscii-dev"});
+    Api api;
+    api.setBaseUrl(server.baseUrl());
+    const Json value = await(api.get(QStringLiteral("anything")));
+    QVERIFY(value.is_string());
+    QVERIFY(json::text(value).startsWith(u"abcde"));
 }
 
 void TestApi::replyValues()
