@@ -34,7 +34,7 @@ ThemedLabel *wrappingLabel(const QString &text)
 
 QString ltr(const QString &text)
 {
-    return QChar(0x2066) + text + QChar(0x2069);
+    return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
 }
 
 QString isolateFigures(const QString &text)

@@ -14,7 +14,8 @@ class QToolButton;
 class QVBoxLayout;
 
 // Text that stays left to right inside right-to-left screens (figures, dates,
-// codes, addresses): wrapped in the isolate marks U+2066 ... U+2069.
+// codes, addresses): wrapped in the isolate marks U+2066 ... U+2069. An empty
+// text stays empty, so a missing part of a composed text is still missing.
 QString ltr(const QString &text);
 
 // A text that arrives whole (from the service) with figures, dates and codes

@@ -13,13 +13,6 @@ QString member(const Json &row, const char *key)
     return json::text(json::member(row, key));
 }
 
-// Dates, phones and figures inside a row text keep their own order in
-// Arabic; a missing one stays empty, so joined() leaves it out.
-QString isolated(const QString &text)
-{
-    return text.isEmpty() ? text : ltr(text);
-}
-
 // Row texts join their present parts with " · ".
 QString joined(const QStringList &parts)
 {
@@ -73,8 +66,8 @@ public:
             },
             .subtitle = [](const AppState &, const Json &row) -> QString {
                 const Json &validUntil = json::member(row, "valid_until");
-                return joined({isolated(_d(json::member(row, "date"))),
-                               validUntil.is_null() ? QString() : tr("Valid until") + QStringLiteral(" ") + isolated(_d(validUntil))});
+                return joined({ltr(_d(json::member(row, "date"))),
+                               validUntil.is_null() ? QString() : tr("Valid until") + QStringLiteral(" ") + ltr(_d(validUntil))});
             },
             .amount = _amount,
             .status = _rowStatus,
@@ -134,7 +127,7 @@ public:
             .subtitle = [interval](const AppState &, const Json &row) -> QString {
                 const Json &value = json::member(row, "interval");
                 return interval.optionLabel(value).value_or(json::text(value)) + QStringLiteral(" · ")
-                       + tr("Next date") + QStringLiteral(": ") + isolated(_d(json::member(row, "next_date")));
+                       + tr("Next date") + QStringLiteral(": ") + ltr(_d(json::member(row, "next_date")));
             },
             .amount = [](const AppState &, const Json &row) -> QString {
                 const Json &count = json::member(row, "generated_count");
@@ -190,7 +183,7 @@ public:
             .title = [](const AppState &state, const Json &row) -> QString { return state.t(json::member(row, "title")); },
             .subtitle = [](const AppState &state, const Json &row) -> QString {
                 const QString end = _d(json::member(row, "end_date"));
-                return joined({_contactName(state, row), isolated(_d(json::member(row, "start_date")) + QStringLiteral(" → ")
+                return joined({_contactName(state, row), ltr(_d(json::member(row, "start_date")) + QStringLiteral(" → ")
                                                                  + (end.isEmpty() ? QStringLiteral("…") : end))});
             },
             .amount = _amount,
@@ -267,8 +260,8 @@ public:
                 return joined({member(row, "code"), state.t(json::member(row, "name"))});
             },
             .subtitle = [](const AppState &, const Json &row) -> QString {
-                return joined({isolated(member(row, "phone")), tr("Commission rate %") + QStringLiteral(": ")
-                                                              + isolated(qty(json::member(row, "commission_rate")) + QStringLiteral("%"))});
+                return joined({ltr(member(row, "phone")), tr("Commission rate %") + QStringLiteral(": ")
+                                                              + ltr(qty(json::member(row, "commission_rate")) + QStringLiteral("%"))});
             },
             .status = [](const Json &row) -> std::optional<QString> {
                 if (json::member(row, "is_active") == false)
