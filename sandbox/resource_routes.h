@@ -1,15 +1,17 @@
 #pragma once
 
+#include "record_writer.h"
 #include "resources.h"
 #include "router.h"
 
 class AuditLog;
-class Fields;
 class RecordStore;
 struct Ledger;
 
-// The generic records of every catalogue path: list, get, create, patch,
-// delete and the row actions of each description.
+// The generic records of every catalogue path over HTTP: list, get, create,
+// patch, delete and the row actions of each description. The rules of each
+// write are the RecordWriter's; this layer reads requests, logs changes to the
+// audit trail and shapes replies.
 class ResourceRoutes {
 public:
     ResourceRoutes(const ResourceCatalog &catalog, RecordStore &records, Ledger &ledger, AuditLog &audit);
@@ -30,16 +32,10 @@ private:
     Response _remove(Call &call, const Resource &resource);
     Response _act(Call &call, const Resource &resource, const ActionRule &action);
 
-    Json _createGeneric(Call &call, const Resource &resource, const Json &body);
     Json _stored(Call &call, const Resource &resource);
-    // The checked values of the rules that the body names (all required ones
-    // when creating); problems go to `fields`.
-    Json _checked(qint64 company, const QList<FieldRule> &rules, const Json &body, Fields &fields, bool creating);
-    // Lines, totals, the embedded contact and the resource's own preparation.
-    void _complete(Call &call, const Resource &resource, Json &row, Fields &fields);
 
     const ResourceCatalog &_catalog;
     RecordStore &_records;
-    Ledger &_ledger;
     AuditLog &_audit;
+    RecordWriter _writer;
 };
