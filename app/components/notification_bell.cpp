@@ -2,7 +2,6 @@
 
 #include "core/app_state.h"
 #include "page_stack.h"
-#include "screens/notifications_screen.h"
 #include "theme/icons.h"
 
 #include <QPainter>
@@ -18,8 +17,8 @@ constexpr int badgeHeight = 16;
 
 } // namespace
 
-NotificationBell::NotificationBell(AppState &state, QWidget *parent)
-    : QToolButton(parent), _state(state), _timer(new QTimer(this))
+NotificationBell::NotificationBell(AppState &state, std::function<QWidget *()> openList, QWidget *parent)
+    : QToolButton(parent), _state(state), _listScreen(std::move(openList)), _timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("notificationBell"));
     setIcon(Icons::icon(QStringLiteral("notifications"), &ThemeColors::text));
@@ -137,7 +136,7 @@ QCoro::Task<> NotificationBell::_openList()
     _listOpen = true;
     // The list may be built again in another language meanwhile: what
     // counts is that its place on the stack closes.
-    co_await stack->push(new NotificationsScreen(_state));
+    co_await stack->push(_listScreen());
     if (!self)
         co_return;
     _listOpen = false;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <functional>
 
 class AppState;
 class PageStack;
@@ -21,7 +22,8 @@ class NotificationBell : public QToolButton {
     Q_OBJECT
 
 public:
-    explicit NotificationBell(AppState &state, QWidget *parent = nullptr);
+    // `openList` builds the notifications screen the bell opens.
+    NotificationBell(AppState &state, std::function<QWidget *()> openList, QWidget *parent = nullptr);
 
     int unread() const { return _unread; }
     // What the badge reads: nothing at 0, "99+" from 100.
@@ -47,6 +49,7 @@ private:
     void _retranslate();
 
     AppState &_state;
+    std::function<QWidget *()> _listScreen;
     QTimer *_timer;
     int _unread = 0;
     int _generation = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/print_variant.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -16,13 +17,6 @@ class QMenu;
 // document was opened.
 QCoro::Task<bool> openDocument(QWidget *context, Api &api, QString path, Json parameters = Json::object(),
                                bool pdf = false);
-
-// A further printable form of the same document, with parameters that add to
-// (and win over) the base ones.
-struct PrintVariant {
-    QString label{};
-    Json parameters = Json::object();
-};
 
 // The "Print" button of a screen's header. Its menu: "Print" and "Download
 // PDF", then for each variant its label and its label with " · PDF". The

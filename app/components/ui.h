@@ -3,6 +3,7 @@
 // The small pieces every screen is built from: themed text, icons, tiles,
 // labelled values, dates and empty states.
 
+#include "core/format.h"
 #include "theme/accents.h"
 
 #include <QLabel>
@@ -12,16 +13,6 @@
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-
-// Text that stays left to right inside right-to-left screens (figures, dates,
-// codes, addresses): wrapped in the isolate marks U+2066 ... U+2069. An empty
-// text stays empty, so a missing part of a composed text is still missing.
-QString ltr(const QString &text);
-
-// A text that arrives whole (from the service) with figures, dates and codes
-// inside, each run of them isolated as ltr() would: "2027-01-08" after
-// Arabic words would otherwise read 08-01-2027.
-QString isolateFigures(const QString &text);
 
 struct TextStyle {
     ColorRef color = &ThemeColors::text;

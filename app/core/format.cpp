@@ -110,3 +110,26 @@ QString today()
 {
     return QDate::currentDate().toString(Qt::ISODate);
 }
+
+QString ltr(const QString &text)
+{
+    return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
+}
+
+QString isolateFigures(const QString &text)
+{
+    // Letters and digits joined by the separators of dates, times, amounts
+    // and document numbers; only runs holding a digit are at risk.
+    static const QRegularExpression run(QStringLiteral("#?[A-Za-z0-9]+(?:[-/.:,_+][A-Za-z0-9]+)*%?"));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    QString result;
+    qsizetype done = 0;
+    for (auto matches = run.globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        if (!match.captured().contains(digit))
+            continue;
+        result += QStringView(text).mid(done, match.capturedStart() - done) + ltr(match.captured());
+        done = match.capturedEnd();
+    }
+    return result + QStringView(text).mid(done);
+}

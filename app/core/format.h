@@ -28,3 +28,13 @@ double toNum(const Json &value);
 
 // Today's local date, "yyyy-MM-dd".
 QString today();
+
+// Text that stays left to right inside right-to-left screens (figures, dates,
+// codes, addresses): wrapped in the isolate marks U+2066 ... U+2069. An empty
+// text stays empty, so a missing part of a composed text is still missing.
+QString ltr(const QString &text);
+
+// A text that arrives whole (from the service) with figures, dates and codes
+// inside, each run of them isolated as ltr() would: "2027-01-08" after
+// Arabic words would otherwise read 08-01-2027.
+QString isolateFigures(const QString &text);

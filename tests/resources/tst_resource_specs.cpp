@@ -1,6 +1,6 @@
-#include "screens/resource_specs/resource_catalog.h"
+#include "records/resource_catalog.h"
 #include "core/format.h"
-#include "screens/resource_specs/sales_specs.h"
+#include "records/sales_specs.h"
 #include "session.h"
 #include "support/json_compare.h"
 
@@ -91,15 +91,21 @@ private Q_SLOTS:
     void everyDescriptionIsWellFormed()
     {
         const QRegularExpression serverPath(QStringLiteral("^[a-z]+(-[a-z]+)*(/[a-z]+(-[a-z]+)*)*$"));
-        QSet<QString> names;
-        for (const auto &[name, spec] : resourceCatalog()) {
-            QVERIFY2(!names.contains(name), qPrintable(name));
-            names.insert(name);
+        const QStringList areas{u"sales"_qs, u"pos"_qs,      u"contacts"_qs, u"purchases"_qs,
+                                u"inventory"_qs, u"cash"_qs, u"expenses"_qs, u"accounting"_qs,
+                                u"reports"_qs, u"assets"_qs, u"hr"_qs,       u"admin"_qs};
+        QSet<QString> paths;
+        for (const ResourceSpec *spec : resourceCatalog()) {
+            const QString name = spec->path;
+            QVERIFY2(!paths.contains(name), qPrintable(name + u" is registered twice"));
+            paths.insert(name);
             QCOMPARE(findResourceSpec(name), spec);
             QVERIFY2(serverPath.match(spec->path).hasMatch(), qPrintable(name + u": path " + spec->path));
             QVERIFY2(spec->title, qPrintable(name + u" has no title"));
+            QVERIFY2(spec->label, qPrintable(name + u" has no label"));
             QVERIFY(!spec->icon.isEmpty());
-            QVERIFY(!spec->fields.isEmpty());
+            QVERIFY2(areas.contains(spec->area), qPrintable(name + u": area " + spec->area));
+            QVERIFY2(spec->adminOnly == (spec->area == u"admin"), qPrintable(name + u": administration kinds are admin only"));
             _checkFields(name, spec->fields);
             for (const QList<ActionSpec> *actions : {&spec->actions, &spec->listActions})
                 for (const ActionSpec &action : *actions) {
@@ -127,10 +133,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         LanguageCatalog::apply(L::fromCode(language));
-        for (const auto &[name, spec] : resourceCatalog())
+        for (const ResourceSpec *spec : resourceCatalog())
             for (const char *label : _labels(*spec))
                 QVERIFY2(shown(label) != QString::fromUtf8(label),
-                         qPrintable(name + u": \"" + QString::fromUtf8(label) + u"\" has no " + language + u" text"));
+                         qPrintable(spec->path + u": \"" + QString::fromUtf8(label) + u"\" has no " + language + u" text"));
         LanguageCatalog::apply(L::fromCode(QStringLiteral("en")));
     }
 

@@ -109,7 +109,7 @@ struct ShellLike {
     NotificationBell *bell;
     PageStack *content = new PageStack;
 
-    explicit ShellLike(AppState &state) : bell(new NotificationBell(state))
+    explicit ShellLike(AppState &state) : bell(new NotificationBell(state, [&state] { return new NotificationsScreen(state); }))
     {
         auto *column = new QVBoxLayout(frame);
         column->addWidget(bell, 0, Qt::AlignTrailing);
@@ -181,7 +181,7 @@ void TestNotifications::badgeReadsTheUnreadCount()
     // A count to replace: the reply must set it, not leave it.
     installation.routes.on(u"GET notifications"_qs,
                            QList<ScriptedReply>{jsonReply(Json{{"unread", 3}}), ScriptedReply::json(reply)});
-    auto *bell = new NotificationBell(*installation.state);
+    auto *bell = new NotificationBell(*installation.state, [&installation] { return new NotificationsScreen(*installation.state); });
     Window window(bell, 200, 100);
     QTRY_COMPARE(bell->unread(), 3);
     bell->refresh();
@@ -203,7 +203,7 @@ void TestNotifications::bellRefreshesWhileShownAndStopsWhenRemoved()
     installation.routes.on(u"GET notifications"_qs,
                            QList<ScriptedReply>{jsonReply(Json{{"unread", 3}}), jsonReply(Json{{"unread", 5}}),
                                                 failureReply("Service unavailable", 503)});
-    QPointer<NotificationBell> bell = new NotificationBell(*installation.state);
+    QPointer<NotificationBell> bell = new NotificationBell(*installation.state, [&installation] { return new NotificationsScreen(*installation.state); });
     QCOMPARE(installation.routes.count(u"GET notifications"_qs), 0);
     Window window(bell, 200, 100);
     QTRY_COMPARE(bell->unread(), 5);
@@ -230,7 +230,7 @@ void TestNotifications::bellShownAgainWaitsForItsInterval()
 {
     Installation installation(u"en"_qs, signedInMe());
     installation.routes.on(u"GET notifications"_qs, Json{{"unread", 4}});
-    auto *bell = new NotificationBell(*installation.state);
+    auto *bell = new NotificationBell(*installation.state, [&installation] { return new NotificationsScreen(*installation.state); });
     Window window(bell, 200, 100);
     QTRY_COMPARE(bell->unread(), 4);
     // Moved into another bar (the shell's layouts), the bell is hidden and
@@ -275,7 +275,7 @@ void TestNotifications::unreadCountInPluralForms()
 
     Installation installation(lang, signedInMe());
     installation.routes.on(u"GET notifications"_qs, Json{{"unread", unread}});
-    auto *bell = new NotificationBell(*installation.state);
+    auto *bell = new NotificationBell(*installation.state, [&installation] { return new NotificationsScreen(*installation.state); });
     Window window(bell, 200, 100);
     QTRY_COMPARE(bell->unread(), unread);
     QCOMPARE(bell->accessibleDescription(), description);

@@ -1,5 +1,7 @@
 #include "home_shell.h"
 
+#include "screens/notifications_screen.h"
+
 #include "components/announcements_bar.h"
 #include "components/initials.h"
 #include "components/notification_bell.h"
@@ -132,7 +134,7 @@ HomeShell::HomeShell(AppState &state, QWidget *parent) : QWidget(parent), _state
     // Whatever a page holds, the window's minimum size stays the frame's:
     // pages scroll inside the room they are given.
     _content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    _bell = new NotificationBell(_state, this);
+    _bell = new NotificationBell(_state, [this] { return new NotificationsScreen(_state); }, this);
     _announcements = new AnnouncementsBar(_state, this);
     _syncBanner = new SyncBanner(_state.sync(), this);
     if (const std::optional<NavEntry> start = _find(_menu(), _current); start && !start->isGroup())

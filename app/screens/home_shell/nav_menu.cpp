@@ -1,6 +1,7 @@
 #include "nav_menu.h"
 
 #include "core/app_state.h"
+#include "records/resource_catalog.h"
 
 #include <QCoreApplication>
 
@@ -24,9 +25,11 @@ struct SectionSpec {
     std::vector<EntrySpec> entries;
 };
 
-EntrySpec list(const char *key, const char *icon, const char *label, const char *spec, bool adminOnly = false)
+// An entry that lists the records of one description; its label, icon and
+// rights come from the description.
+EntrySpec records(const char *key, const char *path)
 {
-    return {.key = key, .icon = icon, .label = label, .kind = Kind::ResourceList, .name = spec, .adminOnly = adminOnly};
+    return {.key = key, .icon = "", .label = "", .kind = Kind::ResourceList, .name = path};
 }
 
 EntrySpec report(const char *key, const char *label, const char *kind)
@@ -49,12 +52,12 @@ const std::vector<SectionSpec> &menuSpec()
         {QT_TRANSLATE_NOOP("Menu", "Sales & revenue"),
          {{.key = "sales", .icon = "receipt_long", .label = QT_TRANSLATE_NOOP("Menu", "Sales invoices"),
            .name = "InvoicesScreen", .variant = "sales"},
-          list("quotes", "request_quote", QT_TRANSLATE_NOOP("Menu", "Quotations"), "quotesSpec"),
+          records("quotes", "quotes"),
           {.key = "pos", .icon = "point_of_sale", .label = QT_TRANSLATE_NOOP("Menu", "Point of sale"), .name = "PosScreen"},
-          list("recurring", "event_repeat", QT_TRANSLATE_NOOP("Menu", "Recurring invoices"), "recurringSpec"),
-          list("contracts", "handshake", QT_TRANSLATE_NOOP("Menu", "Contracts"), "contractsSpec"),
-          list("incomes", "savings", QT_TRANSLATE_NOOP("Menu", "Other income"), "incomesSpec"),
-          list("salespeople", "badge", QT_TRANSLATE_NOOP("Menu", "Salespeople"), "salespeopleSpec"),
+          records("recurring", "recurring-invoices"),
+          records("contracts", "contracts"),
+          records("incomes", "incomes"),
+          records("salespeople", "salespeople"),
           {.key = "priceLists", .icon = "sell", .label = QT_TRANSLATE_NOOP("Menu", "Price lists"),
            .name = "PriceListsScreen"},
           {.key = "contacts", .icon = "groups", .label = QT_TRANSLATE_NOOP("Menu", "Customers & suppliers"),
@@ -62,39 +65,37 @@ const std::vector<SectionSpec> &menuSpec()
         {QT_TRANSLATE_NOOP("Menu", "Purchases & inventory"),
          {{.key = "purchases", .icon = "shopping_cart", .label = QT_TRANSLATE_NOOP("Menu", "Purchase bills"),
            .name = "InvoicesScreen", .variant = "purchase"},
-          list("purchase-orders", "assignment", QT_TRANSLATE_NOOP("Menu", "Purchase orders"), "purchaseOrdersSpec"),
-          list("landed-costs", "local_shipping", QT_TRANSLATE_NOOP("Menu", "Landed costs"), "landedCostsSpec"),
+          records("purchase-orders", "purchase-orders"),
+          records("landed-costs", "landed-costs"),
           {.key = "items", .icon = "inventory_2", .label = QT_TRANSLATE_NOOP("Menu", "Items"), .name = "CatalogScreen",
            .variant = "items"},
-          list("categories", "category", QT_TRANSLATE_NOOP("Menu", "Item categories"), "categoriesSpec"),
-          list("warehouses", "warehouse", QT_TRANSLATE_NOOP("Menu", "Warehouses"), "warehousesSpec"),
-          list("stockTransfers", "swap_horiz", QT_TRANSLATE_NOOP("Menu", "Stock transfers"), "stockTransfersSpec"),
-          list("stockCounts", "fact_check", QT_TRANSLATE_NOOP("Menu", "Stock counts"), "stockCountsSpec"),
+          records("categories", "item-categories"),
+          records("warehouses", "warehouses"),
+          records("stockTransfers", "stock-transfers"),
+          records("stockCounts", "stock-counts"),
           {.key = "serials", .icon = "qr_code", .label = QT_TRANSLATE_NOOP("Menu", "Serial numbers"),
            .name = "SerialsScreen"}}},
         {QT_TRANSLATE_NOOP("Menu", "Accounting & finance"),
          {{.key = "accounting", .icon = "account_tree", .label = QT_TRANSLATE_NOOP("Menu", "Chart of accounts"),
            .children = {{.key = "accounts", .icon = "account_tree",
                          .label = QT_TRANSLATE_NOOP("Menu", "Chart of accounts"), .name = "AccountsScreen"},
-                        list("journals", "menu_book", QT_TRANSLATE_NOOP("Menu", "Journal entries"), "journalsSpec"),
-                        list("costCenters", "hub", QT_TRANSLATE_NOOP("Menu", "Cost centers"), "costCentersSpec"),
-                        list("branches", "store", QT_TRANSLATE_NOOP("Menu", "Branches"), "branchesSpec"),
-                        list("openingBalances", "start", QT_TRANSLATE_NOOP("Menu", "Opening balances"),
-                             "openingBalancesSpec"),
-                        list("periods", "date_range", QT_TRANSLATE_NOOP("Menu", "Fiscal periods"), "periodsSpec")}},
+                        records("journals", "journals"),
+                        records("costCenters", "cost-centers"),
+                        records("branches", "branches"),
+                        records("openingBalances", "opening-balances"),
+                        records("periods", "periods")}},
           {.key = "cash", .icon = "account_balance", .label = QT_TRANSLATE_NOOP("Menu", "Cash and banks"),
-           .children = {list("cashBoxes", "account_balance_wallet", QT_TRANSLATE_NOOP("Menu", "Cash and banks"),
-                             "cashBoxesSpec"),
+           .children = {records("cashBoxes", "cash-boxes"),
                         {.key = "bankReconciliation", .icon = "rule",
                          .label = QT_TRANSLATE_NOOP("Menu", "Bank reconciliation"), .name = "BankReconciliationScreen"},
-                        list("cashTransfers", "sync_alt", QT_TRANSLATE_NOOP("Menu", "Cash transfers"), "cashTransfersSpec"),
-                        list("cheques", "money", QT_TRANSLATE_NOOP("Menu", "Cheques"), "chequesSpec"),
-                        list("vouchers", "payments", QT_TRANSLATE_NOOP("Menu", "Receipts & payments"), "paymentsSpec"),
-                        list("rates", "currency_exchange", QT_TRANSLATE_NOOP("Menu", "Exchange rates"), "ratesSpec")}},
-          list("expenses", "receipt", QT_TRANSLATE_NOOP("Menu", "Expenses"), "expensesSpec"),
-          list("taxes", "percent", QT_TRANSLATE_NOOP("Menu", "Taxes"), "taxesSpec"),
-          list("budgets", "pie_chart", QT_TRANSLATE_NOOP("Menu", "Budgets"), "budgetsSpec"),
-          list("goals", "flag", QT_TRANSLATE_NOOP("Menu", "Goals"), "goalsSpec"),
+                        records("cashTransfers", "cash-transfers"),
+                        records("cheques", "cheques"),
+                        records("vouchers", "payments"),
+                        records("rates", "exchange-rates")}},
+          records("expenses", "expenses"),
+          records("taxes", "taxes"),
+          records("budgets", "budgets"),
+          records("goals", "goals"),
           {.key = "reports", .icon = "assessment", .label = QT_TRANSLATE_NOOP("Menu", "Reports"),
            .children = {report("trialBalance", QT_TRANSLATE_NOOP("Menu", "Trial balance"), "trialBalance"),
                         report("incomeStatement", QT_TRANSLATE_NOOP("Menu", "Income statement"), "incomeStatement"),
@@ -117,47 +118,44 @@ const std::vector<SectionSpec> &menuSpec()
                         tableReport("costCenterReport", QT_TRANSLATE_NOOP("Menu", "Cost centres")),
                         tableReport("taxReport", QT_TRANSLATE_NOOP("Menu", "Tax report"))}}}},
         {QT_TRANSLATE_NOOP("Menu", "Assets & HR"),
-         {list("assets", "domain", QT_TRANSLATE_NOOP("Menu", "Fixed assets"), "assetsSpec"),
-          list("maintenance", "build", QT_TRANSLATE_NOOP("Menu", "Maintenance"), "maintenanceSpec"),
-          list("employees", "person", QT_TRANSLATE_NOOP("Menu", "Employees"), "employeesSpec"),
-          list("payrolls", "paid", QT_TRANSLATE_NOOP("Menu", "Payroll runs"), "payrollsSpec")}},
+         {records("assets", "assets"),
+          records("maintenance", "asset-maintenances"),
+          records("employees", "employees"),
+          records("payrolls", "payrolls")}},
         {QT_TRANSLATE_NOOP("Menu", "Support & system"),
          {{.key = "chat", .icon = "forum", .label = QT_TRANSLATE_NOOP("Menu", "Team chat"), .name = "ChatScreen"},
           {.key = "support", .icon = "support_agent", .label = QT_TRANSLATE_NOOP("Menu", "Help and support"),
            .name = "SupportScreen"},
-          list("templates", "mail", QT_TRANSLATE_NOOP("Menu", "Message templates"), "templatesSpec"),
-          list("team", "group", QT_TRANSLATE_NOOP("Menu", "Team"), "teamSpec", true),
+          records("templates", "message-templates"),
+          records("team", "team"),
           {.key = "roles", .icon = "admin_panel_settings", .label = QT_TRANSLATE_NOOP("Menu", "Roles & permissions"),
            .name = "RolesScreen", .adminOnly = true},
-          list("audit", "history", QT_TRANSLATE_NOOP("Menu", "Audit log"), "auditSpec", true),
+          records("audit", "audit-logs"),
           {.key = "paymentMethods", .icon = "credit_card", .label = QT_TRANSLATE_NOOP("Menu", "Ways to get paid"),
            .name = "PaymentMethodsScreen", .adminOnly = true},
-          list("stores", "storefront", QT_TRANSLATE_NOOP("Menu", "Online stores"), "storesSpec", true),
-          list("webhooks", "webhook", QT_TRANSLATE_NOOP("Menu", "Webhooks"), "webhooksSpec", true),
+          records("stores", "store-connections"),
+          records("webhooks", "webhooks"),
           {.key = "settings", .icon = "settings", .label = QT_TRANSLATE_NOOP("Menu", "App settings"),
            .name = "SettingsScreen"}}},
     };
     return sections;
 }
 
-// Entry keys by the permission area that custom roles are granted.
+// Entry keys of the screens with no description, by the permission area that
+// custom roles are granted; a description names its own area.
 const std::vector<std::pair<const char *, std::vector<const char *>>> &permissionTable()
 {
     static const std::vector<std::pair<const char *, std::vector<const char *>>> table = {
-        {"sales", {"sales", "quotes", "recurring", "contracts", "incomes", "purchases", "templates"}},
+        {"sales", {"sales", "purchases"}},
         {"pos", {"pos"}},
         {"contacts", {"contacts"}},
-        {"purchases", {"purchase-orders", "landed-costs"}},
-        {"inventory", {"items", "categories", "warehouses", "stockTransfers", "stockCounts", "serials"}},
-        {"accounting", {"accounts", "journals", "costCenters", "branches", "periods", "taxes", "budgets", "goals", "rates"}},
-        {"cash", {"cashBoxes", "cashTransfers", "cheques", "vouchers", "bankReconciliation"}},
-        {"expenses", {"expenses"}},
+        {"inventory", {"items", "serials"}},
+        {"accounting", {"accounts"}},
+        {"cash", {"bankReconciliation"}},
         {"reports", {"trialBalance", "incomeStatement", "balanceSheet", "aging", "stockReport", "batchesReport",
                      "statement", "ledger", "salesByItem", "invoiceProfit", "taxReport", "cashFlow",
                      "comparativeIncome", "generalJournal", "salesByCustomer", "purchasesBySupplier",
                      "purchasesByItem", "costCenterReport"}},
-        {"assets", {"assets", "maintenance"}},
-        {"hr", {"employees", "payrolls"}},
     };
     return table;
 }
@@ -173,9 +171,27 @@ QString translated(const char *text)
     return QCoreApplication::translate("Menu", text);
 }
 
+// The description a records entry lists; nothing for other entries, and for a
+// path the catalogue lacks (the menu test names it).
+const ResourceSpec *describedBy(const EntrySpec &spec)
+{
+    return spec.kind == Kind::ResourceList ? findResourceSpec(QString::fromLatin1(spec.name)) : nullptr;
+}
+
+bool isAdminOnly(const EntrySpec &spec)
+{
+    const ResourceSpec *described = describedBy(spec);
+    return spec.adminOnly || (described && described->adminOnly);
+}
+
 NavEntry entryFrom(const EntrySpec &spec, const NavScreenFactory &factory)
 {
     NavEntry entry{QString::fromLatin1(spec.key), QString::fromLatin1(spec.icon), translated(spec.label), {}, {}};
+    if (spec.kind == Kind::ResourceList) {
+        const ResourceSpec *described = describedBy(spec);
+        entry.icon = described ? described->icon : QStringLiteral("help");
+        entry.label = described ? shown(described->label) : entry.key;
+    }
     if (spec.children.empty())
         entry.builder = factory(NavTarget{spec.kind, QString::fromLatin1(spec.name), QString::fromLatin1(spec.variant)},
                                 entry.label);
@@ -215,8 +231,27 @@ QList<NavSection> filtered(const QList<NavSection> &sections, const std::functio
 
 } // namespace
 
+namespace {
+
+const EntrySpec *findSpec(const std::vector<EntrySpec> &entries, const QString &key)
+{
+    for (const EntrySpec &entry : entries) {
+        if (key == QLatin1String(entry.key))
+            return &entry;
+        if (const EntrySpec *child = findSpec(entry.children, key))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::optional<QString> navPermissionArea(const QString &key)
 {
+    for (const SectionSpec &section : menuSpec())
+        if (const EntrySpec *entry = findSpec(section.entries, key))
+            if (const ResourceSpec *described = describedBy(*entry))
+                return described->area;
     for (const auto &[area, keys] : permissionTable())
         for (const char *entryKey : keys)
             if (key == QLatin1String(entryKey))
@@ -230,7 +265,7 @@ QList<NavSection> _fullMenu(bool isAdmin, const NavScreenFactory &factory)
     for (const SectionSpec &spec : menuSpec()) {
         NavSection section{translated(spec.title), {}};
         for (const EntrySpec &entry : spec.entries)
-            if (isAdmin || !entry.adminOnly)
+            if (isAdmin || !isAdminOnly(entry))
                 section.entries.append(entryFrom(entry, factory));
         sections.append(section);
     }

@@ -2,7 +2,7 @@
 
 #include "components/page.h"
 #include "components/ui.h"
-#include "screens/resource_specs/resource_catalog.h"
+#include "records/resource_catalog.h"
 #include "screens/resources/resource_list_screen.h"
 
 #include <QCoreApplication>
@@ -12,6 +12,30 @@ namespace {
 struct Tr {
     Q_DECLARE_TR_FUNCTIONS(ScreenDirectory)
 };
+
+using Builder = std::function<QWidget *(AppState &state, const NavTarget &target)>;
+
+// Screens of their own, by the name the menu gives them.
+const QHash<QString, Builder> &dedicatedScreens()
+{
+    static const QHash<QString, Builder> screens{};
+    return screens;
+}
+
+// Screens the menu names that later versions bring; every report too.
+const QStringList &stillToBuild()
+{
+    static const QStringList names{
+        QStringLiteral("DashboardScreen"),     QStringLiteral("InvoicesScreen"),
+        QStringLiteral("PosScreen"),           QStringLiteral("PriceListsScreen"),
+        QStringLiteral("CatalogScreen"),       QStringLiteral("SerialsScreen"),
+        QStringLiteral("AccountsScreen"),      QStringLiteral("BankReconciliationScreen"),
+        QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
+        QStringLiteral("RolesScreen"),         QStringLiteral("PaymentMethodsScreen"),
+        QStringLiteral("SettingsScreen"),
+    };
+    return names;
+}
 
 QWidget *comingSoonPage(const QString &title)
 {
@@ -24,12 +48,34 @@ QWidget *comingSoonPage(const QString &title)
 
 } // namespace
 
+Served servedBy(const NavTarget &target)
+{
+    switch (target.kind) {
+    case NavTarget::Kind::ResourceList:
+        return findResourceSpec(target.name) ? Served::Description : Served::Unknown;
+    case NavTarget::Kind::Report:
+    case NavTarget::Kind::TableReport:
+        return Served::StillToBuild;
+    case NavTarget::Kind::Screen:
+        if (dedicatedScreens().contains(target.name))
+            return Served::Dedicated;
+        return stillToBuild().contains(target.name) ? Served::StillToBuild : Served::Unknown;
+    }
+    return Served::Unknown;
+}
+
 NavScreenFactory screenDirectory(AppState &state)
 {
     return [&state](const NavTarget &target, const QString &label) -> std::function<QWidget *()> {
-        if (target.kind == NavTarget::Kind::ResourceList)
-            if (const ResourceSpec *spec = findResourceSpec(target.name))
-                return [&state, spec] { return new ResourceListScreen(state, *spec); };
+        switch (servedBy(target)) {
+        case Served::Description:
+            return [&state, spec = findResourceSpec(target.name)] { return new ResourceListScreen(state, *spec); };
+        case Served::Dedicated:
+            return [&state, target, build = dedicatedScreens().value(target.name)] { return build(state, target); };
+        case Served::StillToBuild:
+        case Served::Unknown:
+            break;
+        }
         return [label] { return comingSoonPage(label); };
     };
 }

@@ -3,7 +3,7 @@
 // body they make: dates, choices, references, toggles and lines as values;
 // text, number and per-language boxes as editable texts.
 
-#include "screens/resource_specs/resource_spec.h"
+#include "records/resource_spec.h"
 
 #include <QCoreApplication>
 #include <QMap>

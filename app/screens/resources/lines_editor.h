@@ -2,7 +2,7 @@
 // The editor of a line field: one card per line with the inputs of its kind,
 // "Add line", and the running total, which follows every keystroke.
 
-#include "screens/resource_specs/resource_spec.h"
+#include "records/resource_spec.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -4,7 +4,7 @@
 // form opens its pickers at once); a failed load is forgotten, so the next
 // use asks again.
 
-#include "screens/resource_specs/resource_spec.h"
+#include "records/resource_spec.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -15,6 +15,7 @@
 #include "core/app_state.h"
 #include "core/format.h"
 #include "core/repo.h"
+#include "record_hooks.h"
 #include "ref_source.h"
 #include "resource_form_screen.h"
 #include "resource_page.h"
@@ -353,9 +354,8 @@ QWidget *ResourceDetailScreen::_build(const Json &row)
             column->addWidget(new Panel({.icon = QStringLiteral("list"), .title = shown(field.label),
                                          .child = new LinesTable(_state, field.kind, lines)}));
     }
-    if (_spec.detail)
-        if (QWidget *extra = _spec.detail(_state, row))
-            column->addWidget(extra);
+    if (const SectionBuilder section = sectionBuilder(_spec.detail))
+        column->addWidget(section(_state, row));
     const Json &id = json::member(row, "id");
     if (!_spec.attachments.isEmpty() && id.is_number_integer())
         column->addWidget(new AttachmentsPanel(_state, _spec.attachments, id.get<qint64>()));
@@ -417,7 +417,7 @@ QCoro::Task<> ResourceDetailScreen::remove()
     const bool agreed = co_await confirm(this, std::move(question));
     if (!self || !agreed)
         co_return;
-    const ActionSpec removal{.label = QT_TRANSLATE_NOOP("Resources", "Delete"), .method = QStringLiteral("delete")};
+    const ActionSpec removal{.label = QT_TRANSLATE_NOOP("Records", "Delete"), .method = QStringLiteral("delete")};
     const bool done = co_await runAction(this, _state, removal, _base());
     if (!self || !done)
         co_return;

@@ -4,7 +4,7 @@
 // closes reporting whether anything changed, so the list reloads only then.
 
 #include "components/ui.h"
-#include "screens/resource_specs/resource_spec.h"
+#include "records/resource_spec.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -8,6 +8,7 @@
 #include "components/panel.h"
 #include "core/app_state.h"
 #include "field_input.h"
+#include "record_hooks.h"
 #include "resource_page.h"
 
 #include <QDialogButtonBox>
@@ -158,8 +159,8 @@ QCoro::Task<bool> ResourceFormScreen::save()
                 if (!value.is_null())
                     created[key] = value;
             const Json reply = co_await _state.api().post(_spec.path, created);
-            if (self && _spec.onCreated)
-                co_await _spec.onCreated(this, reply);
+            if (const CreatedNotice notice = createdNotice(_spec.onCreated); self && notice)
+                co_await notice(this, reply);
         } else {
             const QString address = QStringLiteral("%1/%2").arg(_spec.path, json::text(json::member(*_row, "id")));
             co_await _state.api().patch(address, body);

@@ -14,7 +14,7 @@
 #include "core/app_state.h"
 #include "ref_source.h"
 #include "resource_detail_screen.h"
-#include "resource_form_screen.h"
+#include "record_hooks.h"
 #include "resource_page.h"
 
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ QList<QWidget *> ResourceListScreen::_headerButtons()
         _busy->add(button);
         buttons << button;
     }
-    if (_spec.canCreate) {
+    if (_spec.canCreate && creationBuilder(_spec.createScreen)) {
         auto *create = pageButton(QStringLiteral("create"), tr("Create"), QStringLiteral("add"), ButtonLook::Filled);
         connect(create, &QPushButton::clicked, this, [this] { QCoro::connect(_create(), this, [] {}); });
         _busy->add(create);
@@ -195,7 +195,7 @@ QCoro::Task<> ResourceListScreen::_create()
     PageStack *stack = PageStack::of(this);
     if (!stack)
         co_return;
-    QWidget *screen = _spec.createScreen ? _spec.createScreen(_state) : new ResourceFormScreen(_state, _spec);
+    QWidget *screen = creationBuilder(_spec.createScreen)(_state, _spec);
     const bool saved = (co_await stack->push(screen)).toBool();
     if (self && saved)
         reload();

@@ -4,7 +4,7 @@
 // record's detail and to the collection's own actions.
 
 #include "components/data_card.h"
-#include "screens/resource_specs/resource_spec.h"
+#include "records/resource_spec.h"
 
 #include <QPointer>
 #include <QWidget>

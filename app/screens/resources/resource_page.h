@@ -2,7 +2,7 @@
 // What the list, form and detail pages of a kind of record share: the
 // subtitle and the header buttons.
 
-#include "screens/resource_specs/resource_spec.h"
+#include "records/resource_spec.h"
 
 class QPushButton;
 

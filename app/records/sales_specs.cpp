@@ -1,6 +1,5 @@
 #include "sales_specs.h"
 
-#include "components/ui.h"
 #include "core/app_state.h"
 #include "core/format.h"
 
@@ -8,50 +7,10 @@
 
 namespace {
 
-QString member(const Json &row, const char *key)
-{
-    return json::text(json::member(row, key));
-}
-
-// Row texts join their present parts with " · ".
-QString joined(const QStringList &parts)
-{
-    QStringList present;
-    for (const QString &part : parts)
-        if (!part.isEmpty())
-            present << part;
-    return present.join(QStringLiteral(" · "));
-}
-
-RowTest statusIn(const QStringList &statuses)
-{
-    return [statuses](const Json &row) { return statuses.contains(member(row, "status")); };
-}
-
-RowTest statusNotIn(const QStringList &statuses)
-{
-    return [statuses](const Json &row) { return !statuses.contains(member(row, "status")); };
-}
-
-bool always(const Json &)
-{
-    return true;
-}
-
-Json setStatus(const char *status)
-{
-    return Json{{"status", status}};
-}
-
-std::function<Json(const AppState &)> initially(Json value)
-{
-    return [value](const AppState &) { return value; };
-}
-
 // Labels in this file are marked with QT_TR_NOOP and tr() inside the struct,
 // so they land in the descriptions' one translation context.
 struct SalesCatalog {
-    Q_DECLARE_TR_FUNCTIONS(Resources)
+    Q_DECLARE_TR_FUNCTIONS(Records)
 
 public:
     static ResourceSpec quotes()
@@ -62,12 +21,12 @@ public:
             .one = QT_TR_NOOP("quotation"),
             .icon = QStringLiteral("request_quote"),
             .title = [](const AppState &state, const Json &row) -> QString {
-                return joined({member(row, "number"), _contactName(state, row)});
+                return joined({_text(row, "number"), _contactName(state, row)});
             },
             .subtitle = [](const AppState &, const Json &row) -> QString {
                 const Json &validUntil = json::member(row, "valid_until");
                 return joined({ltr(_d(json::member(row, "date"))),
-                               validUntil.is_null() ? QString() : tr("Valid until") + QStringLiteral(" ") + ltr(_d(validUntil))});
+                               validUntil.is_null() ? QString() : tr("Valid until %1").arg(ltr(_d(validUntil)))});
             },
             .amount = _amount,
             .status = _rowStatus,
@@ -99,6 +58,7 @@ public:
             },
             .fetchDetail = true,
             .printable = true,
+            .area = QStringLiteral("sales"),
         };
     }
 
@@ -126,8 +86,8 @@ public:
             .title = [](const AppState &state, const Json &row) -> QString { return state.t(json::member(row, "name")); },
             .subtitle = [interval](const AppState &, const Json &row) -> QString {
                 const Json &value = json::member(row, "interval");
-                return interval.optionLabel(value).value_or(json::text(value)) + QStringLiteral(" · ")
-                       + tr("Next date") + QStringLiteral(": ") + ltr(_d(json::member(row, "next_date")));
+                return joined({interval.optionLabel(value).value_or(json::text(value)),
+                               tr("Next date: %1").arg(ltr(_d(json::member(row, "next_date"))))});
             },
             .amount = [](const AppState &, const Json &row) -> QString {
                 const Json &count = json::member(row, "generated_count");
@@ -157,6 +117,7 @@ public:
                 {.path = QStringLiteral("run"), .label = QT_TR_NOOP("Issue now"), .icon = QStringLiteral("bolt"),
                  .confirm = true},
             },
+            .area = QStringLiteral("sales"),
         };
     }
 
@@ -216,6 +177,7 @@ public:
             },
             .fetchDetail = true,
             .printable = true,
+            .area = QStringLiteral("sales"),
         };
     }
 
@@ -226,7 +188,7 @@ public:
             .label = QT_TR_NOOP("Other income"),
             .icon = QStringLiteral("savings"),
             .title = [](const AppState &, const Json &row) -> QString {
-                return joined({member(row, "number"), member(row, "notes")});
+                return joined({_text(row, "number"), _text(row, "notes")});
             },
             .subtitle = [](const AppState &, const Json &row) -> QString { return _d(json::member(row, "date")); },
             .amount = _amount,
@@ -246,6 +208,7 @@ public:
             .actions = {_voidable()},
             .attachments = QStringLiteral("income"),
             .printable = true,
+            .area = QStringLiteral("sales"),
         };
     }
 
@@ -257,11 +220,11 @@ public:
             .one = QT_TR_NOOP("salesperson"),
             .icon = QStringLiteral("badge"),
             .title = [](const AppState &state, const Json &row) -> QString {
-                return joined({member(row, "code"), state.t(json::member(row, "name"))});
+                return joined({_text(row, "code"), state.t(json::member(row, "name"))});
             },
             .subtitle = [](const AppState &, const Json &row) -> QString {
-                return joined({ltr(member(row, "phone")), tr("Commission rate %") + QStringLiteral(": ")
-                                                              + ltr(qty(json::member(row, "commission_rate")) + QStringLiteral("%"))});
+                return joined({ltr(_text(row, "phone")),
+                               tr("Commission %1").arg(ltr(qty(json::member(row, "commission_rate")) + QStringLiteral("%")))});
             },
             .status = [](const Json &row) -> std::optional<QString> {
                 if (json::member(row, "is_active") == false)
@@ -280,11 +243,17 @@ public:
             .canCreate = true,
             .canEdit = always,
             .canDelete = always,
+            .area = QStringLiteral("sales"),
         };
     }
 };
 
 } // namespace
+
+QList<const ResourceSpec *> salesCatalog()
+{
+    return {&quotesSpec(), &recurringSpec(), &contractsSpec(), &incomesSpec(), &salespeopleSpec()};
+}
 
 const ResourceSpec &quotesSpec()
 {

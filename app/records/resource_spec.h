@@ -3,22 +3,30 @@
 // of record. Descriptions are pure data: each is a const value built once with
 // designated initialisers, so a catalogue file reads like the table it comes
 // from. Labels are source texts marked with QT_TRANSLATE_NOOP in the
-// "Resources" context and translated when shown (`shown`), so one description
+// "Records" context and translated when shown (`shown`), so one description
 // serves every language.
+//
+// This layer knows no widgets: where a kind needs a piece of the screens (an
+// extra detail section, a message after creation, a dedicated creation
+// screen) it names the piece, and the screens layer supplies it
+// (screens/resources/record_hooks.h).
 
-#include "components/print_menu.h"
 #include "core/json.h"
+#include "core/print_variant.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 class AppState;
-class QWidget;
 
+
+// The one translation context of the record framework: descriptions and the
+// list, form and detail screens.
+inline constexpr char recordsContext[] = "Records";
 
 // The text of a description's label in the interface language.
 QString shown(const char *label);
@@ -95,6 +103,37 @@ struct ActionSpec {
     bool offeredFor(const Json &row) const { return !visible || visible(row); }
 };
 
+// Extra sections of the detail view that the screens layer draws.
+enum class DetailSection {
+    none,
+    goalProgress,         // a bar of the row's "percent"
+    payrollLines,         // each employee's net pay
+    auditChanges,         // old → new of each changed member
+    storeWebhook,         // the address to paste into the online store
+    webhookNote,          // the last delivery error, else how requests are signed
+    budgetReport,         // budget against actual, from the reports
+    assetMaintenance,     // the asset's maintenance history, from the reports
+    landedCostLines,      // the allocation of a landed cost
+    openingBalanceLines,  // the lines of an opening balance
+    stockCountLines,      // counted against book quantities
+};
+
+// What the form shows after the server created a record, before it closes.
+enum class AfterCreate {
+    none,
+    teamMember,     // the invitation, or the temporary password shown once
+    storeWebhook,   // the store's webhook address, to copy
+    webhookSecret,  // the signing secret, shown once
+};
+
+// The screen "Create" opens.
+enum class CreateScreen {
+    genericForm,
+    landedCost,
+    openingBalance,
+    stockCount,
+};
+
 struct ResourceSpec {
     QString path{};
     const char *label = nullptr;
@@ -111,14 +150,18 @@ struct ResourceSpec {
     QList<ActionSpec> actions{};
     QList<ActionSpec> listActions{};
     bool fetchDetail = false;  // the detail view always asks the server for the record
-    std::function<QWidget *(AppState &state, const Json &row)> detail{};
-    // After a successful creation, before the form closes: shows what the server generated.
-    std::function<QCoro::Task<>(QWidget *context, Json reply)> onCreated{};
+    DetailSection detail = DetailSection::none;
+    AfterCreate onCreated = AfterCreate::none;
     QString attachments{};  // owner type of the attachments panel; empty: none
     bool printable = false;
     std::function<QList<PrintVariant>(const AppState &state, const Json &row)> printOptions{};
     bool listPrintable = false;
-    std::function<QWidget *(AppState &state)> createScreen{};
+    CreateScreen createScreen = CreateScreen::genericForm;
+    // Who may open and change the kind: the permission area of custom roles,
+    // which is also the service's; administration kinds are for owners and
+    // administrators only.
+    QString area{};
+    bool adminOnly = false;
 
     bool editable(const Json &row) const { return canEdit && canEdit(row); }
     bool deletable(const Json &row) const { return canDelete && canDelete(row); }
@@ -142,6 +185,15 @@ ActionSpec _voidable();
 std::optional<QString> _rowStatus(const Json &row);
 // A value counts as set when it is true or the number 1 (older records store flags as 1).
 bool isTrue(const Json &value);
+// The text form of a row's member ("" when absent).
+QString _text(const Json &row, const char *key);
+// Row texts join their present parts with " · ".
+QString joined(const QStringList &parts);
+RowTest statusIn(const QStringList &statuses);
+RowTest statusNotIn(const QStringList &statuses);
+bool always(const Json &row);
+// The body of an action that only sets the status.
+Json setStatus(const char *status);
+// A field's initial value that does not depend on the state.
+std::function<Json(const AppState &)> initially(Json value);
 
-// A dialog that shows a generated text (an address, a secret) for copying.
-QCoro::Task<> _showCopyable(QWidget *context, QString title, QString text);

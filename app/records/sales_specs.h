@@ -4,6 +4,11 @@
 
 #include "resource_spec.h"
 
+#include <QList>
+
+// Every description of the section, in menu order.
+QList<const ResourceSpec *> salesCatalog();
+
 const ResourceSpec &quotesSpec();
 const ResourceSpec &recurringSpec();
 const ResourceSpec &contractsSpec();

@@ -2,22 +2,21 @@
 
 #include "sales_specs.h"
 
-const QList<std::pair<QString, const ResourceSpec *>> &resourceCatalog()
+const QList<const ResourceSpec *> &resourceCatalog()
 {
-    static const QList<std::pair<QString, const ResourceSpec *>> catalog{
-        {QStringLiteral("quotesSpec"), &quotesSpec()},
-        {QStringLiteral("recurringSpec"), &recurringSpec()},
-        {QStringLiteral("contractsSpec"), &contractsSpec()},
-        {QStringLiteral("incomesSpec"), &incomesSpec()},
-        {QStringLiteral("salespeopleSpec"), &salespeopleSpec()},
-    };
+    static const QList<const ResourceSpec *> catalog = [] {
+        QList<const ResourceSpec *> all;
+        for (const QList<const ResourceSpec *> &section : {salesCatalog()})
+            all << section;
+        return all;
+    }();
     return catalog;
 }
 
-const ResourceSpec *findResourceSpec(const QString &name)
+const ResourceSpec *findResourceSpec(const QString &path)
 {
-    for (const auto &[specName, spec] : resourceCatalog())
-        if (specName == name)
+    for (const ResourceSpec *spec : resourceCatalog())
+        if (spec->path == path)
             return spec;
     return nullptr;
 }

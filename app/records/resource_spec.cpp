@@ -1,20 +1,13 @@
 #include "resource_spec.h"
 
-#include "components/dialogs.h"
-#include "components/ui.h"
 #include "core/app_state.h"
 #include "core/format.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPointer>
-#include <QVBoxLayout>
 
 QString shown(const char *label)
 {
-    return label ? QCoreApplication::translate("Resources", label) : QString();
+    return label ? QCoreApplication::translate(recordsContext, label) : QString();
 }
 
 bool isLinesKind(F kind)
@@ -25,6 +18,45 @@ bool isLinesKind(F kind)
 bool isTrue(const Json &value)
 {
     return value == true || (value.is_number() && value == 1);
+}
+
+QString _text(const Json &row, const char *key)
+{
+    return json::text(json::member(row, key));
+}
+
+QString joined(const QStringList &parts)
+{
+    QStringList present;
+    for (const QString &part : parts)
+        if (!part.isEmpty())
+            present << part;
+    return present.join(QStringLiteral(" · "));
+}
+
+RowTest statusIn(const QStringList &statuses)
+{
+    return [statuses](const Json &row) { return statuses.contains(_text(row, "status")); };
+}
+
+RowTest statusNotIn(const QStringList &statuses)
+{
+    return [statuses](const Json &row) { return !statuses.contains(_text(row, "status")); };
+}
+
+bool always(const Json &)
+{
+    return true;
+}
+
+Json setStatus(const char *status)
+{
+    return Json{{"status", status}};
+}
+
+std::function<Json(const AppState &)> initially(Json value)
+{
+    return [value](const AppState &) { return value; };
 }
 
 QString RefSpec::labelOf(const AppState &state, const Json &row) const
@@ -78,11 +110,11 @@ FieldSpec _date(const QString &key, const char *label, bool defaultToday, bool r
 
 FieldSpec _notes()
 {
-    return {.key = QStringLiteral("notes"), .label = QT_TRANSLATE_NOOP("Resources", "Note"), .kind = F::multiline};
+    return {.key = QStringLiteral("notes"), .label = QT_TRANSLATE_NOOP("Records", "Note"), .kind = F::multiline};
 }
 
-const char *const _currencyLabel = QT_TRANSLATE_NOOP("Resources", "Currency");
-const char *const _branchLabel = QT_TRANSLATE_NOOP("Resources", "Branch");
+const char *const _currencyLabel = QT_TRANSLATE_NOOP("Records", "Currency");
+const char *const _branchLabel = QT_TRANSLATE_NOOP("Records", "Branch");
 
 FieldSpec _currency()
 {
@@ -149,7 +181,7 @@ RefSpec _postable()
 ActionSpec _voidable()
 {
     return {.path = QStringLiteral("void"),
-            .label = QT_TRANSLATE_NOOP("Resources", "Void"),
+            .label = QT_TRANSLATE_NOOP("Records", "Void"),
             .icon = QStringLiteral("block"),
             .visible = [](const Json &row) { return json::member(row, "status") == "posted"; },
             .danger = true};
@@ -161,28 +193,4 @@ std::optional<QString> _rowStatus(const Json &row)
     if (status.is_null())
         return std::nullopt;
     return json::text(status);
-}
-
-QCoro::Task<> _showCopyable(QWidget *context, QString title, QString text)
-{
-    auto *dialog = new QDialog(context);
-    dialog->setObjectName(QStringLiteral("copyable"));
-    dialog->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(new ThemedLabel(title, {.weight = 600}));
-    auto *value = new QLineEdit(text);
-    value->setObjectName(QStringLiteral("copyableText"));
-    value->setReadOnly(true);
-    value->setLayoutDirection(Qt::LeftToRight);
-    value->setAccessibleName(title);
-    value->setMinimumWidth(360);
-    layout->addWidget(value);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    value->selectAll();
-    const QPointer<QDialog> guard(dialog);
-    co_await openDialog(dialog);
-    if (guard)
-        guard->deleteLater();
 }

@@ -1,0 +1,84 @@
+#include "record_hooks.h"
+
+#include "components/dialogs.h"
+#include "components/ui.h"
+#include "resource_form_screen.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+SectionBuilder sectionBuilder(DetailSection section)
+{
+    switch (section) {
+    case DetailSection::none:
+        return nullptr;
+    // Still to build.
+    case DetailSection::goalProgress:
+    case DetailSection::payrollLines:
+    case DetailSection::auditChanges:
+    case DetailSection::storeWebhook:
+    case DetailSection::webhookNote:
+    case DetailSection::budgetReport:
+    case DetailSection::assetMaintenance:
+    case DetailSection::landedCostLines:
+    case DetailSection::openingBalanceLines:
+    case DetailSection::stockCountLines:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+CreatedNotice createdNotice(AfterCreate notice)
+{
+    switch (notice) {
+    case AfterCreate::none:
+        return nullptr;
+    // Still to build.
+    case AfterCreate::teamMember:
+    case AfterCreate::storeWebhook:
+    case AfterCreate::webhookSecret:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+CreationBuilder creationBuilder(CreateScreen screen)
+{
+    switch (screen) {
+    case CreateScreen::genericForm:
+        return [](AppState &state, const ResourceSpec &spec) -> QWidget * { return new ResourceFormScreen(state, spec); };
+    // Still to build: the inventory screens.
+    case CreateScreen::landedCost:
+    case CreateScreen::openingBalance:
+    case CreateScreen::stockCount:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> showCopyable(QWidget *context, QString title, QString text)
+{
+    auto *dialog = new QDialog(context);
+    dialog->setObjectName(QStringLiteral("copyable"));
+    dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(new ThemedLabel(title, {.weight = 600}));
+    auto *value = new QLineEdit(text);
+    value->setObjectName(QStringLiteral("copyableText"));
+    value->setReadOnly(true);
+    value->setLayoutDirection(Qt::LeftToRight);
+    value->setAccessibleName(title);
+    value->setMinimumWidth(360);
+    layout->addWidget(value);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    value->selectAll();
+    const QPointer<QDialog> guard(dialog);
+    co_await openDialog(dialog);
+    if (guard)
+        guard->deleteLater();
+}
