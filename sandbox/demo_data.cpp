@@ -47,7 +47,7 @@ QString daysFromToday(qint64 days)
 // Seeding goes through the same rules as requests; a refusal here is a fault
 // of the demo data, reported with the field that was refused.
 template <typename Write>
-Json checked(const char *what, Write &&write)
+Json checked(const QString &what, Write &&write)
 {
     try {
         return write();
@@ -55,8 +55,13 @@ Json checked(const char *what, Write &&write)
         QString detail = error.message.in(Lang::En);
         if (!error.errors.empty())
             detail += u" (" + error.errors.front().first + u')';
-        throw std::runtime_error(std::string("demo ") + what + " refused: " + detail.toStdString());
+        throw std::runtime_error(QStringLiteral("demo %1 refused: %2").arg(what, detail).toStdString());
     }
+}
+
+qint64 idOf(const Json &row)
+{
+    return row.at("id").get<qint64>();
 }
 
 } // namespace
@@ -71,6 +76,7 @@ struct DemoData::Catalogue {
     QList<qint64> costCenters;
     QList<qint64> salespeople;
     QList<qint64> boxes;  // main cash, bank, e-wallet, lira cash
+    QList<qint64> closedPeriods;  // oldest first
     qint64 secondBranch = 0;
     qint64 wholesaleList = 0;
 };
@@ -78,7 +84,7 @@ struct DemoData::Catalogue {
 DemoData::DemoData(Database &database, Clock &clock, RecordStore &records, Ledger &ledger, Accounts &accounts,
                    Companies &companies)
     : _database(database), _clock(clock), _records(records), _ledger(ledger), _accounts(accounts), _companies(companies),
-      _random(randomSeed)
+      _writer(records, ledger), _random(randomSeed)
 {
 }
 
@@ -96,9 +102,41 @@ QStringList DemoData::banner(const Settings &settings, const QString &location)
     };
 }
 
-qint64 DemoData::_insert(const QString &table, Json row)
+const Resource &DemoData::_kind(const QString &table) const
 {
-    return _records.insert(_company, table, std::move(row))["id"].get<qint64>();
+    const Resource *resource = _catalog.byTable(table);
+    if (!resource)
+        throw std::logic_error("demo data names an unknown kind: " + table.toStdString());
+    return *resource;
+}
+
+Json DemoData::_create(const QString &table, const Json &body)
+{
+    return checked(table, [&] { return _writer.create(*_owner, _kind(table), body); });
+}
+
+Json DemoData::_update(const QString &table, qint64 id, const Json &changes)
+{
+    const Json before = *_records.find(_company, table, id);
+    return checked(table, [&] { return _writer.update(*_owner, _kind(table), before, changes); });
+}
+
+Json DemoData::_act(const QString &table, qint64 id, const QString &action, const Json &body)
+{
+    const Resource &resource = _kind(table);
+    const auto rule = std::find_if(resource.actions.cbegin(), resource.actions.cend(),
+                                   [&](const ActionRule &candidate) { return candidate.name == action; });
+    if (rule == resource.actions.cend())
+        throw std::logic_error("demo data names an unknown action: " + action.toStdString());
+    const Json before = *_records.find(_company, table, id);
+    return checked(table + u' ' + action, [&] { return _writer.act(*_owner, resource, *rule, before, body); });
+}
+
+void DemoData::_openingStock(qint64 item, double qty)
+{
+    Json row = *_records.find(_company, QStringLiteral("items"), item);
+    row["qty_on_hand"] = qty;
+    _records.replace(_company, QStringLiteral("items"), std::move(row));
 }
 
 void DemoData::seed(const Settings &settings)
@@ -133,14 +171,13 @@ void DemoData::seed(const Settings &settings)
     _companies.addMember(_company, cashier.id, QStringLiteral("cashier"));
     _companies.addMember(_company, viewer.id, QStringLiteral("viewer"));
     _companies.addMember(_company, twoFactor.id, QStringLiteral("accountant"));
-    const qint64 auditorRole = _insert(QStringLiteral("roles"),
-                                       {{"name", "Auditor"},
-                                        {"permissions",
-                                         {{"sales", "read"}, {"purchases", "read"}, {"contacts", "read"}, {"inventory", "none"},
-                                          {"cash", "none"}, {"expenses", "read"}, {"accounting", "read"}, {"reports", "read"},
-                                          {"pos", "none"}, {"assets", "none"}, {"hr", "none"}}}});
-    Json role = *_records.find(_company, QStringLiteral("roles"), auditorRole);
-    role["key"] = QStringLiteral("role:%1").arg(auditorRole);
+    Json role = _records.insert(_company, QStringLiteral("roles"),
+                                {{"name", "Auditor"},
+                                 {"permissions",
+                                  {{"sales", "read"}, {"purchases", "read"}, {"contacts", "read"}, {"inventory", "none"},
+                                   {"cash", "none"}, {"expenses", "read"}, {"accounting", "read"}, {"reports", "read"},
+                                   {"pos", "none"}, {"assets", "none"}, {"hr", "none"}}}});
+    role["key"] = QStringLiteral("role:%1").arg(idOf(role));
     _records.replace(_company, QStringLiteral("roles"), role);
     _companies.addMember(_company, auditor.id, role["key"].get<QString>());
 
@@ -154,16 +191,18 @@ void DemoData::seed(const Settings &settings)
     _companies.addMember(otherId, partner.id, QStringLiteral("owner"));
     _companies.invite(otherId, owner.email, QStringLiteral("accountant"));
 
-    const Membership member = *_companies.membership(_company, owner);
+    _owner = _companies.membership(_company, owner);
     Catalogue catalogue;
     _referenceData(starter, catalogue);
     _items(starter, catalogue);
     _contacts(catalogue);
-    _invoicesAndPayments(member, starter, catalogue);
+    _invoicesAndPayments(starter, catalogue);
     _lastStockCount(catalogue);
     _documents(starter, catalogue);
     _people(starter, catalogue);
-    _bulk(member, starter, settings.seedRows);
+    // Last, as books are closed: the journals of those months are written by then.
+    _closeEarlierPeriods(catalogue);
+    _bulk(starter, settings.seedRows);
     _announcements();
     transaction.commit();
 }
@@ -171,78 +210,78 @@ void DemoData::seed(const Settings &settings)
 void DemoData::_referenceData(const StarterData &starter, Catalogue &catalogue)
 {
     const QString branches = QStringLiteral("branches");
-    Json main = *_records.find(_company, branches, starter.branch);
-    main["address"] = "Wasfi Al-Tal St. 112, Amman";
-    main["phone"] = "+96265512345";
-    _records.replace(_company, branches, main);
-    catalogue.secondBranch = _insert(branches, {{"code", "DT"},
-                                                {"name", names("Downtown branch", "فرع وسط البلد", "Şehir merkezi şubesi")},
-                                                {"address", "King Faisal St. 8, Amman"},
-                                                {"phone", "+96264630099"}});
-    _insert(QStringLiteral("warehouses"), {{"code", "WH2"},
+    _update(branches, starter.branch, {{"address", "Wasfi Al-Tal St. 112, Amman"}, {"phone", "+96265512345"}});
+    catalogue.secondBranch = idOf(_create(branches, {{"code", "DT"},
+                                                     {"name", names("Downtown branch", "فرع وسط البلد", "Şehir merkezi şubesi")},
+                                                     {"address", "King Faisal St. 8, Amman"},
+                                                     {"phone", "+96264630099"}}));
+    _create(QStringLiteral("warehouses"), {{"code", "WH2"},
                                            {"name", names("Downtown store room", "مخزن فرع وسط البلد", "Şehir merkezi deposu")},
                                            {"branch_id", catalogue.secondBranch}});
 
     const QString boxes = QStringLiteral("cash_boxes");
     catalogue.boxes.append(starter.cashBox);
-    catalogue.boxes.append(_insert(boxes, {{"name", names("Arab Bank, current account", "البنك العربي - حساب جاري", "Arab Bank vadesiz hesap")},
-                                           {"kind", "bank"},
-                                           {"account_id", starter.accounts.value(QStringLiteral("1102"))},
-                                           {"currency", "USD"},
-                                           {"bank_name", "Arab Bank"},
-                                           {"iban", "JO71ARAB1180000000118000012345"},
-                                           {"branch_id", starter.branch}}));
-    catalogue.boxes.append(_insert(boxes, {{"name", names("E-wallet", "المحفظة الإلكترونية", "E-cüzdan")},
-                                           {"kind", "wallet"},
-                                           {"account_id", starter.accounts.value(QStringLiteral("1102"))},
-                                           {"currency", "USD"},
-                                           {"branch_id", starter.branch}}));
-    catalogue.boxes.append(_insert(boxes, {{"name", names("Lira cash box", "صندوق الليرة التركية", "TL kasası")},
-                                           {"kind", "cash"},
-                                           {"account_id", starter.accounts.value(QStringLiteral("1101"))},
-                                           {"currency", "TRY"},
-                                           {"branch_id", catalogue.secondBranch}}));
+    catalogue.boxes.append(idOf(_create(boxes, {{"name", names("Arab Bank, current account", "البنك العربي - حساب جاري", "Arab Bank vadesiz hesap")},
+                                                {"kind", "bank"},
+                                                {"account_id", starter.accounts.value(QStringLiteral("1102"))},
+                                                {"currency", "USD"},
+                                                {"bank_name", "Arab Bank"},
+                                                {"iban", "JO71ARAB1180000000118000012345"},
+                                                {"branch_id", starter.branch}})));
+    catalogue.boxes.append(idOf(_create(boxes, {{"name", names("E-wallet", "المحفظة الإلكترونية", "E-cüzdan")},
+                                                {"kind", "wallet"},
+                                                {"account_id", starter.accounts.value(QStringLiteral("1102"))},
+                                                {"currency", "USD"},
+                                                {"branch_id", starter.branch}})));
+    catalogue.boxes.append(idOf(_create(boxes, {{"name", names("Lira cash box", "صندوق الليرة التركية", "TL kasası")},
+                                                {"kind", "cash"},
+                                                {"account_id", starter.accounts.value(QStringLiteral("1101"))},
+                                                {"currency", "TRY"},
+                                                {"branch_id", catalogue.secondBranch}})));
 
     for (const demo::Names &category : demo::categories)
-        catalogue.categories.append(_insert(QStringLiteral("item_categories"), {{"name", names(category)}, {"parent_id", nullptr}}));
-    catalogue.costCenters.append(
-        _insert(QStringLiteral("cost_centers"), {{"code", "CC-SALES"}, {"name", names("Sales team", "فريق المبيعات", "Satış ekibi")}}));
-    catalogue.costCenters.append(
-        _insert(QStringLiteral("cost_centers"), {{"code", "CC-ADMIN"}, {"name", names("Administration", "الإدارة", "Yönetim")}}));
+        catalogue.categories.append(idOf(_create(QStringLiteral("item_categories"), {{"name", names(category)}, {"parent_id", nullptr}})));
+    catalogue.costCenters.append(idOf(
+        _create(QStringLiteral("cost_centers"), {{"code", "CC-SALES"}, {"name", names("Sales team", "فريق المبيعات", "Satış ekibi")}})));
+    catalogue.costCenters.append(idOf(
+        _create(QStringLiteral("cost_centers"), {{"code", "CC-ADMIN"}, {"name", names("Administration", "الإدارة", "Yönetim")}})));
     const double commissions[] = {2.5, 3, 2};
     for (int index = 0; index < 3; ++index)
-        catalogue.salespeople.append(_insert(QStringLiteral("salespeople"),
-                                             {{"name", names(demo::salespeople[index])},
-                                              {"code", QStringLiteral("SP-%1").arg(index + 1, 2, 10, QLatin1Char('0'))},
-                                              {"phone", QStringLiteral("+9627955501%1").arg(index + 40)},
-                                              {"email", nullptr},
-                                              {"commission_rate", commissions[index]},
-                                              {"is_active", index != 2}}));
-    const QString rates = QStringLiteral("exchange_rates");
+        catalogue.salespeople.append(idOf(_create(QStringLiteral("salespeople"),
+                                                  {{"name", names(demo::salespeople[index])},
+                                                   {"code", QStringLiteral("SP-%1").arg(index + 1, 2, 10, QLatin1Char('0'))},
+                                                   {"phone", QStringLiteral("+9627955501%1").arg(index + 40)},
+                                                   {"email", nullptr},
+                                                   {"commission_rate", commissions[index]},
+                                                   {"is_active", index != 2}})));
     for (const auto &[code, rate] : {std::pair{"EUR", 1.08}, std::pair{"TRY", 0.031}})
-        _insert(rates, {{"currency", code}, {"date", daysFromToday(-1)}, {"rate", rate}});
+        _create(QStringLiteral("exchange_rates"), {{"currency", code}, {"date", daysFromToday(-1)}, {"rate", rate}});
+    // The months before last are closed once their records are written.
     const QDate today = QDate::currentDate();
     for (int month = 1; month <= 12; ++month) {
         const QDate start(today.year(), month, 1);
-        const bool closed = month < today.month() - 1;
-        _insert(QStringLiteral("periods"), {{"starts_on", start.toString(Qt::ISODate)},
-                                            {"ends_on", start.addMonths(1).addDays(-1).toString(Qt::ISODate)},
-                                            {"status", closed ? "closed" : "open"},
-                                            {"is_closed", closed}});
+        const qint64 period = idOf(_create(QStringLiteral("periods"), {{"starts_on", start.toString(Qt::ISODate)},
+                                                                      {"ends_on", start.addMonths(1).addDays(-1).toString(Qt::ISODate)}}));
+        if (month < today.month() - 1)
+            catalogue.closedPeriods.append(period);
     }
-    _insert(QStringLiteral("message_templates"),
+    _create(QStringLiteral("message_templates"),
             {{"event", "invoice_posted"},
              {"body", names("Dear {contact}, invoice {number} of {total} is ready: {link}",
                             "عزيزنا {contact}، فاتورتكم {number} بقيمة {total} جاهزة: {link}",
                             "Sayın {contact}, {total} tutarındaki {number} numaralı faturanız hazır: {link}")}});
 }
 
+void DemoData::_closeEarlierPeriods(const Catalogue &catalogue)
+{
+    for (const qint64 period : catalogue.closedPeriods)
+        _act(QStringLiteral("periods"), period, QStringLiteral("close"));
+}
+
 void DemoData::_items(const StarterData &starter, Catalogue &catalogue)
 {
     const qint64 standardTax = starter.taxes.value(QStringLiteral("VAT15"));
     const qint64 zeroTax = starter.taxes.value(QStringLiteral("VAT0"));
-    const Json piece = names("Piece", "قطعة", "Adet");
-    const Json service = names("Service", "خدمة", "Hizmet");
     int index = 0;
     for (const demo::ItemLine &line : demo::items) {
         const bool stock = line.kind == demo::ItemKind::Stock;
@@ -254,7 +293,6 @@ void DemoData::_items(const StarterData &starter, Catalogue &catalogue)
                      {"barcode", stock ? Json(QStringLiteral("62%1").arg(4006000 + index * 37, 11, 10, QLatin1Char('0'))) : Json()},
                      {"sale_price", line.salePrice},
                      {"purchase_price", line.purchasePrice},
-                     {"unit", line.kind == demo::ItemKind::Service ? service : piece},
                      {"units", Json::array()},
                      {"track_serials", line.tracking == demo::Tracking::Serials},
                      {"track_batches", line.tracking == demo::Tracking::Batches},
@@ -262,7 +300,6 @@ void DemoData::_items(const StarterData &starter, Catalogue &catalogue)
                      {"purchase_tax_id", tax},
                      {"category_id", catalogue.categories.value(line.category)},
                      {"is_active", true},
-                     {"qty_on_hand", 0},
                      {"reorder_level", stock ? 5 : 0}};
         if (line.pack.factor > 0)
             item["units"].push_back({{"id", 1},
@@ -270,26 +307,25 @@ void DemoData::_items(const StarterData &starter, Catalogue &catalogue)
                                      {"factor", line.pack.factor},
                                      {"barcode", QStringLiteral("63%1").arg(4006000 + index * 37, 11, 10, QLatin1Char('0'))},
                                      {"sale_price", std::round(line.salePrice * line.pack.factor * 95) / 100}});
-        if (stock) {
-            // A few goods run low, so the low-stock notice has something to say.
-            const bool runningLow = index == 9 || index == 17 || index == 21;
-            item["qty_on_hand"] = 60 + int(_random.bounded(160));
-            if (runningLow)
-                item["reorder_level"] = 10;
-        }
+        // A few goods run low, so the low-stock notice has something to say.
+        const int openingQty = stock ? 60 + int(_random.bounded(160)) : 0;
+        if (stock && (index == 9 || index == 17 || index == 21))
+            item["reorder_level"] = 10;
         if (line.kind == demo::ItemKind::Bundle) {
             item["components"] = Json::array();
             for (const QString &part : QString::fromLatin1(line.components).split(u' ', Qt::SkipEmptyParts))
                 item["components"].push_back({{"component_id", catalogue.itemBySku.value(part.section(u':', 0, 0))},
                                               {"qty", part.section(u':', 1).toDouble()}});
         }
-        item = _records.insert(_company, QStringLiteral("items"), std::move(item));
-        catalogue.itemBySku.insert(QString::fromLatin1(line.sku), item["id"].get<qint64>());
+        item = _create(QStringLiteral("items"), item);
+        if (stock)
+            _openingStock(idOf(item), openingQty);
+        catalogue.itemBySku.insert(QString::fromLatin1(line.sku), idOf(item));
         catalogue.items.append(item);
         ++index;
     }
 
-    catalogue.wholesaleList = _insert(
+    catalogue.wholesaleList = idOf(_create(
         QStringLiteral("price_lists"),
         {{"name", names("Wholesale", "سعر الجملة", "Toptan")},
          {"adjust_percent", -8},
@@ -297,8 +333,8 @@ void DemoData::_items(const StarterData &starter, Catalogue &catalogue)
          {"prices",
           Json::array({Json{{"item_id", catalogue.itemBySku.value(QStringLiteral("FD-1001"))}, {"unit_id", 0}, {"price", 11.2}},
                        Json{{"item_id", catalogue.itemBySku.value(QStringLiteral("FD-1001"))}, {"unit_id", 1}, {"price", 43.5}},
-                       Json{{"item_id", catalogue.itemBySku.value(QStringLiteral("FD-1002"))}, {"unit_id", 1}, {"price", 26.5}}})}});
-    _insert(QStringLiteral("price_lists"), {{"name", names("Distributors", "الموزعون", "Distribütörler")},
+                       Json{{"item_id", catalogue.itemBySku.value(QStringLiteral("FD-1002"))}, {"unit_id", 1}, {"price", 26.5}}})}}));
+    _create(QStringLiteral("price_lists"), {{"name", names("Distributors", "الموزعون", "Distribütörler")},
                                             {"adjust_percent", -12},
                                             {"is_active", false},
                                             {"prices", Json::array()}});
@@ -320,9 +356,8 @@ void DemoData::_contacts(Catalogue &catalogue)
                         {"is_customer", line.customer},
                         {"is_supplier", line.supplier},
                         {"price_list_id", index == 2 || index == 28 ? Json(catalogue.wholesaleList) : Json()},
-                        {"currency", QByteArray(line.currency).isEmpty() ? "USD" : line.currency},
-                        {"balance", 0}};
-        const qint64 id = _insert(QStringLiteral("contacts"), std::move(contact));
+                        {"currency", QByteArray(line.currency).isEmpty() ? "USD" : line.currency}};
+        const qint64 id = idOf(_create(QStringLiteral("contacts"), contact));
         if (line.customer)
             catalogue.customers.append(id);
         if (line.supplier)
@@ -362,7 +397,7 @@ Json DemoData::_invoiceLines(const Catalogue &catalogue, bool sales, const QStri
     return lines;
 }
 
-void DemoData::_invoicesAndPayments(const Membership &member, const StarterData &starter, Catalogue &catalogue)
+void DemoData::_invoicesAndPayments(const StarterData &starter, Catalogue &catalogue)
 {
     // Sixty documents over the last year: invoices and bills oldest first, so
     // stock moves in order, then returns written against some of them.
@@ -394,7 +429,7 @@ void DemoData::_invoicesAndPayments(const Membership &member, const StarterData 
                      {"post", _random.bounded(10) != 0}};
         if (sales && _random.bounded(2) == 0)
             data["salesperson_id"] = catalogue.salespeople[qsizetype(_random.bounded(2))];
-        const Json invoice = checked("invoice", [&] { return _ledger.invoices.create(member, data); });
+        const Json invoice = _create(QStringLiteral("invoices"), data);
         if (invoice["status"] == "posted")
             posted[kind].append(invoice);
     }
@@ -421,7 +456,7 @@ void DemoData::_invoicesAndPayments(const Membership &member, const StarterData 
                 {"notes", sales ? "Returned by the customer" : "Returned to the supplier"},
                 {"lines", Json::array({returned})},
                 {"post", true}};
-            checked("return", [&] { return _ledger.invoices.create(member, data); });
+            _create(QStringLiteral("invoices"), data);
         }
     }
 
@@ -443,9 +478,9 @@ void DemoData::_invoicesAndPayments(const Membership &member, const StarterData 
             const double payable = std::min(amount, current["balance"].get<double>());
             if (payable <= 0)
                 continue;
-            checked("payment", [&] {
+            checked(QStringLiteral("payment"), [&] {
                 return _ledger.payments.create(
-                    member, {{"kind", kind == u"sales_invoice" ? "receipt" : "payment"},
+                    *_owner, {{"kind", kind == u"sales_invoice" ? "receipt" : "payment"},
                              {"contact_id", invoice["contact_id"]},
                              {"cash_box_id", catalogue.boxes[_random.bounded(2) == 0 ? 0 : 1]},
                              {"date", paidOn.toString(Qt::ISODate)},
@@ -475,43 +510,31 @@ void DemoData::_lastStockCount(const Catalogue &catalogue)
 
 void DemoData::_documents(const StarterData &starter, const Catalogue &catalogue)
 {
-    Books &books = _ledger.books;
-    auto quoted = [&](const char *table, const char *prefix, Json row, bool sales) {
-        Fields fields(row);
-        const LineTotals totals = books.saleLines(_company, row["lines"], fields, sales);
-        if (!fields.ok())
-            throw std::runtime_error(std::string("demo ") + table + " lines refused");
-        const Json contact = *_records.find(_company, QStringLiteral("contacts"), row["contact_id"].get<qint64>());
-        row["number"] = books.nextNumber(_company, QString::fromLatin1(prefix));
-        row["contact"] = Books::contactSummary(contact);
-        row["lines"] = totals.lines;
-        row["subtotal"] = totals.subtotal;
-        row["tax_total"] = totals.tax;
-        row["total"] = totals.total;
-        _insert(QString::fromLatin1(table), std::move(row));
-    };
+    // A converted quotation was accepted first; the status choices of a
+    // quotation stop short of the conversion, which is an action.
     const char *quoteStatuses[] = {"draft", "sent", "accepted", "converted", "rejected", "sent"};
     for (int index = 0; index < 6; ++index) {
         const QString date = daysFromToday(-int(_random.bounded(60)));
-        quoted("quotes", "QT",
-               {{"contact_id", catalogue.customers[index * 3]},
-                {"date", date},
-                {"valid_until", QDate::fromString(date, Qt::ISODate).addDays(30).toString(Qt::ISODate)},
-                {"currency", "USD"},
-                {"status", quoteStatuses[index]},
-                {"lines", _invoiceLines(catalogue, true, date)}},
-               true);
+        const bool converted = QByteArray(quoteStatuses[index]) == "converted";
+        const Json quote = _create(QStringLiteral("quotes"),
+                                   {{"contact_id", catalogue.customers[index * 3]},
+                                    {"date", date},
+                                    {"valid_until", QDate::fromString(date, Qt::ISODate).addDays(30).toString(Qt::ISODate)},
+                                    {"currency", "USD"},
+                                    {"status", converted ? "accepted" : quoteStatuses[index]},
+                                    {"lines", _invoiceLines(catalogue, true, date)}});
+        if (converted)
+            _act(QStringLiteral("quotes"), idOf(quote), QStringLiteral("convert"));
     }
     for (int index = 0; index < 2; ++index) {
         const QString date = daysFromToday(-int(_random.bounded(20)));
-        quoted("purchase_orders", "PO",
-               {{"contact_id", catalogue.suppliers[index]},
-                {"date", date},
-                {"valid_until", QDate::fromString(date, Qt::ISODate).addDays(14).toString(Qt::ISODate)},
-                {"currency", "USD"},
-                {"status", index == 0 ? "sent" : "draft"},
-                {"lines", _invoiceLines(catalogue, false, date)}},
-               false);
+        _create(QStringLiteral("purchase_orders"),
+                {{"contact_id", catalogue.suppliers[index]},
+                 {"date", date},
+                 {"valid_until", QDate::fromString(date, Qt::ISODate).addDays(14).toString(Qt::ISODate)},
+                 {"currency", "USD"},
+                 {"status", index == 0 ? "sent" : "draft"},
+                 {"lines", _invoiceLines(catalogue, false, date)}});
     }
 
     struct ContractLine {
@@ -530,20 +553,17 @@ void DemoData::_documents(const StarterData &starter, const Catalogue &catalogue
         {4, "Catering supplies, last season", "Supply", 400, -35, 3900, "expired"},
     };
     for (const ContractLine &line : contractLines) {
-        const Json contact = *_records.find(_company, QStringLiteral("contacts"), catalogue.customers[line.customer]);
-        const bool signedContract = QByteArray(line.status) != "draft";
-        _insert(QStringLiteral("contracts"), {{"contact_id", contact["id"]},
-                                              {"contact", Books::contactSummary(contact)},
-                                              {"title", line.title},
-                                              {"type", line.type},
-                                              {"start_date", daysFromToday(-line.startDaysAgo)},
-                                              {"end_date", daysFromToday(line.endDaysAhead)},
-                                              {"value", line.value},
-                                              {"currency", "USD"},
-                                              {"status", line.status},
-                                              {"terms", "Payment within 30 days of each invoice."},
-                                              {"signed_by", signedContract ? Json("Samir Haddad") : Json()},
-                                              {"signed_at", signedContract ? Json(daysFromToday(-line.startDaysAgo)) : Json()}});
+        const Json contract = _create(QStringLiteral("contracts"), {{"contact_id", catalogue.customers[line.customer]},
+                                                                   {"title", line.title},
+                                                                   {"type", line.type},
+                                                                   {"start_date", daysFromToday(-line.startDaysAgo)},
+                                                                   {"end_date", daysFromToday(line.endDaysAhead)},
+                                                                   {"value", line.value},
+                                                                   {"currency", "USD"},
+                                                                   {"status", line.status},
+                                                                   {"terms", "Payment within 30 days of each invoice."}});
+        if (QByteArray(line.status) != "draft")
+            _act(QStringLiteral("contracts"), idOf(contract), QStringLiteral("sign"), {{"signed_by", "Samir Haddad"}});
     }
 
     struct ChequeLine {
@@ -553,61 +573,45 @@ void DemoData::_documents(const StarterData &starter, const Catalogue &catalogue
         const char *bank;
         double amount;
         int dueInDays;
-        const char *status;
+        bool deposited;
     };
     const ChequeLine chequeLines[] = {
-        {true, 5, "004512", "Housing Bank", 2350, 5, "in_hand"},
-        {true, 13, "118830", "Bank of Jordan", 980, -10, "deposited"},
-        {false, 0, "200117", "Arab Bank", 3125, 25, "issued"},
+        {true, 5, "004512", "Housing Bank", 2350, 5, false},
+        {true, 13, "118830", "Bank of Jordan", 980, -10, true},
+        {false, 0, "200117", "Arab Bank", 3125, 25, false},
     };
     for (const ChequeLine &line : chequeLines) {
-        const Json contact = *_records.find(_company, QStringLiteral("contacts"),
-                                            (line.received ? catalogue.customers : catalogue.suppliers)[line.partner]);
-        _insert(QStringLiteral("cheques"), {{"direction", line.received ? "received" : "issued"},
-                                            {"contact_id", contact["id"]},
-                                            {"contact", Books::contactSummary(contact)},
-                                            {"cheque_no", line.number},
-                                            {"bank_name", line.bank},
-                                            {"amount", line.amount},
-                                            {"currency", "USD"},
-                                            {"issue_date", daysFromToday(line.dueInDays - 30)},
-                                            {"due_date", daysFromToday(line.dueInDays)},
-                                            {"status", line.status}});
+        const Json cheque =
+            _create(QStringLiteral("cheques"), {{"direction", line.received ? "received" : "issued"},
+                                                {"contact_id", (line.received ? catalogue.customers : catalogue.suppliers)[line.partner]},
+                                                {"cheque_no", line.number},
+                                                {"bank_name", line.bank},
+                                                {"amount", line.amount},
+                                                {"currency", "USD"},
+                                                {"issue_date", daysFromToday(line.dueInDays - 30)},
+                                                {"due_date", daysFromToday(line.dueInDays)}});
+        if (line.deposited)
+            _act(QStringLiteral("cheques"), idOf(cheque), QStringLiteral("deposit"), {{"bank_box_id", catalogue.boxes[1]}});
     }
 
     const Json rent = {{"account_id", starter.accounts.value(QStringLiteral("5103"))}, {"amount", 1200}, {"description", "Shop rent"}};
     const Json power = {{"account_id", starter.accounts.value(QStringLiteral("5104"))}, {"amount", 185.4}, {"description", "Electricity bill"}};
-    _insert(QStringLiteral("expenses"), {{"number", books.nextNumber(_company, QStringLiteral("EXP"))},
-                                         {"date", daysFromToday(-12)},
+    _create(QStringLiteral("expenses"), {{"date", daysFromToday(-12)},
                                          {"cash_box_id", catalogue.boxes[1]},
                                          {"reference", "RENT-2024"},
-                                         {"status", "posted"},
-                                         {"lines", Json::array({rent})},
-                                         {"total", 1200}});
-    _insert(QStringLiteral("expenses"), {{"number", books.nextNumber(_company, QStringLiteral("EXP"))},
-                                         {"date", daysFromToday(-4)},
-                                         {"cash_box_id", catalogue.boxes[0]},
-                                         {"status", "posted"},
-                                         {"lines", Json::array({power})},
-                                         {"total", 185.4}});
-    _insert(QStringLiteral("journals"),
-            {{"number", books.nextNumber(_company, QStringLiteral("JV"))},
-             {"date", daysFromToday(-300)},
-             {"memo", "Owner's capital paid into the bank"},
-             {"status", "posted"},
-             {"lines",
-              Json::array({Json{{"account_id", starter.accounts.value(QStringLiteral("1102"))}, {"debit", 25000}, {"credit", 0}},
-                           Json{{"account_id", starter.accounts.value(QStringLiteral("3101"))}, {"debit", 0}, {"credit", 25000}}})},
-             {"total", 25000}});
-    _insert(QStringLiteral("journals"),
-            {{"number", books.nextNumber(_company, QStringLiteral("JV"))},
-             {"date", daysFromToday(-1)},
-             {"memo", "Depreciation of shop equipment"},
-             {"status", "draft"},
-             {"lines",
-              Json::array({Json{{"account_id", starter.accounts.value(QStringLiteral("5105"))}, {"debit", 150}, {"credit", 0}},
-                           Json{{"account_id", starter.accounts.value(QStringLiteral("1203"))}, {"debit", 0}, {"credit", 150}}})},
-             {"total", 150}});
+                                         {"lines", Json::array({rent})}});
+    _create(QStringLiteral("expenses"),
+            {{"date", daysFromToday(-4)}, {"cash_box_id", catalogue.boxes[0]}, {"lines", Json::array({power})}});
+
+    auto journal = [&](qint64 days, const char *memo, const char *debitAccount, const char *creditAccount, double amount) {
+        const Json lines = Json::array(
+            {Json{{"account_id", starter.accounts.value(QString::fromLatin1(debitAccount))}, {"debit", amount}, {"credit", 0}},
+             Json{{"account_id", starter.accounts.value(QString::fromLatin1(creditAccount))}, {"debit", 0}, {"credit", amount}}});
+        return idOf(_create(QStringLiteral("journals"), {{"date", daysFromToday(days)}, {"memo", memo}, {"lines", lines}}));
+    };
+    _act(QStringLiteral("journals"), journal(-300, "Owner's capital paid into the bank", "1102", "3101", 25000),
+         QStringLiteral("post"));
+    journal(-1, "Depreciation of shop equipment", "5105", "1203", 150);
 }
 
 void DemoData::_people(const StarterData &starter, const Catalogue &catalogue)
@@ -626,7 +630,7 @@ void DemoData::_people(const StarterData &starter, const Catalogue &catalogue)
     };
     int index = 1;
     for (const EmployeeLine &line : employees)
-        _insert(QStringLiteral("employees"), {{"name", names(line.name)},
+        _create(QStringLiteral("employees"), {{"name", names(line.name)},
                                               {"code", QStringLiteral("EMP-%1").arg(index++, 3, 10, QLatin1Char('0'))},
                                               {"job_title", line.jobTitle},
                                               {"phone", nullptr},
@@ -635,7 +639,7 @@ void DemoData::_people(const StarterData &starter, const Catalogue &catalogue)
                                               {"base_salary", line.salary},
                                               {"cost_center_id", catalogue.costCenters[line.costCenter]},
                                               {"is_active", true}});
-    _insert(QStringLiteral("assets"), {{"code", "FA-001"},
+    _create(QStringLiteral("assets"), {{"code", "FA-001"},
                                        {"name", names("Delivery van", "سيارة توصيل", "Teslimat kamyoneti")},
                                        {"asset_account_id", starter.accounts.value(QStringLiteral("1202"))},
                                        {"acquired_on", daysFromToday(-500)},
@@ -643,11 +647,10 @@ void DemoData::_people(const StarterData &starter, const Catalogue &catalogue)
                                        {"salvage_value", 3000},
                                        {"useful_life_months", 60},
                                        {"method", "straight_line"},
-                                       {"location", "Main branch"},
-                                       {"status", "active"}});
+                                       {"location", "Main branch"}});
 }
 
-void DemoData::_bulk(const Membership &member, const StarterData &starter, qint64 rows)
+void DemoData::_bulk(const StarterData &starter, qint64 rows)
 {
     if (rows <= 0)
         return;
@@ -656,7 +659,7 @@ void DemoData::_bulk(const Membership &member, const StarterData &starter, qint6
     QList<qint64> customers;
     for (qint64 index = 1; index <= rows; ++index) {
         const QString number = QString::number(index);
-        items.append(_insert(QStringLiteral("items"),
+        items.append(idOf(_create(QStringLiteral("items"),
                              {{"name", {{"ar", QStringLiteral("صنف رقم %1").arg(number)},
                                         {"en", QStringLiteral("Catalogue item %1").arg(number)},
                                         {"tr", QStringLiteral("Katalog ürünü %1").arg(number)}}},
@@ -670,9 +673,9 @@ void DemoData::_bulk(const Membership &member, const StarterData &starter, qint6
                               {"track_batches", false},
                               {"sales_tax_id", tax},
                               {"purchase_tax_id", tax},
-                              {"is_active", true},
-                              {"qty_on_hand", 100000}}));
-        customers.append(_insert(QStringLiteral("contacts"),
+                              {"is_active", true}})));
+        _openingStock(items.last(), 100000);
+        customers.append(idOf(_create(QStringLiteral("contacts"),
                                  {{"name", {{"ar", QStringLiteral("عميل رقم %1").arg(number)},
                                             {"en", QStringLiteral("Customer %1").arg(number)},
                                             {"tr", QStringLiteral("Müşteri %1").arg(number)}}},
@@ -681,7 +684,7 @@ void DemoData::_bulk(const Membership &member, const StarterData &starter, qint6
                                   {"is_customer", true},
                                   {"is_supplier", false},
                                   {"currency", "USD"},
-                                  {"payment_terms_days", 30}}));
+                                  {"payment_terms_days", 30}})));
     }
     for (qint64 index = 0; index < rows; ++index) {
         Json lines = Json::array();
@@ -689,13 +692,11 @@ void DemoData::_bulk(const Membership &member, const StarterData &starter, qint6
             lines.push_back({{"item_id", items[qsizetype(_random.bounded(quint32(rows)))]},
                              {"qty", 1 + _random.bounded(5)},
                              {"tax_ids", Json::array({tax})}});
-        checked("bulk invoice", [&] {
-            return _ledger.invoices.create(member, {{"kind", "sales_invoice"},
-                                                    {"contact_id", customers[qsizetype(index)]},
-                                                    {"date", daysFromToday(-int(_random.bounded(365)))},
-                                                    {"post", true},
-                                                    {"lines", lines}});
-        });
+        _create(QStringLiteral("invoices"), {{"kind", "sales_invoice"},
+                                             {"contact_id", customers[qsizetype(index)]},
+                                             {"date", daysFromToday(-int(_random.bounded(365)))},
+                                             {"post", true},
+                                             {"lines", lines}});
     }
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "identity.h"
 #include "json.h"
+#include "record_writer.h"
+#include "resources.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <optional>
 
 class Accounts;
 class Clock;
@@ -11,13 +16,14 @@ class Companies;
 class Database;
 class RecordStore;
 struct Ledger;
-struct Membership;
 struct Settings;
 struct StarterData;
 
 // The demo accounts and the demo company's year of business, written once into
 // an empty database. The numbers come from a fixed seed, so every fresh sandbox
-// holds the same data.
+// holds the same data. Business records are written by the demo owner through
+// the same writers as requests, so the demo holds nothing a request would be
+// refused.
 class DemoData {
 public:
     DemoData(Database &database, Clock &clock, RecordStore &records, Ledger &ledger, Accounts &accounts,
@@ -37,15 +43,24 @@ public:
 private:
     struct Catalogue;
 
-    qint64 _insert(const QString &table, Json row);
+    // Writes through the rules as the demo owner; a refusal is a fault of the
+    // demo data and stops the seeding.
+    Json _create(const QString &table, const Json &body);
+    Json _update(const QString &table, qint64 id, const Json &changes);
+    Json _act(const QString &table, qint64 id, const QString &action, const Json &body = Json::object());
+    const Resource &_kind(const QString &table) const;
+    // The quantity in stock before the year's documents, which no document
+    // of the demo records.
+    void _openingStock(qint64 item, double qty);
     void _referenceData(const StarterData &starter, Catalogue &catalogue);
     void _items(const StarterData &starter, Catalogue &catalogue);
     void _contacts(Catalogue &catalogue);
-    void _invoicesAndPayments(const Membership &member, const StarterData &starter, Catalogue &catalogue);
+    void _invoicesAndPayments(const StarterData &starter, Catalogue &catalogue);
     void _lastStockCount(const Catalogue &catalogue);
     void _documents(const StarterData &starter, const Catalogue &catalogue);
     void _people(const StarterData &starter, const Catalogue &catalogue);
-    void _bulk(const Membership &member, const StarterData &starter, qint64 rows);
+    void _closeEarlierPeriods(const Catalogue &catalogue);
+    void _bulk(const StarterData &starter, qint64 rows);
     void _announcements();
     Json _invoiceLines(const Catalogue &catalogue, bool sales, const QString &date);
 
@@ -55,6 +70,9 @@ private:
     Ledger &_ledger;
     Accounts &_accounts;
     Companies &_companies;
+    ResourceCatalog _catalog;
+    RecordWriter _writer;
     QRandomGenerator _random;
     qint64 _company = 0;
+    std::optional<Membership> _owner;
 };
