@@ -137,6 +137,21 @@ bool AppState::canWrite() const
     return std::any_of(granted->begin(), granted->end(), [](const Json &level) { return level == "write"; });
 }
 
+bool AppState::mayWrite(const QString &area) const
+{
+    const QString current = role();
+    if (current == u"owner" || current == u"admin")
+        return true;
+    if (area == u"admin")
+        return false;
+    if (current == u"accountant")
+        return true;
+    if (current == u"cashier")
+        return area == u"sales" || area == u"pos" || area == u"contacts";
+    const std::optional<Json> granted = permissions();
+    return granted && json::member(*granted, area.toStdString()) == "write";
+}
+
 bool AppState::can(const QString &area) const
 {
     if (!customRole())

@@ -57,6 +57,11 @@ public:
     bool customRole() const;
     std::optional<Json> permissions() const;
     bool canWrite() const;
+    // Whether the user may change records of one permission area, by the
+    // rule the service applies: owners and administrators everywhere,
+    // accountants everywhere but administration, cashiers at the counter
+    // (sales, point of sale, contacts), custom roles where granted "write".
+    bool mayWrite(const QString &area) const;
     bool can(const QString &area) const;
     QString baseCurrency() const;
     QLocale locale() const;

@@ -80,6 +80,7 @@ struct FieldSpec {
     bool ltr = false;  // codes, addresses: left to right in every language
     std::function<Json(const AppState &state)> initial{};
     bool onlyCreate = false;  // shown and sent only when creating
+    bool masked = false;      // a password or secret: the box hides what is typed, the detail view never shows it
 
     // The label of the option holding `value` (2 matches "2"), if any.
     std::optional<QString> optionLabel(const Json &value) const;

@@ -170,8 +170,12 @@ QWidget *FieldInput::_input(AppState &state, const FieldSpec &field, FormValues 
     const QString label = labelFor(field);
     const auto store = [&values, key = field.key](const Json &value) { values.setValue(key, value); };
     switch (field.kind) {
-    case F::text:
-        return lineBox(field.key, label, values, field.key, field.ltr);
+    case F::text: {
+        QLineEdit *box = lineBox(field.key, label, values, field.key, field.ltr);
+        if (field.masked)
+            box->setEchoMode(QLineEdit::Password);
+        return box;
+    }
     case F::number:
         return lineBox(field.key, label, values, field.key, true);
     case F::multiline:

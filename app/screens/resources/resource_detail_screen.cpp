@@ -242,7 +242,7 @@ void ResourceDetailScreen::_fillHeader(const Json &row)
         QList<PrintVariant> variants = _spec.printOptions ? _spec.printOptions(_state, row) : QList<PrintVariant>{};
         _actionsRow->addWidget(new PrintMenu(_state.api(), _base(), Json::object(), variants));
     }
-    if (!_state.canWrite())
+    if (!_state.mayWrite(_spec.area))
         return;
     if (_spec.editable(row)) {
         auto *edit = pageButton(QStringLiteral("edit"), tr("Edit"), QStringLiteral("edit"), ButtonLook::Filled);
@@ -264,7 +264,7 @@ QWidget *ResourceDetailScreen::_details(const Json &row)
     auto *layout = new ColumnGridLayout(
         [](int width, int) { return std::max(1, std::min(4, (width + 16) / (240 + 16))); }, 16, 12, grid);
     for (const FieldSpec &field : _spec.fields) {
-        if (isLinesKind(field.kind))
+        if (isLinesKind(field.kind) || field.masked)
             continue;
         const Json &value = json::member(row, field.key.toStdString());
         if (isEmptyValue(value))
@@ -301,7 +301,7 @@ QWidget *ResourceDetailScreen::_summary(const Json &row)
         layout->addLayout(line);
         any = true;
     }
-    if (_state.canWrite())
+    if (_state.mayWrite(_spec.area))
         for (const ActionSpec &action : _spec.actions) {
             if (!action.offeredFor(row))
                 continue;

@@ -68,7 +68,7 @@ QList<QWidget *> ResourceListScreen::_headerButtons()
     QList<QWidget *> buttons;
     if (_spec.listPrintable)
         buttons << new PrintMenu(_state.api(), _spec.path);
-    if (!_state.canWrite())
+    if (!_state.mayWrite(_spec.area))
         return buttons;
     for (const ActionSpec &action : _spec.listActions) {
         auto *button = pageButton(u"listAction." + action.path, shown(action.label), action.icon);
