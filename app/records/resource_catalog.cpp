@@ -1,12 +1,14 @@
 #include "resource_catalog.h"
 
+#include "cash_specs.h"
+#include "purchasing_specs.h"
 #include "sales_specs.h"
 
 const QList<const ResourceSpec *> &resourceCatalog()
 {
     static const QList<const ResourceSpec *> catalog = [] {
         QList<const ResourceSpec *> all;
-        for (const QList<const ResourceSpec *> &section : {salesCatalog()})
+        for (const QList<const ResourceSpec *> &section : {salesCatalog(), purchasingCatalog(), cashCatalog()})
             all << section;
         return all;
     }();

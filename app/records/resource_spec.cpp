@@ -194,3 +194,16 @@ std::optional<QString> _rowStatus(const Json &row)
         return std::nullopt;
     return json::text(status);
 }
+
+RefSpec _cashBoxes()
+{
+    return {.resource = QStringLiteral("cash_boxes"), .local = true};
+}
+
+FieldSpec _branch()
+{
+    return {.key = QStringLiteral("branch_id"),
+            .label = _branchLabel,
+            .kind = F::ref,
+            .ref = RefSpec{.resource = QStringLiteral("branches"), .local = true}};
+}

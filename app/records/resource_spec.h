@@ -197,4 +197,7 @@ bool always(const Json &row);
 Json setStatus(const char *status);
 // A field's initial value that does not depend on the state.
 std::function<Json(const AppState &)> initially(Json value);
-
+// The local cash boxes and bank accounts, with their currency in each choice.
+RefSpec _cashBoxes();
+// The shared "Branch" field: a reference to a local branch, not required.
+FieldSpec _branch();
