@@ -1,6 +1,8 @@
 #include "resource_catalog.h"
 
+#include "admin_specs.h"
 #include "cash_specs.h"
+#include "people_specs.h"
 #include "purchasing_specs.h"
 #include "sales_specs.h"
 
@@ -8,7 +10,7 @@ const QList<const ResourceSpec *> &resourceCatalog()
 {
     static const QList<const ResourceSpec *> catalog = [] {
         QList<const ResourceSpec *> all;
-        for (const QList<const ResourceSpec *> &section : {salesCatalog(), purchasingCatalog(), cashCatalog()})
+        for (const QList<const ResourceSpec *> &section : {salesCatalog(), purchasingCatalog(), cashCatalog(), peopleCatalog(), adminCatalog()})
             all << section;
         return all;
     }();

@@ -3,6 +3,8 @@
 #include "components/dialogs.h"
 #include "components/ui.h"
 #include "resource_form_screen.h"
+#include "sections/created_notices.h"
+#include "sections/people_admin_sections.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -15,12 +17,16 @@ SectionBuilder sectionBuilder(DetailSection section)
     switch (section) {
     case DetailSection::none:
         return nullptr;
+    case DetailSection::payrollLines:
+        return payrollLinesSection;
+    case DetailSection::auditChanges:
+        return auditChangesSection;
+    case DetailSection::storeWebhook:
+        return storeWebhookSection;
+    case DetailSection::webhookNote:
+        return webhookNoteSection;
     // Still to build.
     case DetailSection::goalProgress:
-    case DetailSection::payrollLines:
-    case DetailSection::auditChanges:
-    case DetailSection::storeWebhook:
-    case DetailSection::webhookNote:
     case DetailSection::budgetReport:
     case DetailSection::assetMaintenance:
     case DetailSection::landedCostLines:
@@ -36,11 +42,12 @@ CreatedNotice createdNotice(AfterCreate notice)
     switch (notice) {
     case AfterCreate::none:
         return nullptr;
-    // Still to build.
     case AfterCreate::teamMember:
+        return teamMemberNotice;
     case AfterCreate::storeWebhook:
+        return storeWebhookNotice;
     case AfterCreate::webhookSecret:
-        return nullptr;
+        return webhookSecretNotice;
     }
     return nullptr;
 }
