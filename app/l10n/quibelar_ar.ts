@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
-    <name>Actions</name>
-    <message>
-        <source>Do you want to: %1?</source>
-        <translation>هل تريد تنفيذ: %1؟</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>مطلوب</translation>
-    </message>
-    <message>
-        <source>Done.</source>
-        <translation>تم.</translation>
-    </message>
-    <message>
-        <source>Delete %1?</source>
-        <translation>حذف %1؟</translation>
-    </message>
-    <message>
-        <source>Delete %1 %2?</source>
-        <translation>حذف %1 %2؟</translation>
-    </message>
-</context>
-<context>
     <name>Api</name>
     <message>
         <source>The server's reply could not be read.</source>
@@ -364,17 +341,6 @@
     </message>
 </context>
 <context>
-    <name>FormValues</name>
-    <message>
-        <source>%1: "%2" is not a number.</source>
-        <translation>%1: «%2» ليس رقمًا.</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>مطلوب</translation>
-    </message>
-</context>
-<context>
     <name>HomeShell</name>
     <message>
         <source>Hide menu</source>
@@ -449,53 +415,6 @@
     </message>
 </context>
 <context>
-    <name>LinesEditor</name>
-    <message>
-        <source>Add line</source>
-        <translation>إضافة بند</translation>
-    </message>
-    <message>
-        <source>Item</source>
-        <translation>الصنف</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>الوصف</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>الكمية</translation>
-    </message>
-    <message>
-        <source>Price</source>
-        <translation>السعر</translation>
-    </message>
-    <message>
-        <source>Discount %</source>
-        <translation>الخصم %</translation>
-    </message>
-    <message>
-        <source>Account</source>
-        <translation>الحساب</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>المبلغ</translation>
-    </message>
-    <message>
-        <source>Debit</source>
-        <translation>مدين</translation>
-    </message>
-    <message>
-        <source>Credit</source>
-        <translation>دائن</translation>
-    </message>
-    <message>
-        <source>Remove line</source>
-        <translation>حذف البند</translation>
-    </message>
-</context>
-<context>
     <name>Loader</name>
     <message>
         <source>This report needs an internet connection.</source>
@@ -525,28 +444,8 @@
         <translation>فواتير المبيعات</translation>
     </message>
     <message>
-        <source>Quotations</source>
-        <translation>عروض الأسعار</translation>
-    </message>
-    <message>
         <source>Point of sale</source>
         <translation>نقطة البيع</translation>
-    </message>
-    <message>
-        <source>Recurring invoices</source>
-        <translation>الفواتير المتكررة</translation>
-    </message>
-    <message>
-        <source>Contracts</source>
-        <translation>العقود</translation>
-    </message>
-    <message>
-        <source>Other income</source>
-        <translation>إيرادات أخرى</translation>
-    </message>
-    <message>
-        <source>Salespeople</source>
-        <translation>مندوبو المبيعات</translation>
     </message>
     <message>
         <source>Price lists</source>
@@ -565,32 +464,8 @@
         <translation>فواتير المشتريات</translation>
     </message>
     <message>
-        <source>Purchase orders</source>
-        <translation>أوامر الشراء</translation>
-    </message>
-    <message>
-        <source>Landed costs</source>
-        <translation>تكاليف الشحن والتخليص</translation>
-    </message>
-    <message>
         <source>Items</source>
         <translation>الأصناف</translation>
-    </message>
-    <message>
-        <source>Item categories</source>
-        <translation>فئات الأصناف</translation>
-    </message>
-    <message>
-        <source>Warehouses</source>
-        <translation>المستودعات</translation>
-    </message>
-    <message>
-        <source>Stock transfers</source>
-        <translation>التحويلات المخزنية</translation>
-    </message>
-    <message>
-        <source>Stock counts</source>
-        <translation>الجرد</translation>
     </message>
     <message>
         <source>Serial numbers</source>
@@ -605,64 +480,12 @@
         <translation>دليل الحسابات</translation>
     </message>
     <message>
-        <source>Journal entries</source>
-        <translation>القيود اليومية</translation>
-    </message>
-    <message>
-        <source>Cost centers</source>
-        <translation>مراكز التكلفة</translation>
-    </message>
-    <message>
-        <source>Branches</source>
-        <translation>الفروع</translation>
-    </message>
-    <message>
-        <source>Opening balances</source>
-        <translation>الأرصدة الافتتاحية</translation>
-    </message>
-    <message>
-        <source>Fiscal periods</source>
-        <translation>الفترات المالية</translation>
-    </message>
-    <message>
         <source>Cash and banks</source>
         <translation>الصناديق والبنوك</translation>
     </message>
     <message>
         <source>Bank reconciliation</source>
         <translation>التسوية البنكية</translation>
-    </message>
-    <message>
-        <source>Cash transfers</source>
-        <translation>التحويلات النقدية</translation>
-    </message>
-    <message>
-        <source>Cheques</source>
-        <translation>الشيكات</translation>
-    </message>
-    <message>
-        <source>Receipts &amp; payments</source>
-        <translation>سندات القبض والصرف</translation>
-    </message>
-    <message>
-        <source>Exchange rates</source>
-        <translation>أسعار الصرف</translation>
-    </message>
-    <message>
-        <source>Expenses</source>
-        <translation>المصروفات</translation>
-    </message>
-    <message>
-        <source>Taxes</source>
-        <translation>الضرائب</translation>
-    </message>
-    <message>
-        <source>Budgets</source>
-        <translation>الموازنات</translation>
-    </message>
-    <message>
-        <source>Goals</source>
-        <translation>الأهداف</translation>
     </message>
     <message>
         <source>Reports</source>
@@ -749,22 +572,6 @@
         <translation>الأصول والموارد البشرية</translation>
     </message>
     <message>
-        <source>Fixed assets</source>
-        <translation>الأصول الثابتة</translation>
-    </message>
-    <message>
-        <source>Maintenance</source>
-        <translation>الصيانة</translation>
-    </message>
-    <message>
-        <source>Employees</source>
-        <translation>الموظفون</translation>
-    </message>
-    <message>
-        <source>Payroll runs</source>
-        <translation>مسيرات الرواتب</translation>
-    </message>
-    <message>
         <source>Support &amp; system</source>
         <translation>الدعم والنظام</translation>
     </message>
@@ -777,32 +584,12 @@
         <translation>المساعدة والدعم</translation>
     </message>
     <message>
-        <source>Message templates</source>
-        <translation>قوالب الرسائل</translation>
-    </message>
-    <message>
-        <source>Team</source>
-        <translation>الفريق</translation>
-    </message>
-    <message>
         <source>Roles &amp; permissions</source>
         <translation>الأدوار والصلاحيات</translation>
     </message>
     <message>
-        <source>Audit log</source>
-        <translation>سجل التدقيق</translation>
-    </message>
-    <message>
         <source>Ways to get paid</source>
         <translation>طرق استلام المدفوعات</translation>
-    </message>
-    <message>
-        <source>Online stores</source>
-        <translation>المتاجر الإلكترونية</translation>
-    </message>
-    <message>
-        <source>Webhooks</source>
-        <translation>خطافات الويب</translation>
     </message>
     <message>
         <source>App settings</source>
@@ -931,106 +718,788 @@
     </message>
 </context>
 <context>
-    <name>ResourceDetailScreen</name>
+    <name>Records</name>
     <message>
-        <source>Edit</source>
-        <translation>تعديل</translation>
+        <source>Code</source>
+        <translation type="unfinished">الرمز</translation>
     </message>
     <message>
-        <source>Delete</source>
-        <translation>حذف</translation>
+        <source>Name</source>
+        <translation>الاسم</translation>
     </message>
     <message>
-        <source>Details</source>
-        <translation>التفاصيل</translation>
+        <source>Journal entries</source>
+        <translation type="unfinished">القيود اليومية</translation>
     </message>
     <message>
-        <source>Status</source>
-        <translation>الحالة</translation>
+        <source>journal entry</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Total</source>
-        <translation>الإجمالي</translation>
+        <source>Date</source>
+        <translation>التاريخ</translation>
     </message>
     <message>
-        <source>Summary</source>
-        <translation>الملخص</translation>
+        <source>Reference</source>
+        <translation>المرجع</translation>
     </message>
     <message>
-        <source>The server sent a record of the wrong shape.</source>
-        <translation>أرسل الخادم سجلًا بصيغة غير متوقعة.</translation>
-    </message>
-</context>
-<context>
-    <name>ResourceFormScreen</name>
-    <message>
-        <source>Create</source>
-        <translation>إنشاء</translation>
+        <source>Description</source>
+        <translation type="unfinished">الوصف</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>تعديل</translation>
+        <source>Lines</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Save</source>
-        <translation>حفظ</translation>
+        <source>Post</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Basic information</source>
-        <translation>المعلومات الأساسية</translation>
+        <source>Reverse</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Required</source>
-        <translation>مطلوب</translation>
-    </message>
-</context>
-<context>
-    <name>ResourceListScreen</name>
-    <message>
-        <source>Create</source>
-        <translation>إنشاء</translation>
+        <source>Cost centers</source>
+        <translation type="unfinished">مراكز التكلفة</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>تحديث</translation>
+        <source>Branches</source>
+        <translation type="unfinished">الفروع</translation>
     </message>
     <message>
-        <source>Search...</source>
-        <translation>بحث...</translation>
+        <source>branch</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Nothing here yet</source>
-        <translation>لا توجد سجلات بعد</translation>
+        <source>Address</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation type="unfinished">الهاتف</translation>
+    </message>
+    <message>
+        <source>Opening balances</source>
+        <translation type="unfinished">الأرصدة الافتتاحية</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation type="unfinished">العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Fiscal periods</source>
+        <translation type="unfinished">الفترات المالية</translation>
+    </message>
+    <message>
+        <source>Close period</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reopen period</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Open fiscal year</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Year start</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Close year</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Year end to close</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Currency revaluation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Fixed amount</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sales and purchases</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sales</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchases</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Taxes</source>
+        <translation type="unfinished">الضرائب</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>النوع</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Applies to</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Price includes tax</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Withholding tax</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Compound tax</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sales tax account</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchase tax account</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Budgets</source>
+        <translation type="unfinished">الموازنات</translation>
+    </message>
+    <message>
+        <source>budget</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation type="unfinished">تاريخ البدء</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation type="unfinished">تاريخ الانتهاء</translation>
+    </message>
+    <message>
+        <source>Budget lines</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Revenue</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Net profit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Goal type</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Goals</source>
+        <translation type="unfinished">الأهداف</translation>
+    </message>
+    <message>
+        <source>goal</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Target</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Achieved (custom goals)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Message templates</source>
+        <translation type="unfinished">قوالب الرسائل</translation>
+    </message>
+    <message>
+        <source>message template</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Event</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Invoice posted</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payment received</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Due date reminder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Message text</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Email subject</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Email body (empty = the short message)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Role</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Accountant</source>
+        <translation type="unfinished">محاسب</translation>
+    </message>
+    <message>
+        <source>Cashier</source>
+        <translation type="unfinished">أمين الصندوق</translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation type="unfinished">مشاهد</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation type="unfinished">الفريق</translation>
+    </message>
+    <message>
+        <source>team member</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished">البريد الإلكتروني</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished">كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Custom role (optional)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>المصروفات</translation>
+    </message>
+    <message>
+        <source>Other income</source>
+        <translation type="unfinished">إيرادات أخرى</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>الأصناف</translation>
+    </message>
+    <message>
+        <source>Chart of accounts</source>
+        <translation type="unfinished">دليل الحسابات</translation>
+    </message>
+    <message>
+        <source>Cash and banks</source>
+        <translation>الصناديق والبنوك</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation type="unfinished">الموظفون</translation>
+    </message>
+    <message>
+        <source>Payroll runs</source>
+        <translation type="unfinished">مسيرات الرواتب</translation>
+    </message>
+    <message>
+        <source>Fixed assets</source>
+        <translation type="unfinished">الأصول الثابتة</translation>
+    </message>
+    <message>
+        <source>Quotations</source>
+        <translation type="unfinished">عروض الأسعار</translation>
+    </message>
+    <message>
+        <source>Cash transfers</source>
+        <translation>التحويلات النقدية</translation>
+    </message>
+    <message>
+        <source>Stock transfers</source>
+        <translation type="unfinished">التحويلات المخزنية</translation>
+    </message>
+    <message>
+        <source>Integration</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation type="unfinished">نقطة البيع</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Audit log</source>
+        <translation type="unfinished">سجل التدقيق</translation>
+    </message>
+    <message>
+        <source>WooCommerce</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shopify</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Salla — سلة</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Online stores</source>
+        <translation type="unfinished">المتاجر الإلكترونية</translation>
+    </message>
+    <message>
+        <source>store connection</source>
+        <translation type="unfinished" />
     </message>
     <message numerus="yes">
-        <source>%n records</source>
-        <translation>
-            <numerusform>لا سجلات</numerusform>
-            <numerusform>سجل واحد</numerusform>
-            <numerusform>سجلان</numerusform>
-            <numerusform>%n سجلات</numerusform>
-            <numerusform>%n سجلًا</numerusform>
-            <numerusform>%n سجل</numerusform>
+        <source>%n orders imported</source>
+        <translation type="unfinished">
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation type="unfinished">
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
         </translation>
     </message>
     <message>
-        <source>Total</source>
-        <translation>الإجمالي</translation>
+        <source>Signing secret</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Status</source>
-        <translation>الحالة</translation>
+        <source>Warehouse</source>
+        <translation type="unfinished" />
     </message>
-</context>
-<context>
-    <name>ResourcePage</name>
     <message>
-        <source>Manage and track %1.</source>
-        <translation>إدارة %1 ومتابعتها.</translation>
+        <source>Cash box for paid orders</source>
+        <translation type="unfinished" />
     </message>
-</context>
-<context>
-    <name>Resources</name>
+    <message>
+        <source>Tax on store prices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished">مفعّل</translation>
+    </message>
+    <message>
+        <source>Webhooks</source>
+        <translation type="unfinished">خطافات الويب</translation>
+    </message>
+    <message>
+        <source>webhook</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Endpoint URL (https)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Events (comma separated, or * for all)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Send test</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>الحساب</translation>
+    </message>
+    <message>
+        <source>Bank name</source>
+        <translation>اسم البنك</translation>
+    </message>
+    <message>
+        <source>IBAN</source>
+        <translation>رقم الحساب الدولي (IBAN)</translation>
+    </message>
+    <message>
+        <source>From box</source>
+        <translation>من الصندوق</translation>
+    </message>
+    <message>
+        <source>To box</source>
+        <translation>إلى الصندوق</translation>
+    </message>
+    <message>
+        <source>Amount sent</source>
+        <translation>المبلغ المحوَّل</translation>
+    </message>
+    <message>
+        <source>Amount received (target currency)</source>
+        <translation>المبلغ المستلَم (بعملة الصندوق المستلِم)</translation>
+    </message>
+    <message>
+        <source>Cheques</source>
+        <translation>الشيكات</translation>
+    </message>
+    <message>
+        <source>Received (from customer)</source>
+        <translation>وارد (من عميل)</translation>
+    </message>
+    <message>
+        <source>Issued (to supplier)</source>
+        <translation>صادر (إلى مورد)</translation>
+    </message>
+    <message>
+        <source>Due date %1</source>
+        <translation>تاريخ الاستحقاق %1</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>جهة الاتصال</translation>
+    </message>
+    <message>
+        <source>Cheque no.</source>
+        <translation>رقم الشيك</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>المبلغ</translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation>تاريخ الإصدار</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>تاريخ الاستحقاق</translation>
+    </message>
+    <message>
+        <source>Exchange rates</source>
+        <translation>أسعار الصرف</translation>
+    </message>
+    <message>
+        <source>Rate in base currency</source>
+        <translation>السعر بالعملة الأساسية</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>الصندوق</translation>
+    </message>
+    <message>
+        <source>Bank</source>
+        <translation>بنك</translation>
+    </message>
+    <message>
+        <source>E-wallet</source>
+        <translation>محفظة إلكترونية</translation>
+    </message>
+    <message>
+        <source>Deposit into</source>
+        <translation>الإيداع في</translation>
+    </message>
+    <message>
+        <source>Bounced</source>
+        <translation>مرتجع</translation>
+    </message>
+    <message>
+        <source>Deposit to bank</source>
+        <translation>إيداع في البنك</translation>
+    </message>
+    <message>
+        <source>Mark cleared</source>
+        <translation>تعيين كمحصَّل</translation>
+    </message>
+    <message>
+        <source>Cancel cheque</source>
+        <translation>إلغاء الشيك</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <translation type="unfinished">
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
+            <numerusform />
+        </translation>
+    </message>
+    <message>
+        <source>Item categories</source>
+        <translation type="unfinished">فئات الأصناف</translation>
+    </message>
+    <message>
+        <source>item category</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Parent category</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Warehouses</source>
+        <translation type="unfinished">المستودعات</translation>
+    </message>
+    <message>
+        <source>From warehouse</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>To warehouse</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Stock counts</source>
+        <translation type="unfinished">الجرد</translation>
+    </message>
+    <message>
+        <source>stock count</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Post count</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Straight line</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Declining balance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No depreciation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>fixed asset</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Asset account</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Acquired on</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Salvage value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Useful life (months)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Depreciation method</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Paid from</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Location</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Custodian</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cost center</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sell / dispose</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sale proceeds</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Run depreciation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation type="unfinished">الصيانة</translation>
+    </message>
+    <message>
+        <source>maintenance record</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Next date: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>المورد</translation>
+    </message>
+    <message>
+        <source>Next maintenance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>employee</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Job title</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Hired on</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Base salary</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>payroll run</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Month (YYYY-MM)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Pay salaries</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payslip · %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchase orders</source>
+        <translation>أوامر الشراء</translation>
+    </message>
+    <message>
+        <source>purchase order</source>
+        <translation>أمر الشراء</translation>
+    </message>
+    <message>
+        <source>Expected delivery %1</source>
+        <translation>التسليم المتوقع %1</translation>
+    </message>
+    <message>
+        <source>Expected delivery</source>
+        <translation>تاريخ التسليم المتوقع</translation>
+    </message>
+    <message>
+        <source>Convert to purchase bill</source>
+        <translation>تحويل إلى فاتورة مشتريات</translation>
+    </message>
+    <message>
+        <source>Mark sent</source>
+        <translation>تعيين كمُرسل</translation>
+    </message>
+    <message>
+        <source>Mark rejected</source>
+        <translation>تعيين كمرفوض</translation>
+    </message>
+    <message>
+        <source>Landed costs</source>
+        <translation>تكاليف الشحن والتخليص</translation>
+    </message>
+    <message>
+        <source>By quantity</source>
+        <translation>حسب الكمية</translation>
+    </message>
+    <message>
+        <source>By value</source>
+        <translation>حسب القيمة</translation>
+    </message>
+    <message>
+        <source>Receipts &amp; payments</source>
+        <translation>سندات القبض والصرف</translation>
+    </message>
+    <message>
+        <source>Receipt</source>
+        <translation>سند قبض</translation>
+    </message>
+    <message>
+        <source>Payment voucher</source>
+        <translation>سند صرف</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>طريقة الدفع</translation>
+    </message>
     <message>
         <source>Note</source>
         <translation>ملاحظة</translation>
@@ -1048,204 +1517,335 @@
         <translation>إلغاء</translation>
     </message>
     <message>
-        <source>Quotations</source>
-        <translation>عروض الأسعار</translation>
+        <source>quotation</source>
+        <translation type="unfinished">عرض السعر</translation>
     </message>
     <message>
-        <source>Valid until</source>
-        <translation>صالح حتى</translation>
+        <source>Valid until %1</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Customer</source>
-        <translation>العميل</translation>
+        <translation type="unfinished">العميل</translation>
     </message>
     <message>
-        <source>Date</source>
-        <translation>التاريخ</translation>
-    </message>
-    <message>
-        <source>Items</source>
-        <translation>الأصناف</translation>
+        <source>Valid until</source>
+        <translation type="unfinished">صالح حتى</translation>
     </message>
     <message>
         <source>Convert to invoice</source>
-        <translation>تحويل إلى فاتورة</translation>
-    </message>
-    <message>
-        <source>Mark sent</source>
-        <translation>تعيين كمُرسل</translation>
+        <translation type="unfinished">تحويل إلى فاتورة</translation>
     </message>
     <message>
         <source>Mark accepted</source>
-        <translation>تعيين كمقبول</translation>
-    </message>
-    <message>
-        <source>Mark rejected</source>
-        <translation>تعيين كمرفوض</translation>
+        <translation type="unfinished">تعيين كمقبول</translation>
     </message>
     <message>
         <source>Weekly</source>
-        <translation>أسبوعيًا</translation>
+        <translation type="unfinished">أسبوعيًا</translation>
     </message>
     <message>
         <source>Monthly</source>
-        <translation>شهريًا</translation>
+        <translation type="unfinished">شهريًا</translation>
     </message>
     <message>
         <source>Quarterly</source>
-        <translation>ربع سنوي</translation>
+        <translation type="unfinished">ربع سنوي</translation>
     </message>
     <message>
         <source>Yearly</source>
-        <translation>سنويًا</translation>
+        <translation type="unfinished">سنويًا</translation>
     </message>
     <message>
         <source>Repeat every</source>
-        <translation>التكرار</translation>
+        <translation type="unfinished">التكرار</translation>
     </message>
     <message>
         <source>Recurring invoices</source>
-        <translation>الفواتير المتكررة</translation>
-    </message>
-    <message>
-        <source>Next date</source>
-        <translation>التاريخ التالي</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>الاسم</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>تاريخ الانتهاء</translation>
-    </message>
-    <message>
-        <source>Post automatically</source>
-        <translation>ترحيل تلقائي</translation>
-    </message>
-    <message>
-        <source>Enabled</source>
-        <translation>مفعّل</translation>
-    </message>
-    <message>
-        <source>Issue now</source>
-        <translation>إصدار الآن</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>مسودة</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>نشط</translation>
-    </message>
-    <message>
-        <source>Expired</source>
-        <translation>منتهي</translation>
-    </message>
-    <message>
-        <source>Terminated</source>
-        <translation>مُنهى</translation>
-    </message>
-    <message>
-        <source>Contract value</source>
-        <translation>قيمة العقد</translation>
-    </message>
-    <message>
-        <source>Signed by</source>
-        <translation>وقّعه</translation>
-    </message>
-    <message>
-        <source>Contracts</source>
-        <translation>العقود</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>جهة الاتصال</translation>
-    </message>
-    <message>
-        <source>Contract title</source>
-        <translation>عنوان العقد</translation>
-    </message>
-    <message>
-        <source>Contract type</source>
-        <translation>نوع العقد</translation>
-    </message>
-    <message>
-        <source>Start date</source>
-        <translation>تاريخ البدء</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>الحالة</translation>
-    </message>
-    <message>
-        <source>Terms</source>
-        <translation>الشروط</translation>
-    </message>
-    <message>
-        <source>Sign</source>
-        <translation>توقيع</translation>
-    </message>
-    <message>
-        <source>Renew</source>
-        <translation>تجديد</translation>
-    </message>
-    <message>
-        <source>Other income</source>
-        <translation>إيرادات أخرى</translation>
-    </message>
-    <message>
-        <source>Cash box</source>
-        <translation>الصندوق</translation>
-    </message>
-    <message>
-        <source>Reference</source>
-        <translation>المرجع</translation>
-    </message>
-    <message>
-        <source>Income</source>
-        <translation>الإيراد</translation>
-    </message>
-    <message>
-        <source>Salespeople</source>
-        <translation>مندوبو المبيعات</translation>
-    </message>
-    <message>
-        <source>Commission rate %</source>
-        <translation>نسبة العمولة %</translation>
-    </message>
-    <message>
-        <source>Code</source>
-        <translation>الرمز</translation>
-    </message>
-    <message>
-        <source>Phone</source>
-        <translation>الهاتف</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>البريد الإلكتروني</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>حذف</translation>
-    </message>
-    <message>
-        <source>quotation</source>
-        <translation>عرض السعر</translation>
+        <translation type="unfinished">الفواتير المتكررة</translation>
     </message>
     <message>
         <source>recurring invoice</source>
-        <translation>الفاتورة المتكررة</translation>
+        <translation type="unfinished">الفاتورة المتكررة</translation>
+    </message>
+    <message>
+        <source>Next date</source>
+        <translation type="unfinished">التاريخ التالي</translation>
+    </message>
+    <message>
+        <source>Post automatically</source>
+        <translation type="unfinished">ترحيل تلقائي</translation>
+    </message>
+    <message>
+        <source>Issue now</source>
+        <translation type="unfinished">إصدار الآن</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation type="unfinished">مسودة</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation type="unfinished">نشط</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Contract value</source>
+        <translation type="unfinished">قيمة العقد</translation>
+    </message>
+    <message>
+        <source>Signed by</source>
+        <translation type="unfinished">وقّعه</translation>
+    </message>
+    <message>
+        <source>Contracts</source>
+        <translation type="unfinished">العقود</translation>
     </message>
     <message>
         <source>contract</source>
-        <translation>العقد</translation>
+        <translation type="unfinished">العقد</translation>
+    </message>
+    <message>
+        <source>Contract title</source>
+        <translation type="unfinished">عنوان العقد</translation>
+    </message>
+    <message>
+        <source>Contract type</source>
+        <translation type="unfinished">نوع العقد</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">الحالة</translation>
+    </message>
+    <message>
+        <source>Terms</source>
+        <translation type="unfinished">الشروط</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation type="unfinished">توقيع</translation>
+    </message>
+    <message>
+        <source>Renew</source>
+        <translation type="unfinished">تجديد</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation type="unfinished">الإيراد</translation>
+    </message>
+    <message>
+        <source>Salespeople</source>
+        <translation type="unfinished">مندوبو المبيعات</translation>
     </message>
     <message>
         <source>salesperson</source>
-        <translation>مندوب المبيعات</translation>
+        <translation type="unfinished">مندوب المبيعات</translation>
+    </message>
+    <message>
+        <source>Commission %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Commission rate %</source>
+        <translation type="unfinished">نسبة العمولة %</translation>
+    </message>
+    <message>
+        <source>Do you want to: %1?</source>
+        <translation type="unfinished">هل تريد تنفيذ: %1؟</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation type="unfinished">حذف %1؟</translation>
+    </message>
+    <message>
+        <source>Delete %1 %2?</source>
+        <translation type="unfinished">حذف %1 %2؟</translation>
+    </message>
+    <message>
+        <source>%1: Required</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation type="unfinished">تم.</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished">مطلوب</translation>
+    </message>
+    <message>
+        <source>✓</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: "%2" is not a number.</source>
+        <translation type="unfinished">%1: «%2» ليس رقمًا.</translation>
+    </message>
+    <message>
+        <source>Add line</source>
+        <translation type="unfinished">إضافة بند</translation>
+    </message>
+    <message>
+        <source>Remove line</source>
+        <translation type="unfinished">حذف البند</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished">الصنف</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished">الكمية</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished">السعر</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation type="unfinished">الخصم %</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation type="unfinished">مدين</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation type="unfinished">دائن</translation>
+    </message>
+    <message>
+        <source>Line %1 · %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 Dr</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 Cr</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">تعديل</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">حذف</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished">التفاصيل</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished">الإجمالي</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished">الملخص</translation>
+    </message>
+    <message>
+        <source>The server sent a record of the wrong shape.</source>
+        <translation type="unfinished">أرسل الخادم سجلًا بصيغة غير متوقعة.</translation>
+    </message>
+    <message>
+        <source>Create · %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Edit · %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">حفظ</translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation type="unfinished">المعلومات الأساسية</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished">إنشاء</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished">تحديث</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation type="unfinished">بحث...</translation>
+    </message>
+    <message>
+        <source>Nothing here yet</source>
+        <translation type="unfinished" />
+    </message>
+    <message numerus="yes">
+        <source>%n records</source>
+        <translation type="unfinished">
+            <numerusform>لا سجلات</numerusform>
+            <numerusform>سجل واحد</numerusform>
+            <numerusform>سجلان</numerusform>
+            <numerusform>%n سجلات</numerusform>
+            <numerusform>%n سجلًا</numerusform>
+            <numerusform>%n سجل</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Manage and track %1.</source>
+        <translation type="unfinished">إدارة %1 ومتابعتها.</translation>
+    </message>
+    <message>
+        <source>An invitation was sent to this account. They join once they accept it from the company picker.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Account created. Temporary password (shown once):</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Webhook URL to add in your store</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Signing secret — copy it now, it will not be shown again</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Net pay</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Every request is signed with the X-Quibel-Signature header (HMAC-SHA256).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Last delivery error</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>

@@ -12,10 +12,31 @@
     </message>
 </context>
 <context>
-    <name>ResourceListScreen</name>
+    <name>Records</name>
+    <message numerus="yes">
+        <source>%n orders imported</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>%n records</source>
-        <translation>
+        <translation type="unfinished">
             <numerusform>%n record</numerusform>
             <numerusform>%n records</numerusform>
         </translation>

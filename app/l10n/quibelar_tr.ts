@@ -2,29 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr">
 <context>
-    <name>Actions</name>
-    <message>
-        <source>Do you want to: %1?</source>
-        <translation>Bu işlemi yapmak istiyor musunuz: %1?</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>Zorunlu</translation>
-    </message>
-    <message>
-        <source>Done.</source>
-        <translation>Tamamlandı.</translation>
-    </message>
-    <message>
-        <source>Delete %1?</source>
-        <translation>%1 silinsin mi?</translation>
-    </message>
-    <message>
-        <source>Delete %1 %2?</source>
-        <translation>%1 %2 silinsin mi?</translation>
-    </message>
-</context>
-<context>
     <name>Api</name>
     <message>
         <source>The server's reply could not be read.</source>
@@ -364,17 +341,6 @@
     </message>
 </context>
 <context>
-    <name>FormValues</name>
-    <message>
-        <source>%1: "%2" is not a number.</source>
-        <translation>%1: "%2" bir sayı değil.</translation>
-    </message>
-    <message>
-        <source>Required</source>
-        <translation>Zorunlu</translation>
-    </message>
-</context>
-<context>
     <name>HomeShell</name>
     <message>
         <source>Hide menu</source>
@@ -449,53 +415,6 @@
     </message>
 </context>
 <context>
-    <name>LinesEditor</name>
-    <message>
-        <source>Add line</source>
-        <translation>Satır ekle</translation>
-    </message>
-    <message>
-        <source>Item</source>
-        <translation>Ürün</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Açıklama</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>Miktar</translation>
-    </message>
-    <message>
-        <source>Price</source>
-        <translation>Fiyat</translation>
-    </message>
-    <message>
-        <source>Discount %</source>
-        <translation>İndirim %</translation>
-    </message>
-    <message>
-        <source>Account</source>
-        <translation>Hesap</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>Tutar</translation>
-    </message>
-    <message>
-        <source>Debit</source>
-        <translation>Borç</translation>
-    </message>
-    <message>
-        <source>Credit</source>
-        <translation>Alacak</translation>
-    </message>
-    <message>
-        <source>Remove line</source>
-        <translation>Satırı kaldır</translation>
-    </message>
-</context>
-<context>
     <name>Loader</name>
     <message>
         <source>This report needs an internet connection.</source>
@@ -525,28 +444,8 @@
         <translation>Satış faturaları</translation>
     </message>
     <message>
-        <source>Quotations</source>
-        <translation>Teklifler</translation>
-    </message>
-    <message>
         <source>Point of sale</source>
         <translation>Satış noktası</translation>
-    </message>
-    <message>
-        <source>Recurring invoices</source>
-        <translation>Tekrarlayan faturalar</translation>
-    </message>
-    <message>
-        <source>Contracts</source>
-        <translation>Sözleşmeler</translation>
-    </message>
-    <message>
-        <source>Other income</source>
-        <translation>Diğer gelirler</translation>
-    </message>
-    <message>
-        <source>Salespeople</source>
-        <translation>Satış temsilcileri</translation>
     </message>
     <message>
         <source>Price lists</source>
@@ -565,32 +464,8 @@
         <translation>Alış faturaları</translation>
     </message>
     <message>
-        <source>Purchase orders</source>
-        <translation>Satın alma siparişleri</translation>
-    </message>
-    <message>
-        <source>Landed costs</source>
-        <translation>Maliyete eklenen giderler</translation>
-    </message>
-    <message>
         <source>Items</source>
         <translation>Ürünler</translation>
-    </message>
-    <message>
-        <source>Item categories</source>
-        <translation>Ürün kategorileri</translation>
-    </message>
-    <message>
-        <source>Warehouses</source>
-        <translation>Depolar</translation>
-    </message>
-    <message>
-        <source>Stock transfers</source>
-        <translation>Stok transferleri</translation>
-    </message>
-    <message>
-        <source>Stock counts</source>
-        <translation>Stok sayımları</translation>
     </message>
     <message>
         <source>Serial numbers</source>
@@ -605,64 +480,12 @@
         <translation>Hesap planı</translation>
     </message>
     <message>
-        <source>Journal entries</source>
-        <translation>Yevmiye kayıtları</translation>
-    </message>
-    <message>
-        <source>Cost centers</source>
-        <translation>Maliyet merkezleri</translation>
-    </message>
-    <message>
-        <source>Branches</source>
-        <translation>Şubeler</translation>
-    </message>
-    <message>
-        <source>Opening balances</source>
-        <translation>Açılış bakiyeleri</translation>
-    </message>
-    <message>
-        <source>Fiscal periods</source>
-        <translation>Mali dönemler</translation>
-    </message>
-    <message>
         <source>Cash and banks</source>
         <translation>Kasa ve bankalar</translation>
     </message>
     <message>
         <source>Bank reconciliation</source>
         <translation>Banka mutabakatı</translation>
-    </message>
-    <message>
-        <source>Cash transfers</source>
-        <translation>Nakit transferleri</translation>
-    </message>
-    <message>
-        <source>Cheques</source>
-        <translation>Çekler</translation>
-    </message>
-    <message>
-        <source>Receipts &amp; payments</source>
-        <translation>Tahsilatlar ve ödemeler</translation>
-    </message>
-    <message>
-        <source>Exchange rates</source>
-        <translation>Döviz kurları</translation>
-    </message>
-    <message>
-        <source>Expenses</source>
-        <translation>Giderler</translation>
-    </message>
-    <message>
-        <source>Taxes</source>
-        <translation>Vergiler</translation>
-    </message>
-    <message>
-        <source>Budgets</source>
-        <translation>Bütçeler</translation>
-    </message>
-    <message>
-        <source>Goals</source>
-        <translation>Hedefler</translation>
     </message>
     <message>
         <source>Reports</source>
@@ -749,22 +572,6 @@
         <translation>Varlıklar ve İK</translation>
     </message>
     <message>
-        <source>Fixed assets</source>
-        <translation>Sabit kıymetler</translation>
-    </message>
-    <message>
-        <source>Maintenance</source>
-        <translation>Bakım</translation>
-    </message>
-    <message>
-        <source>Employees</source>
-        <translation>Çalışanlar</translation>
-    </message>
-    <message>
-        <source>Payroll runs</source>
-        <translation>Bordro çalıştırmaları</translation>
-    </message>
-    <message>
         <source>Support &amp; system</source>
         <translation>Destek ve sistem</translation>
     </message>
@@ -777,32 +584,12 @@
         <translation>Yardım ve destek</translation>
     </message>
     <message>
-        <source>Message templates</source>
-        <translation>Mesaj şablonları</translation>
-    </message>
-    <message>
-        <source>Team</source>
-        <translation>Ekip</translation>
-    </message>
-    <message>
         <source>Roles &amp; permissions</source>
         <translation>Roller ve izinler</translation>
     </message>
     <message>
-        <source>Audit log</source>
-        <translation>Denetim günlüğü</translation>
-    </message>
-    <message>
         <source>Ways to get paid</source>
         <translation>Ödeme alma yolları</translation>
-    </message>
-    <message>
-        <source>Online stores</source>
-        <translation>Çevrimiçi mağazalar</translation>
-    </message>
-    <message>
-        <source>Webhooks</source>
-        <translation>Web kancaları</translation>
     </message>
     <message>
         <source>App settings</source>
@@ -926,101 +713,773 @@
     </message>
 </context>
 <context>
-    <name>ResourceDetailScreen</name>
+    <name>Records</name>
     <message>
-        <source>Edit</source>
-        <translation>Düzenle</translation>
+        <source>Code</source>
+        <translation type="unfinished">Kod</translation>
     </message>
     <message>
-        <source>Delete</source>
-        <translation>Sil</translation>
+        <source>Name</source>
+        <translation>Ad</translation>
     </message>
     <message>
-        <source>Details</source>
-        <translation>Ayrıntılar</translation>
+        <source>Journal entries</source>
+        <translation type="unfinished">Yevmiye kayıtları</translation>
     </message>
     <message>
-        <source>Status</source>
-        <translation>Durum</translation>
+        <source>journal entry</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Total</source>
-        <translation>Toplam</translation>
+        <source>Date</source>
+        <translation>Tarih</translation>
     </message>
     <message>
-        <source>Summary</source>
-        <translation>Özet</translation>
+        <source>Reference</source>
+        <translation>Referans</translation>
     </message>
     <message>
-        <source>The server sent a record of the wrong shape.</source>
-        <translation>Sunucu beklenmeyen biçimde bir kayıt gönderdi.</translation>
-    </message>
-</context>
-<context>
-    <name>ResourceFormScreen</name>
-    <message>
-        <source>Create</source>
-        <translation>Oluştur</translation>
+        <source>Description</source>
+        <translation type="unfinished">Açıklama</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>Düzenle</translation>
+        <source>Lines</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Save</source>
-        <translation>Kaydet</translation>
+        <source>Post</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Basic information</source>
-        <translation>Temel bilgiler</translation>
+        <source>Reverse</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Required</source>
-        <translation>Zorunlu</translation>
-    </message>
-</context>
-<context>
-    <name>ResourceListScreen</name>
-    <message>
-        <source>Create</source>
-        <translation>Oluştur</translation>
+        <source>Cost centers</source>
+        <translation type="unfinished">Maliyet merkezleri</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>Yenile</translation>
+        <source>Branches</source>
+        <translation type="unfinished">Şubeler</translation>
     </message>
     <message>
-        <source>Search...</source>
-        <translation>Ara...</translation>
+        <source>branch</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Nothing here yet</source>
-        <translation>Henüz kayıt yok</translation>
+        <source>Address</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation type="unfinished">Telefon</translation>
+    </message>
+    <message>
+        <source>Opening balances</source>
+        <translation type="unfinished">Açılış bakiyeleri</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation type="unfinished">Müşteriler ve tedarikçiler</translation>
+    </message>
+    <message>
+        <source>Fiscal periods</source>
+        <translation type="unfinished">Mali dönemler</translation>
+    </message>
+    <message>
+        <source>Close period</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reopen period</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Open fiscal year</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Year start</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Close year</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Year end to close</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Currency revaluation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Fixed amount</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sales and purchases</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sales</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchases</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Taxes</source>
+        <translation type="unfinished">Vergiler</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tür</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Applies to</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Price includes tax</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Withholding tax</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Compound tax</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sales tax account</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchase tax account</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Budgets</source>
+        <translation type="unfinished">Bütçeler</translation>
+    </message>
+    <message>
+        <source>budget</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation type="unfinished">Başlangıç tarihi</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation type="unfinished">Bitiş tarihi</translation>
+    </message>
+    <message>
+        <source>Budget lines</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Revenue</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Net profit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Collections</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Goal type</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Goals</source>
+        <translation type="unfinished">Hedefler</translation>
+    </message>
+    <message>
+        <source>goal</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Target</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Achieved (custom goals)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Message templates</source>
+        <translation type="unfinished">Mesaj şablonları</translation>
+    </message>
+    <message>
+        <source>message template</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Event</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Invoice posted</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payment received</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Due date reminder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Message text</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Email subject</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Email body (empty = the short message)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Role</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Accountant</source>
+        <translation type="unfinished">Muhasebeci</translation>
+    </message>
+    <message>
+        <source>Cashier</source>
+        <translation type="unfinished">Kasiyer</translation>
+    </message>
+    <message>
+        <source>Viewer</source>
+        <translation type="unfinished">Görüntüleyici</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation type="unfinished">Ekip</translation>
+    </message>
+    <message>
+        <source>team member</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished">E-posta</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished">Şifre</translation>
+    </message>
+    <message>
+        <source>Custom role (optional)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>Giderler</translation>
+    </message>
+    <message>
+        <source>Other income</source>
+        <translation type="unfinished">Diğer gelirler</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Kalemler</translation>
+    </message>
+    <message>
+        <source>Chart of accounts</source>
+        <translation type="unfinished">Hesap planı</translation>
+    </message>
+    <message>
+        <source>Cash and banks</source>
+        <translation>Kasa ve bankalar</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation type="unfinished">Çalışanlar</translation>
+    </message>
+    <message>
+        <source>Payroll runs</source>
+        <translation type="unfinished">Bordro çalıştırmaları</translation>
+    </message>
+    <message>
+        <source>Fixed assets</source>
+        <translation type="unfinished">Sabit kıymetler</translation>
+    </message>
+    <message>
+        <source>Quotations</source>
+        <translation type="unfinished">Teklifler</translation>
+    </message>
+    <message>
+        <source>Cash transfers</source>
+        <translation>Nakit transferleri</translation>
+    </message>
+    <message>
+        <source>Stock transfers</source>
+        <translation type="unfinished">Stok transferleri</translation>
+    </message>
+    <message>
+        <source>Integration</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation type="unfinished">Satış noktası</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Deleted</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Audit log</source>
+        <translation type="unfinished">Denetim günlüğü</translation>
+    </message>
+    <message>
+        <source>WooCommerce</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Shopify</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Salla — سلة</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Online stores</source>
+        <translation type="unfinished">Çevrimiçi mağazalar</translation>
+    </message>
+    <message>
+        <source>store connection</source>
+        <translation type="unfinished" />
     </message>
     <message numerus="yes">
-        <source>%n records</source>
-        <translation>
-            <numerusform>%n kayıt</numerusform>
+        <source>%n orders imported</source>
+        <translation type="unfinished">
+            <numerusform />
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation type="unfinished">
+            <numerusform />
         </translation>
     </message>
     <message>
-        <source>Total</source>
-        <translation>Toplam</translation>
+        <source>Signing secret</source>
+        <translation type="unfinished" />
     </message>
     <message>
-        <source>Status</source>
-        <translation>Durum</translation>
+        <source>Warehouse</source>
+        <translation type="unfinished" />
     </message>
-</context>
-<context>
-    <name>ResourcePage</name>
     <message>
-        <source>Manage and track %1.</source>
-        <translation>%1 yönetimi ve takibi.</translation>
+        <source>Cash box for paid orders</source>
+        <translation type="unfinished" />
     </message>
-</context>
-<context>
-    <name>Resources</name>
+    <message>
+        <source>Tax on store prices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation type="unfinished">Etkin</translation>
+    </message>
+    <message>
+        <source>Webhooks</source>
+        <translation type="unfinished">Web kancaları</translation>
+    </message>
+    <message>
+        <source>webhook</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Endpoint URL (https)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Events (comma separated, or * for all)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Send test</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Hesap</translation>
+    </message>
+    <message>
+        <source>Bank name</source>
+        <translation>Banka adı</translation>
+    </message>
+    <message>
+        <source>IBAN</source>
+        <translation>IBAN numarası</translation>
+    </message>
+    <message>
+        <source>From box</source>
+        <translation>Çıkış kasası</translation>
+    </message>
+    <message>
+        <source>To box</source>
+        <translation>Giriş kasası</translation>
+    </message>
+    <message>
+        <source>Amount sent</source>
+        <translation>Gönderilen tutar</translation>
+    </message>
+    <message>
+        <source>Amount received (target currency)</source>
+        <translation>Alınan tutar (hedef para birimi)</translation>
+    </message>
+    <message>
+        <source>Cheques</source>
+        <translation>Çekler</translation>
+    </message>
+    <message>
+        <source>Received (from customer)</source>
+        <translation>Alınan (müşteriden)</translation>
+    </message>
+    <message>
+        <source>Issued (to supplier)</source>
+        <translation>Verilen (tedarikçiye)</translation>
+    </message>
+    <message>
+        <source>Due date %1</source>
+        <translation>Vade tarihi %1</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>Cheque no.</source>
+        <translation>Çek no.</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation>Düzenleme tarihi</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Vade tarihi</translation>
+    </message>
+    <message>
+        <source>Exchange rates</source>
+        <translation>Döviz kurları</translation>
+    </message>
+    <message>
+        <source>Rate in base currency</source>
+        <translation>Ana para birimi cinsinden kur</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>Kasa</translation>
+    </message>
+    <message>
+        <source>Bank</source>
+        <translation>Banka</translation>
+    </message>
+    <message>
+        <source>E-wallet</source>
+        <translation>E-cüzdan</translation>
+    </message>
+    <message>
+        <source>Deposit into</source>
+        <translation>Yatırılacak hesap</translation>
+    </message>
+    <message>
+        <source>Bounced</source>
+        <translation>Karşılıksız</translation>
+    </message>
+    <message>
+        <source>Deposit to bank</source>
+        <translation>Bankaya yatır</translation>
+    </message>
+    <message>
+        <source>Mark cleared</source>
+        <translation>Tahsil edildi olarak işaretle</translation>
+    </message>
+    <message>
+        <source>Cancel cheque</source>
+        <translation>Çeki iptal et</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <translation type="unfinished">
+            <numerusform />
+        </translation>
+    </message>
+    <message>
+        <source>Item categories</source>
+        <translation type="unfinished">Ürün kategorileri</translation>
+    </message>
+    <message>
+        <source>item category</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Parent category</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Warehouses</source>
+        <translation type="unfinished">Depolar</translation>
+    </message>
+    <message>
+        <source>From warehouse</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>To warehouse</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Stock counts</source>
+        <translation type="unfinished">Stok sayımları</translation>
+    </message>
+    <message>
+        <source>stock count</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Post count</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Straight line</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Declining balance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No depreciation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>fixed asset</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Asset account</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Acquired on</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Salvage value</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Useful life (months)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Depreciation method</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Paid from</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Location</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Custodian</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cost center</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sell / dispose</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sale proceeds</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Run depreciation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation type="unfinished">Bakım</translation>
+    </message>
+    <message>
+        <source>maintenance record</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Next date: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Tedarikçi</translation>
+    </message>
+    <message>
+        <source>Next maintenance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>employee</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Job title</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Hired on</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Base salary</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>payroll run</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Month (YYYY-MM)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Pay salaries</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payslip · %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchase orders</source>
+        <translation>Satın alma siparişleri</translation>
+    </message>
+    <message>
+        <source>purchase order</source>
+        <translation>Satın alma siparişi</translation>
+    </message>
+    <message>
+        <source>Expected delivery %1</source>
+        <translation>Beklenen teslim %1</translation>
+    </message>
+    <message>
+        <source>Expected delivery</source>
+        <translation>Beklenen teslim tarihi</translation>
+    </message>
+    <message>
+        <source>Convert to purchase bill</source>
+        <translation>Alış faturasına dönüştür</translation>
+    </message>
+    <message>
+        <source>Mark sent</source>
+        <translation>Gönderildi olarak işaretle</translation>
+    </message>
+    <message>
+        <source>Mark rejected</source>
+        <translation>Reddedildi olarak işaretle</translation>
+    </message>
+    <message>
+        <source>Landed costs</source>
+        <translation>Maliyete eklenen giderler</translation>
+    </message>
+    <message>
+        <source>By quantity</source>
+        <translation>Miktara göre</translation>
+    </message>
+    <message>
+        <source>By value</source>
+        <translation>Değere göre</translation>
+    </message>
+    <message>
+        <source>Receipts &amp; payments</source>
+        <translation>Tahsilatlar ve ödemeler</translation>
+    </message>
+    <message>
+        <source>Receipt</source>
+        <translation>Tahsilat makbuzu</translation>
+    </message>
+    <message>
+        <source>Payment voucher</source>
+        <translation>Ödeme makbuzu</translation>
+    </message>
+    <message>
+        <source>Payment method</source>
+        <translation>Ödeme yöntemi</translation>
+    </message>
     <message>
         <source>Note</source>
         <translation>Not</translation>
@@ -1038,204 +1497,330 @@
         <translation>İptal et</translation>
     </message>
     <message>
-        <source>Quotations</source>
-        <translation>Teklifler</translation>
+        <source>quotation</source>
+        <translation type="unfinished">Teklif</translation>
     </message>
     <message>
-        <source>Valid until</source>
-        <translation>Geçerlilik tarihi</translation>
+        <source>Valid until %1</source>
+        <translation type="unfinished" />
     </message>
     <message>
         <source>Customer</source>
-        <translation>Müşteri</translation>
+        <translation type="unfinished">Müşteri</translation>
     </message>
     <message>
-        <source>Date</source>
-        <translation>Tarih</translation>
-    </message>
-    <message>
-        <source>Items</source>
-        <translation>Kalemler</translation>
+        <source>Valid until</source>
+        <translation type="unfinished">Geçerlilik tarihi</translation>
     </message>
     <message>
         <source>Convert to invoice</source>
-        <translation>Faturaya dönüştür</translation>
-    </message>
-    <message>
-        <source>Mark sent</source>
-        <translation>Gönderildi olarak işaretle</translation>
+        <translation type="unfinished">Faturaya dönüştür</translation>
     </message>
     <message>
         <source>Mark accepted</source>
-        <translation>Kabul edildi olarak işaretle</translation>
-    </message>
-    <message>
-        <source>Mark rejected</source>
-        <translation>Reddedildi olarak işaretle</translation>
+        <translation type="unfinished">Kabul edildi olarak işaretle</translation>
     </message>
     <message>
         <source>Weekly</source>
-        <translation>Haftalık</translation>
+        <translation type="unfinished">Haftalık</translation>
     </message>
     <message>
         <source>Monthly</source>
-        <translation>Aylık</translation>
+        <translation type="unfinished">Aylık</translation>
     </message>
     <message>
         <source>Quarterly</source>
-        <translation>Üç aylık</translation>
+        <translation type="unfinished">Üç aylık</translation>
     </message>
     <message>
         <source>Yearly</source>
-        <translation>Yıllık</translation>
+        <translation type="unfinished">Yıllık</translation>
     </message>
     <message>
         <source>Repeat every</source>
-        <translation>Tekrarlama</translation>
+        <translation type="unfinished">Tekrarlama</translation>
     </message>
     <message>
         <source>Recurring invoices</source>
-        <translation>Tekrarlayan faturalar</translation>
-    </message>
-    <message>
-        <source>Next date</source>
-        <translation>Sonraki tarih</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Ad</translation>
-    </message>
-    <message>
-        <source>End date</source>
-        <translation>Bitiş tarihi</translation>
-    </message>
-    <message>
-        <source>Post automatically</source>
-        <translation>Otomatik onayla</translation>
-    </message>
-    <message>
-        <source>Enabled</source>
-        <translation>Etkin</translation>
-    </message>
-    <message>
-        <source>Issue now</source>
-        <translation>Şimdi düzenle</translation>
-    </message>
-    <message>
-        <source>Draft</source>
-        <translation>Taslak</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>Aktif</translation>
-    </message>
-    <message>
-        <source>Expired</source>
-        <translation>Süresi doldu</translation>
-    </message>
-    <message>
-        <source>Terminated</source>
-        <translation>Feshedildi</translation>
-    </message>
-    <message>
-        <source>Contract value</source>
-        <translation>Sözleşme bedeli</translation>
-    </message>
-    <message>
-        <source>Signed by</source>
-        <translation>İmzalayan</translation>
-    </message>
-    <message>
-        <source>Contracts</source>
-        <translation>Sözleşmeler</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Cari</translation>
-    </message>
-    <message>
-        <source>Contract title</source>
-        <translation>Sözleşme başlığı</translation>
-    </message>
-    <message>
-        <source>Contract type</source>
-        <translation>Sözleşme türü</translation>
-    </message>
-    <message>
-        <source>Start date</source>
-        <translation>Başlangıç tarihi</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Durum</translation>
-    </message>
-    <message>
-        <source>Terms</source>
-        <translation>Şartlar</translation>
-    </message>
-    <message>
-        <source>Sign</source>
-        <translation>İmzala</translation>
-    </message>
-    <message>
-        <source>Renew</source>
-        <translation>Yenile</translation>
-    </message>
-    <message>
-        <source>Other income</source>
-        <translation>Diğer gelirler</translation>
-    </message>
-    <message>
-        <source>Cash box</source>
-        <translation>Kasa</translation>
-    </message>
-    <message>
-        <source>Reference</source>
-        <translation>Referans</translation>
-    </message>
-    <message>
-        <source>Income</source>
-        <translation>Gelir</translation>
-    </message>
-    <message>
-        <source>Salespeople</source>
-        <translation>Satış temsilcileri</translation>
-    </message>
-    <message>
-        <source>Commission rate %</source>
-        <translation>Komisyon oranı %</translation>
-    </message>
-    <message>
-        <source>Code</source>
-        <translation>Kod</translation>
-    </message>
-    <message>
-        <source>Phone</source>
-        <translation>Telefon</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>E-posta</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Sil</translation>
-    </message>
-    <message>
-        <source>quotation</source>
-        <translation>Teklif</translation>
+        <translation type="unfinished">Tekrarlayan faturalar</translation>
     </message>
     <message>
         <source>recurring invoice</source>
-        <translation>Tekrarlanan fatura</translation>
+        <translation type="unfinished">Tekrarlanan fatura</translation>
+    </message>
+    <message>
+        <source>Next date</source>
+        <translation type="unfinished">Sonraki tarih</translation>
+    </message>
+    <message>
+        <source>Post automatically</source>
+        <translation type="unfinished">Otomatik onayla</translation>
+    </message>
+    <message>
+        <source>Issue now</source>
+        <translation type="unfinished">Şimdi düzenle</translation>
+    </message>
+    <message>
+        <source>Draft</source>
+        <translation type="unfinished">Taslak</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation type="unfinished">Aktif</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation type="unfinished">Süresi doldu</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation type="unfinished">Feshedildi</translation>
+    </message>
+    <message>
+        <source>Contract value</source>
+        <translation type="unfinished">Sözleşme bedeli</translation>
+    </message>
+    <message>
+        <source>Signed by</source>
+        <translation type="unfinished">İmzalayan</translation>
+    </message>
+    <message>
+        <source>Contracts</source>
+        <translation type="unfinished">Sözleşmeler</translation>
     </message>
     <message>
         <source>contract</source>
-        <translation>Sözleşme</translation>
+        <translation type="unfinished">Sözleşme</translation>
+    </message>
+    <message>
+        <source>Contract title</source>
+        <translation type="unfinished">Sözleşme başlığı</translation>
+    </message>
+    <message>
+        <source>Contract type</source>
+        <translation type="unfinished">Sözleşme türü</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">Durum</translation>
+    </message>
+    <message>
+        <source>Terms</source>
+        <translation type="unfinished">Şartlar</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation type="unfinished">İmzala</translation>
+    </message>
+    <message>
+        <source>Renew</source>
+        <translation type="unfinished">Yenile</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation type="unfinished">Gelir</translation>
+    </message>
+    <message>
+        <source>Salespeople</source>
+        <translation type="unfinished">Satış temsilcileri</translation>
     </message>
     <message>
         <source>salesperson</source>
-        <translation>Satış temsilcisi</translation>
+        <translation type="unfinished">Satış temsilcisi</translation>
+    </message>
+    <message>
+        <source>Commission %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Commission rate %</source>
+        <translation type="unfinished">Komisyon oranı %</translation>
+    </message>
+    <message>
+        <source>Do you want to: %1?</source>
+        <translation type="unfinished">Bu işlemi yapmak istiyor musunuz: %1?</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation type="unfinished">%1 silinsin mi?</translation>
+    </message>
+    <message>
+        <source>Delete %1 %2?</source>
+        <translation type="unfinished">%1 %2 silinsin mi?</translation>
+    </message>
+    <message>
+        <source>%1: Required</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation type="unfinished">Tamamlandı.</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished">Zorunlu</translation>
+    </message>
+    <message>
+        <source>✓</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: "%2" is not a number.</source>
+        <translation type="unfinished">%1: "%2" bir sayı değil.</translation>
+    </message>
+    <message>
+        <source>Add line</source>
+        <translation type="unfinished">Satır ekle</translation>
+    </message>
+    <message>
+        <source>Remove line</source>
+        <translation type="unfinished">Satırı kaldır</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished">Ürün</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished">Miktar</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished">Fiyat</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation type="unfinished">İndirim %</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation type="unfinished">Borç</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation type="unfinished">Alacak</translation>
+    </message>
+    <message>
+        <source>Line %1 · %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 Dr</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 Cr</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">Düzenle</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Sil</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished">Ayrıntılar</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished">Toplam</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished">Özet</translation>
+    </message>
+    <message>
+        <source>The server sent a record of the wrong shape.</source>
+        <translation type="unfinished">Sunucu beklenmeyen biçimde bir kayıt gönderdi.</translation>
+    </message>
+    <message>
+        <source>Create · %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Edit · %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">Kaydet</translation>
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation type="unfinished">Temel bilgiler</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished">Oluştur</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished">Yenile</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation type="unfinished">Ara...</translation>
+    </message>
+    <message>
+        <source>Nothing here yet</source>
+        <translation type="unfinished" />
+    </message>
+    <message numerus="yes">
+        <source>%n records</source>
+        <translation type="unfinished">
+            <numerusform>%n kayıt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Manage and track %1.</source>
+        <translation type="unfinished">%1 yönetimi ve takibi.</translation>
+    </message>
+    <message>
+        <source>An invitation was sent to this account. They join once they accept it from the company picker.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Account created. Temporary password (shown once):</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Webhook URL to add in your store</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Signing secret — copy it now, it will not be shown again</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Net pay</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Every request is signed with the X-Quibel-Signature header (HMAC-SHA256).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Last delivery error</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
