@@ -44,7 +44,14 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
     const QCommandLineOption faultMarker(QStringLiteral("fault-marker"),
                                          QStringLiteral("For fault tests: pushed operations holding TEXT fail inside."),
                                          QStringLiteral("TEXT"));
-    parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha, requestTimeout, passwordRounds, faultMarker});
+    const QCommandLineOption webhookTimeout(QStringLiteral("webhook-timeout-ms"),
+                                            QStringLiteral("Time a webhook's endpoint has to answer a delivery."),
+                                            QStringLiteral("N"), QString::number(settings.webhookTimeout.count()));
+    const QCommandLineOption webhookCa(QStringLiteral("webhook-ca"),
+                                       QStringLiteral("PEM file of certificates that webhook deliveries trust as well."),
+                                       QStringLiteral("FILE"));
+    parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha, requestTimeout, passwordRounds, faultMarker,
+                       webhookTimeout, webhookCa});
     parser.process(application);
 
     bool ok = false;
@@ -83,6 +90,13 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
         return std::nullopt;
     }
     settings.faultMarker = parser.value(faultMarker);
+    const qint64 deliveryTimeout = parser.value(webhookTimeout).toLongLong(&ok);
+    if (!ok || deliveryTimeout < 1) {
+        complain(QStringLiteral("--webhook-timeout-ms takes a whole number of 1 or more"));
+        return std::nullopt;
+    }
+    settings.webhookTimeout = std::chrono::milliseconds(deliveryTimeout);
+    settings.webhookCaFile = parser.value(webhookCa);
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #include "resources.h"
 
 #include "fields.h"
+#include "fiscal_periods.h"
 #include "identity.h"
 #include "ledger.h"
 #include "point_of_sale.h"
@@ -8,6 +9,7 @@
 #include "secrets.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace {
 
@@ -151,6 +153,174 @@ bool canBounce(const Json &row)
     return status == u"in_hand" || status == u"deposited" || status == u"cleared";
 }
 
+// A cheque action that moves the status and keeps the prompt's date under its own name.
+ActionRule chequeStep(const char *name, RowTest allowed, const char *status, const char *dateMember,
+                      QList<FieldRule> extra = {})
+{
+    QList<FieldRule> fields = {date("date", true)};
+    fields.append(std::move(extra));
+    return {.name = QString::fromUtf8(name), .allowed = std::move(allowed), .fields = std::move(fields), .copy = false,
+            .set = {{"status", status}},
+            .apply = [dateMember](Json &row, const Json &values, WriteContext &) {
+                row[dateMember] = values.at("date");
+                if (values.contains("bank_box_id") && !values.at("bank_box_id").is_null())
+                    row["bank_box_id"] = values.at("bank_box_id");
+            }};
+}
+
+RecordStore &recordsOf(WriteContext &context)
+{
+    return context.ledger.books.records();
+}
+
+// Nothing is written into a closed period, and an edit may not move an entry out of one.
+void journalInOpenPeriod(Json &row, WriteContext &context)
+{
+    FiscalPeriods periods(recordsOf(context), context.company);
+    periods.requireOpen(textOf(row.value("date", Json())));
+    if (const std::optional<qint64> id = toId(row.value("id", Json())))
+        if (const std::optional<Json> stored = recordsOf(context).find(context.company, QStringLiteral("journals"), *id))
+            periods.requireOpen(textOf(stored->value("date", Json())));
+}
+
+void postJournal(Json &row, const Json &, WriteContext &context)
+{
+    FiscalPeriods(recordsOf(context), context.company).requireOpen(textOf(row.value("date", Json())));
+    // The lines writer keeps each line one-sided and the entry balanced; an
+    // entry needs two sides all the same.
+    const Json lines = row.value("lines", Json::array());
+    if (!lines.is_array() || lines.size() < 2 || toNumber(row.value("total", Json(0))) <= 0)
+        throw HttpError::invalid(QStringLiteral("lines"), {Msg::JournalTooFewLines});
+}
+
+// The original stays as it was posted; a new posted entry with the sides
+// swapped cancels it on the reversal's date.
+void reverseJournal(Json &row, const Json &values, WriteContext &context)
+{
+    const Json asked = values.value("date", Json());
+    const QString date = asked.is_string() ? textOf(asked) : today();
+    const QString originalDate = textOf(row.value("date", Json()));
+    if (date < originalDate)
+        throw HttpError::invalid(QStringLiteral("date"), {Msg::DateBefore, {QStringLiteral("date"), originalDate}});
+    FiscalPeriods(recordsOf(context), context.company).requireOpen(date);
+
+    Json lines = Json::array();
+    for (Json line : row.value("lines", Json::array())) {
+        const Json debit = line.value("debit", Json(0));
+        line["debit"] = line.value("credit", Json(0));
+        line["credit"] = debit;
+        lines.push_back(std::move(line));
+    }
+    const QString number = textOf(row.value("number", Json()));
+    const Json reversal = recordsOf(context).insert(
+        context.company, QStringLiteral("journals"),
+        {{"number", context.ledger.books.nextNumber(context.company, QStringLiteral("JV"))},
+         {"date", date},
+         {"reference", number},
+         {"memo", QStringLiteral("Reversal of %1").arg(number)},
+         {"lines", lines},
+         {"total", row.value("total", Json(0))},
+         {"status", "posted"},
+         {"reverses_id", row.at("id")}});
+    row["reversed_by_id"] = reversal.at("id");
+    row["reversed_on"] = date;
+}
+
+bool periodOpen(const Json &row)
+{
+    return !FiscalPeriods::isClosed(row);
+}
+
+// Refusals of a prepare step, on the field they concern.
+[[noreturn]] void refuse(const char *field, Msg msg, QStringList args)
+{
+    throw HttpError::invalid(QString::fromUtf8(field), {msg, std::move(args)});
+}
+
+// A movement between two records of one table needs two different ones.
+Prepare distinct(const char *from, const char *to)
+{
+    return [from, to](Json &row, WriteContext &) {
+        const Json source = row.value(from, Json());
+        if (!source.is_null() && source == row.value(to, Json()))
+            refuse(to, Msg::SameRecord, {QString::fromUtf8(from), QString::fromUtf8(to)});
+    };
+}
+
+// A span of time that ends on or after its start.
+void datesInOrder(Json &row, WriteContext &)
+{
+    const QString start = textOf(row.value("start_date", Json()));
+    if (textOf(row.value("end_date", Json())) < start)
+        refuse("end_date", Msg::DateBefore, {QStringLiteral("end_date"), start});
+}
+
+// A rate turns an amount of another currency into the base currency.
+void foreignRate(Json &row, WriteContext &context)
+{
+    if (toNumber(row.value("rate", Json(0))) <= 0)
+        refuse("rate", Msg::FieldPositive, {QStringLiteral("rate")});
+    if (textOf(row.value("currency", Json())) == context.member.baseCurrency())
+        refuse("currency", Msg::BaseCurrencyRate, {});
+}
+
+// Depreciation divides by the useful life and stops at the salvage value.
+void assetFigures(Json &row, WriteContext &)
+{
+    const double cost = toNumber(row.value("cost", Json(0)));
+    const double salvage = toNumber(row.value("salvage_value", Json(0)));
+    if (cost <= 0)
+        refuse("cost", Msg::FieldPositive, {QStringLiteral("cost")});
+    if (toNumber(row.value("useful_life_months", Json(0))) < 1)
+        refuse("useful_life_months", Msg::FieldPositive, {QStringLiteral("useful_life_months")});
+    if (salvage < 0)
+        refuse("salvage_value", Msg::FieldNegative, {QStringLiteral("salvage_value")});
+    if (salvage > cost)
+        refuse("salvage_value", Msg::FieldTooLarge, {QStringLiteral("salvage_value"), moneyText(cost)});
+    row.emplace("accumulated_depreciation", 0.0);
+    row["book_value"] = roundMoney(cost - toNumber(row.value("accumulated_depreciation", Json(0))));
+}
+
+// A category's parents never lead back to itself.
+void categoryTree(Json &row, WriteContext &context)
+{
+    const std::optional<qint64> self = toId(row.value("id", Json()));
+    std::optional<qint64> parent = toId(row.value("parent_id", Json()));
+    for (int depth = 0; parent && self && depth < 1000; ++depth) {
+        if (*parent == *self)
+            refuse("parent_id", Msg::CategoryLoop, {});
+        const std::optional<Json> above = recordsOf(context).find(context.company, QStringLiteral("item_categories"), *parent);
+        parent = above ? toId(above->value("parent_id", Json())) : std::nullopt;
+    }
+}
+
+// A payroll run pays one month, written YYYY-MM.
+void payrollMonth(Json &row, WriteContext &context)
+{
+    static const QRegularExpression month(QStringLiteral("^\\d{4}-(0[1-9]|1[0-2])$"));
+    if (!month.match(textOf(row.value("period", Json()))).hasMatch())
+        refuse("period", Msg::MonthFormat, {QStringLiteral("period")});
+    payrollLines(row, context);
+}
+
+// "Convert": the order becomes a draft document of `kind` with its lines.
+ActionRule convertTo(const char *kind)
+{
+    return {.name = QStringLiteral("convert"), .allowed = statusNotIn({QStringLiteral("converted"), QStringLiteral("rejected")}),
+            .set = {{"status", "converted"}},
+            .apply = [kind](Json &row, const Json &, WriteContext &context) {
+                const Json invoice = context.ledger.invoices.create(context.member,
+                                                                    {{"kind", kind},
+                                                                     {"contact_id", row.value("contact_id", Json())},
+                                                                     {"date", today()},
+                                                                     {"currency", row.value("currency", Json())},
+                                                                     {"notes", row.value("notes", Json())},
+                                                                     {"lines", row.value("lines", Json::array())}});
+                row["invoice_id"] = invoice.at("id");
+                row["invoice_number"] = invoice.at("number");
+            }};
+}
+
 QList<Resource> buildCatalog()
 {
     const QStringList documentSearch = {QStringLiteral("number"), QStringLiteral("contact"), QStringLiteral("notes"),
@@ -212,7 +382,7 @@ QList<Resource> buildCatalog()
                     choice("status", {"draft", "sent", "rejected"})},
          .search = documentSearch, .filters = documentFilters, .numberPrefix = "PO", .lines = LineKind::Sale,
          .defaults = draft,
-         .actions = {toStatus("convert", statusNotIn({"converted", "rejected"}), "converted")},
+         .actions = {convertTo("purchase_bill")},
          .newestFirst = true},
         {.path = "landed-costs", .table = "landed_costs", .area = "purchases",
          .fields = {date("date", true), number("amount", true), choice("method", {"value", "qty"}, true),
@@ -245,19 +415,21 @@ QList<Resource> buildCatalog()
          .fields = {date("date", true), ref("from_box_id", "cash_boxes", true), ref("to_box_id", "cash_boxes", true),
                     number("amount", true), number("to_amount"), notes()},
          .search = {"number", "notes"}, .filters = {"status"}, .numberPrefix = "TRF", .defaults = posted,
-         .actions = {voidable()}, .newestFirst = true},
+         .actions = {voidable()}, .newestFirst = true, .prepare = distinct("from_box_id", "to_box_id")},
         {.path = "cheques", .table = "cheques", .area = "cash",
          .fields = {choice("direction", {"received", "issued"}, true), ref("contact_id", "contacts", true),
                     text("cheque_no", true), text("bank_name"), number("amount", true), currency(true),
                     date("issue_date", true), date("due_date", true), notes()},
          .search = {"cheque_no", "contact", "bank_name"}, .filters = {"status", "direction", "contact_id"},
-         .actions = {toStatus("deposit", statusIn({"in_hand"}), "deposited", {ref("bank_box_id", "cash_boxes", true)}),
-                     toStatus("clear", statusIn({"in_hand", "deposited", "issued"}), "cleared",
-                              {date("date", true), ref("bank_box_id", "cash_boxes")}),
-                     toStatus("bounce", canBounce, "bounced", {date("date", true)}),
-                     toStatus("cancel",
-                              [](const Json &row) { return row.value("direction", Json()) == "issued" && statusOf(row) == u"issued"; },
-                              "cancelled", {date("date", true)})},
+         .actions = {{.name = "deposit", .allowed = statusIn({"in_hand"}), .fields = {ref("bank_box_id", "cash_boxes", true)},
+                      .set = {{"status", "deposited"}},
+                      .apply = [](Json &row, const Json &, WriteContext &) { row["deposited_on"] = today(); }},
+                     chequeStep("clear", statusIn({"in_hand", "deposited", "issued"}), "cleared", "cleared_on",
+                                {ref("bank_box_id", "cash_boxes")}),
+                     chequeStep("bounce", canBounce, "bounced", "bounced_on"),
+                     chequeStep("cancel",
+                                [](const Json &row) { return row.value("direction", Json()) == "issued" && statusOf(row) == u"issued"; },
+                                "cancelled", "cancelled_on")},
          .newestFirst = true,
          .prepare = [](Json &row, WriteContext &) {
              if (!row.contains("status"))
@@ -265,7 +437,7 @@ QList<Resource> buildCatalog()
          }},
         {.path = "exchange-rates", .table = "exchange_rates", .area = "accounting",
          .fields = {currency(true), date("date", true), number("rate", true)},
-         .search = {"currency"}, .filters = {"currency"}, .newestFirst = true},
+         .search = {"currency"}, .filters = {"currency"}, .newestFirst = true, .prepare = foreignRate},
 
         // Accounting.
         {.path = "journals", .table = "journals", .area = "accounting",
@@ -273,13 +445,23 @@ QList<Resource> buildCatalog()
          .fields = {date("date", true), text("reference"), text("memo"), lines()},
          .search = {"number", "memo", "reference"}, .filters = {"status"}, .numberPrefix = "JV",
          .lines = LineKind::Journal, .defaults = draft,
-         .actions = {toStatus("post", statusIn({"draft"}), "posted"),
-                     toStatus("reverse", statusIn({"posted"}), "reversed", {date("date")})},
-         .newestFirst = true},
+         .actions = {{.name = "post", .allowed = statusIn({"draft"}), .set = posted, .apply = postJournal},
+                     {.name = "reverse", .allowed = statusIn({"posted"}), .fields = {date("date")}, .copy = false,
+                      .set = {{"status", "reversed"}}, .apply = reverseJournal}},
+         .newestFirst = true, .prepare = journalInOpenPeriod},
         {.path = "periods", .table = "periods", .area = "accounting", .creatable = false,
          .fields = {date("starts_on", true), date("ends_on", true)}, .filters = {"status"},
-         .actions = {{.name = "close", .allowed = statusNotIn({"closed"}), .set = {{"status", "closed"}, {"is_closed", true}}},
-                     {.name = "reopen", .allowed = statusIn({"closed"}), .set = {{"status", "open"}, {"is_closed", false}}}}},
+         .defaults = {{"status", "open"}, {"is_closed", false}},
+         .actions = {{.name = "close", .allowed = periodOpen,
+                      .apply = [](Json &row, const Json &, WriteContext &context) {
+                          FiscalPeriods(recordsOf(context), context.company).requireClosable(row);
+                          row = FiscalPeriods::closed(std::move(row));
+                      }},
+                     {.name = "reopen", .allowed = FiscalPeriods::isClosed,
+                      .apply = [](Json &row, const Json &, WriteContext &context) {
+                          FiscalPeriods(recordsOf(context), context.company).requireReopenable(row);
+                          row = FiscalPeriods::reopened(std::move(row));
+                      }}}},
         {.path = "taxes", .table = "taxes", .area = "accounting", .reference = true, .synced = true,
          .editable = always(),
          .fields = {text("code", true), translated("name", true), choice("kind", {"percent", "fixed"}), number("rate", true),
@@ -289,7 +471,7 @@ QList<Resource> buildCatalog()
          .defaults = {{"kind", "percent"}, {"applies_to", "both"}, {"price_includes", false}, {"is_withholding", false}}},
         {.path = "budgets", .table = "budgets", .area = "accounting", .editable = always(), .deletable = always(),
          .fields = {text("name", true), date("start_date", true), date("end_date", true), notes(), lines()},
-         .search = {"name"}, .lines = LineKind::Account},
+         .search = {"name"}, .lines = LineKind::Account, .prepare = datesInOrder},
         {.path = "cost-centers", .table = "cost_centers", .area = "accounting", .reference = true, .synced = true,
          .fields = {text("code", true), translated("name", true)}, .search = named},
         {.path = "branches", .table = "branches", .area = "accounting", .reference = true, .synced = true,
@@ -305,7 +487,8 @@ QList<Resource> buildCatalog()
          .fields = {text("name", true), choice("type", {"revenue", "profit", "collections", "custom"}, true),
                     number("target", true), number("achieved"), date("start_date", true), date("end_date", true), notes()},
          .search = {"name"}, .filters = {"type"},
-         .prepare = [](Json &row, WriteContext &) {
+         .prepare = [](Json &row, WriteContext &context) {
+             datesInOrder(row, context);
              // Only custom goals are measured by hand; the others wait for reports.
              if (row.value("type", Json()) != "custom")
                  return;
@@ -348,12 +531,13 @@ QList<Resource> buildCatalog()
          .fields = {text("code", true), translated("name", true), ref("branch_id", "branches")}, .search = named},
         {.path = "item-categories", .table = "item_categories", .area = "inventory", .reference = true,
          .editable = always(), .deletable = always(),
-         .fields = {translated("name", true), ref("parent_id", "item_categories")}, .search = {"name"}},
+         .fields = {translated("name", true), ref("parent_id", "item_categories")}, .search = {"name"},
+         .prepare = categoryTree},
         {.path = "stock-transfers", .table = "stock_transfers", .area = "inventory",
          .fields = {date("date", true), ref("from_warehouse_id", "warehouses", true),
                     ref("to_warehouse_id", "warehouses", true), notes(), lines()},
          .search = {"number", "notes"}, .numberPrefix = "ST", .lines = LineKind::Quantity, .defaults = posted,
-         .newestFirst = true},
+         .newestFirst = true, .prepare = distinct("from_warehouse_id", "to_warehouse_id")},
         {.path = "stock-counts", .table = "stock_counts", .area = "inventory", .deletable = statusIn({"draft"}),
          .fields = {ref("warehouse_id", "warehouses", true), date("date", true), notes(), lines(), flag("post")},
          .search = {"number", "notes"}, .filters = {"status", "warehouse_id"}, .numberPrefix = "SC",
@@ -385,7 +569,7 @@ QList<Resource> buildCatalog()
          .search = {"period"}, .filters = {"status"}, .defaults = draft,
          .actions = {toStatus("post", statusIn({"draft"}), "posted"),
                      toStatus("pay", statusIn({"posted"}), "paid", {ref("cash_box_id", "cash_boxes", true), date("date", true)})},
-         .newestFirst = true, .prepare = payrollLines},
+         .newestFirst = true, .prepare = payrollMonth},
         {.path = "assets", .table = "assets", .area = "assets", .editable = lacks("disposed_on"),
          .fields = {text("code", true), translated("name", true), ref("asset_account_id", "accounts", true),
                     date("acquired_on", true), number("cost", true), number("salvage_value"),
@@ -400,11 +584,16 @@ QList<Resource> buildCatalog()
                       .apply = [](Json &row, const Json &values, WriteContext &) {
                           row["disposed_on"] = values["date"];
                           row["disposal_proceeds"] = values.value("proceeds", Json(0));
-                      }}}},
+                      }}},
+         .prepare = assetFigures},
         {.path = "asset-maintenances", .table = "asset_maintenances", .area = "assets", .deletable = always(),
          .fields = {ref("fixed_asset_id", "assets", true), date("date", true), text("description", true), number("cost"),
                     ref("contact_id", "contacts"), date("next_date")},
-         .search = {"description"}, .filters = {"fixed_asset_id"}, .newestFirst = true},
+         .search = {"description"}, .filters = {"fixed_asset_id", "asset_id"}, .newestFirst = true,
+         .prepare = [](Json &row, WriteContext &) {
+             // The asset's maintenance history asks by "asset_id".
+             row["asset_id"] = row.value("fixed_asset_id", Json());
+         }},
 
         // Administration.
         {.path = "audit-logs", .table = "audit_logs", .area = adminArea, .creatable = false,

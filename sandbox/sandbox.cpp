@@ -7,6 +7,7 @@
 #include "accounts.h"
 #include "captcha.h"
 #include "clock.h"
+#include "collection_action_routes.h"
 #include "companies.h"
 #include "company_routes.h"
 #include "counters.h"
@@ -28,6 +29,7 @@
 #include "sync_routes.h"
 #include "team_routes.h"
 #include "url_signer.h"
+#include "webhook_routes.h"
 
 // Members are built in order: storage first, routes last.
 struct Sandbox::Parts {
@@ -53,7 +55,10 @@ struct Sandbox::Parts {
           notifications(database),
           attachments(database, records, clock, signer, address),
           documents(database, records, companies, catalog, clock, signer, address),
-          resources(catalog, records, ledger, audit)
+          resources(catalog, records, ledger, audit),
+          collectionActions(database, records, ledger, audit),
+          webhooks(records, audit, *catalog.byTable(QStringLiteral("webhooks")),
+                   {.timeout = settings.webhookTimeout, .extraCaFile = settings.webhookCaFile})
     {
         createSchema(database);
         // Stamps of an earlier run, stored or handed out as pull cursors, stay
@@ -88,6 +93,8 @@ struct Sandbox::Parts {
     AttachmentRoutes attachments;
     DocumentRoutes documents;
     ResourceRoutes resources;
+    CollectionActionRoutes collectionActions;
+    WebhookRoutes webhooks;
 };
 
 Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))
@@ -102,6 +109,9 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->notifications.addRoutes(router);
     _parts->attachments.addRoutes(router);
     _parts->documents.addRoutes(router);
+    // Before the generic records, whose paths they share.
+    _parts->collectionActions.addRoutes(router);
+    _parts->webhooks.addRoutes(router);
     // "…/document" paths first: they would otherwise read as row actions.
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
         return _parts->documents.claim(method, segments);

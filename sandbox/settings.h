@@ -23,4 +23,8 @@ struct Settings {
     // For fault tests: a pushed operation whose text holds this marker fails
     // with an internal error after its effects were made. Empty: never.
     QString faultMarker;
+    // The whole exchange of a webhook's test delivery.
+    std::chrono::milliseconds webhookTimeout{10'000};
+    // Further certificates that webhook deliveries trust (PEM); empty: the system's only.
+    QString webhookCaFile;
 };

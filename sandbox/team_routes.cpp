@@ -7,6 +7,8 @@
 #include "router.h"
 #include "secrets.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString roles = QStringLiteral("roles");
@@ -118,8 +120,15 @@ void TeamRoutes::addRoutes(Router &router)
         if (const std::optional<User> existing = _accounts.byEmail(*email)) {
             if (_companies.membership(call.company(), *existing))
                 throw HttpError::invalid(QStringLiteral("email"), {Msg::AlreadyMember});
-            _companies.invite(call.company(), existing->email, role);
-            return Response::json({{"invited", true}, {"email", existing->email}, {"role", role}}, 201);
+            // Asking again does not stack invitations: the one still pending stands.
+            const QList<Invitation> pending = _companies.pendingInvitationsFor(existing->email);
+            const auto standing = std::find_if(pending.cbegin(), pending.cend(), [&](const Invitation &invitation) {
+                return invitation.companyId == call.company();
+            });
+            if (standing == pending.cend())
+                _companies.invite(call.company(), existing->email, role);
+            const QString invitedAs = standing == pending.cend() ? role : standing->role;
+            return Response::json({{"invited", true}, {"email", existing->email}, {"role", invitedAs}}, 201);
         }
         const QString chosenPassword = password.value_or(temporaryPassword());
         const User user = _accounts.create({.name = name.value_or(email->section(u'@', 0, 0)),
