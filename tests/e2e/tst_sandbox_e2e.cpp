@@ -790,7 +790,9 @@ void TestSandboxE2e::rowActionsFollowTheStatus()
     }
     const Json reversed = await(api->post(base + QStringLiteral("/reverse"), {{"date", "2025-05-31"}}));
     QCOMPARE_JSON(reversed["status"], "reversed");
-    QCOMPARE_JSON(reversed["date"], "2025-05-31");
+    // The reversal is a new entry on its own date; the original keeps its date.
+    QCOMPARE_JSON(reversed["date"], "2025-05-01");
+    QCOMPARE_JSON(reversed["reversed_on"], "2025-05-31");
 }
 
 void TestSandboxE2e::notifications()
