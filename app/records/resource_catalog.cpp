@@ -1,7 +1,9 @@
 #include "resource_catalog.h"
 
+#include "accounting_specs.h"
 #include "admin_specs.h"
 #include "cash_specs.h"
+#include "inventory_specs.h"
 #include "people_specs.h"
 #include "purchasing_specs.h"
 #include "sales_specs.h"
@@ -10,7 +12,9 @@ const QList<const ResourceSpec *> &resourceCatalog()
 {
     static const QList<const ResourceSpec *> catalog = [] {
         QList<const ResourceSpec *> all;
-        for (const QList<const ResourceSpec *> &section : {salesCatalog(), purchasingCatalog(), cashCatalog(), peopleCatalog(), adminCatalog()})
+        for (const QList<const ResourceSpec *> &section :
+             {salesCatalog(), purchasingCatalog(), cashCatalog(), accountingCatalog(), inventoryCatalog(),
+              peopleCatalog(), adminCatalog()})
             all << section;
         return all;
     }();

@@ -4,6 +4,7 @@
 #include "components/ui.h"
 #include "resource_form_screen.h"
 #include "sections/created_notices.h"
+#include "sections/goal_progress.h"
 #include "sections/people_admin_sections.h"
 
 #include <QDialog>
@@ -17,6 +18,8 @@ SectionBuilder sectionBuilder(DetailSection section)
     switch (section) {
     case DetailSection::none:
         return nullptr;
+    case DetailSection::goalProgress:
+        return goalProgressSection;
     case DetailSection::payrollLines:
         return payrollLinesSection;
     case DetailSection::auditChanges:
@@ -26,7 +29,6 @@ SectionBuilder sectionBuilder(DetailSection section)
     case DetailSection::webhookNote:
         return webhookNoteSection;
     // Still to build.
-    case DetailSection::goalProgress:
     case DetailSection::budgetReport:
     case DetailSection::assetMaintenance:
     case DetailSection::landedCostLines:
