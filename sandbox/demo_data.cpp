@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QMap>
 
+#include <algorithm>
 #include <numeric>
 
 #include <stdexcept>
@@ -200,9 +201,9 @@ void DemoData::seed(const Settings &settings)
     _lastStockCount(catalogue);
     _documents(starter, catalogue);
     _people(starter, catalogue);
-    // Last, as books are closed: the journals of those months are written by then.
-    _closeEarlierPeriods(catalogue);
     _bulk(starter, settings.seedRows);
+    // Last, as books are closed: everything dated in those months is written by then.
+    _closeEarlierPeriods(catalogue);
     _announcements();
     transaction.commit();
 }
