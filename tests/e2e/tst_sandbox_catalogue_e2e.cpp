@@ -186,6 +186,8 @@ private Q_SLOTS:
     void recordRefusals_data();
     void recordRefusals();
     void purchaseOrderConvertsToBill();
+    void categoryNeverUnderItself();
+    void maintenanceListedPerAsset();
 
     void writesNeedTheRight_data();
     void writesNeedTheRight();
@@ -913,6 +915,37 @@ void TestSandboxCatalogueE2e::purchaseOrderConvertsToBill()
     QCOMPARE_JSON(bill["number"], converted["invoice_number"]);
     QCOMPARE(refusal(api->post(QStringLiteral("purchase-orders/%1/convert").arg(idOf(order)))),
              QStringLiteral("This is not possible while the record is \"converted\"."));
+}
+
+void TestSandboxCatalogueE2e::categoryNeverUnderItself()
+{
+    std::unique_ptr<Api> api = _freshCompany();
+    const Json top = await(api->post(QStringLiteral("item-categories"), {{"name", "Food"}}));
+    const Json middle = await(api->post(QStringLiteral("item-categories"), {{"name", "Dairy"}, {"parent_id", top["id"]}}));
+    const Json bottom = await(api->post(QStringLiteral("item-categories"), {{"name", "Cheese"}, {"parent_id", middle["id"]}}));
+    const QString loop = QStringLiteral("A category cannot be placed under itself or one of its subcategories.");
+    QCOMPARE(refusal(api->patch(QStringLiteral("item-categories/%1").arg(idOf(top)), {{"parent_id", top["id"]}})), loop);
+    QCOMPARE(refusal(api->patch(QStringLiteral("item-categories/%1").arg(idOf(top)), {{"parent_id", bottom["id"]}})), loop);
+    // Moving a branch elsewhere in the tree is fine.
+    QCOMPARE_JSON(await(api->patch(QStringLiteral("item-categories/%1").arg(idOf(bottom)), {{"parent_id", top["id"]}}))["parent_id"],
+                  top["id"]);
+}
+
+void TestSandboxCatalogueE2e::maintenanceListedPerAsset()
+{
+    std::unique_ptr<Api> api = _freshCompany();
+    QList<qint64> assets;
+    for (const char *code : {"FA-1", "FA-2"})
+        assets.append(idOf(await(api->post(QStringLiteral("assets"),
+                                           {{"code", code}, {"name", code}, {"asset_account_id", _postableAccount(*api)},
+                                            {"acquired_on", "2013-01-01"}, {"cost", 900}, {"useful_life_months", 36}}))));
+    for (const qint64 asset : std::as_const(assets))
+        await(api->post(QStringLiteral("asset-maintenances"),
+                        {{"fixed_asset_id", asset}, {"date", "2013-03-01"}, {"description", "Service"}, {"cost", 40}}));
+    // The asset's history asks by "asset_id".
+    const Json history = await(api->get(QStringLiteral("asset-maintenances"), {{"asset_id", assets[1]}}));
+    QCOMPARE(history.size(), std::size_t(1));
+    QCOMPARE_JSON(history[0]["fixed_asset_id"], assets[1]);
 }
 
 void TestSandboxCatalogueE2e::writesNeedTheRight_data()
