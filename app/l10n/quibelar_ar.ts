@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server's reply could not be read.</source>
+        <source>The server&apos;s reply could not be read.</source>
         <translation>تعذّرت قراءة ردّ الخادم.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server's answer did not include a sign-in token.</source>
+        <source>The server&apos;s answer did not include a sign-in token.</source>
         <translation>لم يتضمن رد الخادم رمز تسجيل الدخول.</translation>
     </message>
     <message>
@@ -721,7 +721,7 @@
     <name>Records</name>
     <message>
         <source>Code</source>
-        <translation type="unfinished">الرمز</translation>
+        <translation>الرمز</translation>
     </message>
     <message>
         <source>Name</source>
@@ -729,11 +729,11 @@
     </message>
     <message>
         <source>Journal entries</source>
-        <translation type="unfinished">القيود اليومية</translation>
+        <translation>القيود اليومية</translation>
     </message>
     <message>
         <source>journal entry</source>
-        <translation type="unfinished" />
+        <translation>القيد اليومي</translation>
     </message>
     <message>
         <source>Date</source>
@@ -745,107 +745,107 @@
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">الوصف</translation>
+        <translation>الوصف</translation>
     </message>
     <message>
         <source>Lines</source>
-        <translation type="unfinished" />
+        <translation>البنود</translation>
     </message>
     <message>
         <source>Post</source>
-        <translation type="unfinished" />
+        <translation>ترحيل</translation>
     </message>
     <message>
         <source>Reverse</source>
-        <translation type="unfinished" />
+        <translation>عكس القيد</translation>
     </message>
     <message>
         <source>Cost centers</source>
-        <translation type="unfinished">مراكز التكلفة</translation>
+        <translation>مراكز التكلفة</translation>
     </message>
     <message>
         <source>Branches</source>
-        <translation type="unfinished">الفروع</translation>
+        <translation>الفروع</translation>
     </message>
     <message>
         <source>branch</source>
-        <translation type="unfinished" />
+        <translation>الفرع</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished" />
+        <translation>العنوان</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished">الهاتف</translation>
+        <translation>الهاتف</translation>
     </message>
     <message>
         <source>Opening balances</source>
-        <translation type="unfinished">الأرصدة الافتتاحية</translation>
+        <translation>الأرصدة الافتتاحية</translation>
     </message>
     <message>
         <source>Opening stock</source>
-        <translation type="unfinished" />
+        <translation>مخزون أول المدة</translation>
     </message>
     <message>
         <source>Customers &amp; suppliers</source>
-        <translation type="unfinished">العملاء والموردون</translation>
+        <translation>العملاء والموردون</translation>
     </message>
     <message>
         <source>Fiscal periods</source>
-        <translation type="unfinished">الفترات المالية</translation>
+        <translation>الفترات المالية</translation>
     </message>
     <message>
         <source>Close period</source>
-        <translation type="unfinished" />
+        <translation>إقفال الفترة</translation>
     </message>
     <message>
         <source>Reopen period</source>
-        <translation type="unfinished" />
+        <translation>إعادة فتح الفترة</translation>
     </message>
     <message>
         <source>Open fiscal year</source>
-        <translation type="unfinished" />
+        <translation>فتح سنة مالية</translation>
     </message>
     <message>
         <source>Year start</source>
-        <translation type="unfinished" />
+        <translation>بداية السنة</translation>
     </message>
     <message>
         <source>Close year</source>
-        <translation type="unfinished" />
+        <translation>إقفال السنة</translation>
     </message>
     <message>
         <source>Year end to close</source>
-        <translation type="unfinished" />
+        <translation>نهاية السنة المراد إقفالها</translation>
     </message>
     <message>
         <source>Currency revaluation</source>
-        <translation type="unfinished" />
+        <translation>إعادة تقييم العملات</translation>
     </message>
     <message>
         <source>Percentage</source>
-        <translation type="unfinished" />
+        <translation>نسبة مئوية</translation>
     </message>
     <message>
         <source>Fixed amount</source>
-        <translation type="unfinished" />
+        <translation>مبلغ ثابت</translation>
     </message>
     <message>
         <source>Sales and purchases</source>
-        <translation type="unfinished" />
+        <translation>المبيعات والمشتريات</translation>
     </message>
     <message>
         <source>Sales</source>
-        <translation type="unfinished" />
+        <translation>المبيعات</translation>
     </message>
     <message>
         <source>Purchases</source>
-        <translation type="unfinished" />
+        <translation>المشتريات</translation>
     </message>
     <message>
         <source>Taxes</source>
-        <translation type="unfinished">الضرائب</translation>
+        <translation>الضرائب</translation>
     </message>
     <message>
         <source>Type</source>
@@ -853,87 +853,87 @@
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished" />
+        <translation>المعدل</translation>
     </message>
     <message>
         <source>Applies to</source>
-        <translation type="unfinished" />
+        <translation>تُطبَّق على</translation>
     </message>
     <message>
         <source>Price includes tax</source>
-        <translation type="unfinished" />
+        <translation>السعر شامل الضريبة</translation>
     </message>
     <message>
         <source>Withholding tax</source>
-        <translation type="unfinished" />
+        <translation>ضريبة مستقطعة</translation>
     </message>
     <message>
         <source>Compound tax</source>
-        <translation type="unfinished" />
+        <translation>ضريبة مركّبة</translation>
     </message>
     <message>
         <source>Sales tax account</source>
-        <translation type="unfinished" />
+        <translation>حساب ضريبة المبيعات</translation>
     </message>
     <message>
         <source>Purchase tax account</source>
-        <translation type="unfinished" />
+        <translation>حساب ضريبة المشتريات</translation>
     </message>
     <message>
         <source>Budgets</source>
-        <translation type="unfinished">الموازنات</translation>
+        <translation>الموازنات</translation>
     </message>
     <message>
         <source>budget</source>
-        <translation type="unfinished" />
+        <translation>الموازنة</translation>
     </message>
     <message>
         <source>Start date</source>
-        <translation type="unfinished">تاريخ البدء</translation>
+        <translation>تاريخ البدء</translation>
     </message>
     <message>
         <source>End date</source>
-        <translation type="unfinished">تاريخ الانتهاء</translation>
+        <translation>تاريخ الانتهاء</translation>
     </message>
     <message>
         <source>Budget lines</source>
-        <translation type="unfinished" />
+        <translation>بنود الموازنة</translation>
     </message>
     <message>
         <source>Revenue</source>
-        <translation type="unfinished" />
+        <translation>الإيرادات</translation>
     </message>
     <message>
         <source>Net profit</source>
-        <translation type="unfinished" />
+        <translation>صافي الربح</translation>
     </message>
     <message>
         <source>Collections</source>
-        <translation type="unfinished" />
+        <translation>التحصيلات</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished" />
+        <translation>مخصص</translation>
     </message>
     <message>
         <source>Goal type</source>
-        <translation type="unfinished" />
+        <translation>نوع الهدف</translation>
     </message>
     <message>
         <source>Goals</source>
-        <translation type="unfinished">الأهداف</translation>
+        <translation>الأهداف</translation>
     </message>
     <message>
         <source>goal</source>
-        <translation type="unfinished" />
+        <translation>الهدف</translation>
     </message>
     <message>
         <source>Target</source>
-        <translation type="unfinished" />
+        <translation>المستهدف</translation>
     </message>
     <message>
         <source>Achieved (custom goals)</source>
-        <translation type="unfinished" />
+        <translation>المُحقَّق (للأهداف المخصصة)</translation>
     </message>
     <message>
         <source>Message templates</source>
@@ -941,43 +941,43 @@
     </message>
     <message>
         <source>message template</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Invoice posted</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Payment received</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Due date reminder</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Message text</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Email subject</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Email body (empty = the short message)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Role</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Accountant</source>
@@ -997,7 +997,7 @@
     </message>
     <message>
         <source>team member</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Email</source>
@@ -1009,15 +1009,15 @@
     </message>
     <message>
         <source>Custom role (optional)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Invoice</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Payment</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Expenses</source>
@@ -1061,11 +1061,11 @@
     </message>
     <message>
         <source>Stock transfers</source>
-        <translation type="unfinished">التحويلات المخزنية</translation>
+        <translation>التحويلات المخزنية</translation>
     </message>
     <message>
         <source>Integration</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Point of sale</source>
@@ -1073,15 +1073,15 @@
     </message>
     <message>
         <source>Created</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Deleted</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Changed</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Audit log</source>
@@ -1089,19 +1089,19 @@
     </message>
     <message>
         <source>WooCommerce</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Shopify</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Salla — سلة</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Platform</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Online stores</source>
@@ -1109,45 +1109,45 @@
     </message>
     <message>
         <source>store connection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>%n orders imported</source>
         <translation type="unfinished">
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
         <translation type="unfinished">
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
     <message>
         <source>Signing secret</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Warehouse</source>
-        <translation type="unfinished" />
+        <translation>المستودع</translation>
     </message>
     <message>
         <source>Cash box for paid orders</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Tax on store prices</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Enabled</source>
@@ -1159,19 +1159,19 @@
     </message>
     <message>
         <source>webhook</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Endpoint URL (https)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Events (comma separated, or * for all)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Send test</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Account</source>
@@ -1279,118 +1279,118 @@
     </message>
     <message numerus="yes">
         <source>%n items</source>
-        <translation type="unfinished">
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
-            <numerusform />
+        <translation>
+            <numerusform>لا أصناف</numerusform>
+            <numerusform>صنف واحد</numerusform>
+            <numerusform>صنفان</numerusform>
+            <numerusform>%n أصناف</numerusform>
+            <numerusform>%n صنفًا</numerusform>
+            <numerusform>%n صنف</numerusform>
         </translation>
     </message>
     <message>
         <source>Item categories</source>
-        <translation type="unfinished">فئات الأصناف</translation>
+        <translation>فئات الأصناف</translation>
     </message>
     <message>
         <source>item category</source>
-        <translation type="unfinished" />
+        <translation>فئة الأصناف</translation>
     </message>
     <message>
         <source>Parent category</source>
-        <translation type="unfinished" />
+        <translation>الفئة الأم</translation>
     </message>
     <message>
         <source>Warehouses</source>
-        <translation type="unfinished">المستودعات</translation>
+        <translation>المستودعات</translation>
     </message>
     <message>
         <source>From warehouse</source>
-        <translation type="unfinished" />
+        <translation>من المستودع</translation>
     </message>
     <message>
         <source>To warehouse</source>
-        <translation type="unfinished" />
+        <translation>إلى المستودع</translation>
     </message>
     <message>
         <source>Stock counts</source>
-        <translation type="unfinished">الجرد</translation>
+        <translation>الجرد</translation>
     </message>
     <message>
         <source>stock count</source>
-        <translation type="unfinished" />
+        <translation>الجرد</translation>
     </message>
     <message>
         <source>Post count</source>
-        <translation type="unfinished" />
+        <translation>ترحيل الجرد</translation>
     </message>
     <message>
         <source>Straight line</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Declining balance</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>No depreciation</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>fixed asset</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Asset account</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Acquired on</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cost</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Salvage value</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Useful life (months)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Depreciation method</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Paid from</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Location</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Custodian</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cost center</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Sell / dispose</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Sale proceeds</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Run depreciation</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maintenance</source>
@@ -1398,11 +1398,11 @@
     </message>
     <message>
         <source>maintenance record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Next date: %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Supplier</source>
@@ -1410,39 +1410,39 @@
     </message>
     <message>
         <source>Next maintenance</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>employee</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Job title</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Hired on</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Base salary</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>payroll run</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Month (YYYY-MM)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Pay salaries</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Payslip · %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Purchase orders</source>
@@ -1522,7 +1522,7 @@
     </message>
     <message>
         <source>Valid until %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Customer</source>
@@ -1590,11 +1590,11 @@
     </message>
     <message>
         <source>Expired</source>
-        <translation type="unfinished" />
+        <translation type="unfinished">انتهت صلاحيته</translation>
     </message>
     <message>
         <source>Terminated</source>
-        <translation type="unfinished" />
+        <translation type="unfinished">تم إنهاؤه</translation>
     </message>
     <message>
         <source>Contract value</source>
@@ -1650,7 +1650,7 @@
     </message>
     <message>
         <source>Commission %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Commission rate %</source>
@@ -1670,7 +1670,7 @@
     </message>
     <message>
         <source>%1: Required</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Done.</source>
@@ -1682,10 +1682,10 @@
     </message>
     <message>
         <source>✓</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1: "%2" is not a number.</source>
+        <source>%1: &quot;%2&quot; is not a number.</source>
         <translation type="unfinished">%1: «%2» ليس رقمًا.</translation>
     </message>
     <message>
@@ -1722,15 +1722,15 @@
     </message>
     <message>
         <source>Line %1 · %2</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 Dr</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 Cr</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Edit</source>
@@ -1758,11 +1758,11 @@
     </message>
     <message>
         <source>Create · %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Edit · %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Save</source>
@@ -1786,7 +1786,7 @@
     </message>
     <message>
         <source>Nothing here yet</source>
-        <translation type="unfinished" />
+        <translation type="unfinished">لا توجد بيانات بعد</translation>
     </message>
     <message numerus="yes">
         <source>%n records</source>
@@ -1805,47 +1805,47 @@
     </message>
     <message>
         <source>An invitation was sent to this account. They join once they accept it from the company picker.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Account created. Temporary password (shown once):</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Webhook URL to add in your store</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Signing secret — copy it now, it will not be shown again</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished" />
+        <translation>نسبة الإنجاز</translation>
     </message>
     <message>
         <source>Net pay</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Changes</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
-        <translation type="unfinished" />
+        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Every request is signed with the X-Quibel-Signature header (HMAC-SHA256).</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Signature</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Last delivery error</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

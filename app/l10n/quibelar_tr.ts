@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server's reply could not be read.</source>
+        <source>The server&apos;s reply could not be read.</source>
         <translation>Sunucunun yanıtı okunamadı.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server's answer did not include a sign-in token.</source>
+        <source>The server&apos;s answer did not include a sign-in token.</source>
         <translation>Sunucunun yanıtında oturum açma anahtarı yoktu.</translation>
     </message>
     <message>
@@ -20,7 +20,7 @@
     </message>
     <message>
         <source>This computer has no protected place for your sign-in, so it is kept only until you close Quibelar. You will be asked to sign in again next time.</source>
-        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar'ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
+        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar&apos;ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
     </message>
 </context>
 <context>
@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>Paper cups, pack of 50 × 2</source>
-        <translation>Karton bardak, 50'li paket × 2</translation>
+        <translation>Karton bardak, 50&apos;li paket × 2</translation>
     </message>
     <message>
         <source>Total</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>New to Quibelar?</source>
-        <translation>Quibelar'da yeni misiniz?</translation>
+        <translation>Quibelar&apos;da yeni misiniz?</translation>
     </message>
     <message>
         <source>Already have an account?</source>
@@ -716,7 +716,7 @@
     <name>Records</name>
     <message>
         <source>Code</source>
-        <translation type="unfinished">Kod</translation>
+        <translation>Kod</translation>
     </message>
     <message>
         <source>Name</source>
@@ -724,11 +724,11 @@
     </message>
     <message>
         <source>Journal entries</source>
-        <translation type="unfinished">Yevmiye kayıtları</translation>
+        <translation>Yevmiye kayıtları</translation>
     </message>
     <message>
         <source>journal entry</source>
-        <translation type="unfinished" />
+        <translation>yevmiye kaydı</translation>
     </message>
     <message>
         <source>Date</source>
@@ -740,107 +740,107 @@
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Açıklama</translation>
+        <translation>Açıklama</translation>
     </message>
     <message>
         <source>Lines</source>
-        <translation type="unfinished" />
+        <translation>Satırlar</translation>
     </message>
     <message>
         <source>Post</source>
-        <translation type="unfinished" />
+        <translation>Onayla</translation>
     </message>
     <message>
         <source>Reverse</source>
-        <translation type="unfinished" />
+        <translation>Ters kayıt oluştur</translation>
     </message>
     <message>
         <source>Cost centers</source>
-        <translation type="unfinished">Maliyet merkezleri</translation>
+        <translation>Maliyet merkezleri</translation>
     </message>
     <message>
         <source>Branches</source>
-        <translation type="unfinished">Şubeler</translation>
+        <translation>Şubeler</translation>
     </message>
     <message>
         <source>branch</source>
-        <translation type="unfinished" />
+        <translation>şube</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished" />
+        <translation>Adres</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished">Telefon</translation>
+        <translation>Telefon</translation>
     </message>
     <message>
         <source>Opening balances</source>
-        <translation type="unfinished">Açılış bakiyeleri</translation>
+        <translation>Açılış bakiyeleri</translation>
     </message>
     <message>
         <source>Opening stock</source>
-        <translation type="unfinished" />
+        <translation>Açılış stoku</translation>
     </message>
     <message>
         <source>Customers &amp; suppliers</source>
-        <translation type="unfinished">Müşteriler ve tedarikçiler</translation>
+        <translation>Müşteriler ve tedarikçiler</translation>
     </message>
     <message>
         <source>Fiscal periods</source>
-        <translation type="unfinished">Mali dönemler</translation>
+        <translation>Mali dönemler</translation>
     </message>
     <message>
         <source>Close period</source>
-        <translation type="unfinished" />
+        <translation>Dönemi kapat</translation>
     </message>
     <message>
         <source>Reopen period</source>
-        <translation type="unfinished" />
+        <translation>Dönemi yeniden aç</translation>
     </message>
     <message>
         <source>Open fiscal year</source>
-        <translation type="unfinished" />
+        <translation>Mali yıl aç</translation>
     </message>
     <message>
         <source>Year start</source>
-        <translation type="unfinished" />
+        <translation>Yıl başı</translation>
     </message>
     <message>
         <source>Close year</source>
-        <translation type="unfinished" />
+        <translation>Yılı kapat</translation>
     </message>
     <message>
         <source>Year end to close</source>
-        <translation type="unfinished" />
+        <translation>Kapatılacak yıl sonu</translation>
     </message>
     <message>
         <source>Currency revaluation</source>
-        <translation type="unfinished" />
+        <translation>Kur değerlemesi</translation>
     </message>
     <message>
         <source>Percentage</source>
-        <translation type="unfinished" />
+        <translation>Yüzde</translation>
     </message>
     <message>
         <source>Fixed amount</source>
-        <translation type="unfinished" />
+        <translation>Sabit tutar</translation>
     </message>
     <message>
         <source>Sales and purchases</source>
-        <translation type="unfinished" />
+        <translation>Satışlar ve alışlar</translation>
     </message>
     <message>
         <source>Sales</source>
-        <translation type="unfinished" />
+        <translation>Satışlar</translation>
     </message>
     <message>
         <source>Purchases</source>
-        <translation type="unfinished" />
+        <translation>Alışlar</translation>
     </message>
     <message>
         <source>Taxes</source>
-        <translation type="unfinished">Vergiler</translation>
+        <translation>Vergiler</translation>
     </message>
     <message>
         <source>Type</source>
@@ -848,87 +848,87 @@
     </message>
     <message>
         <source>Rate</source>
-        <translation type="unfinished" />
+        <translation>Oran</translation>
     </message>
     <message>
         <source>Applies to</source>
-        <translation type="unfinished" />
+        <translation>Uygulandığı işlemler</translation>
     </message>
     <message>
         <source>Price includes tax</source>
-        <translation type="unfinished" />
+        <translation>Fiyata vergi dahil</translation>
     </message>
     <message>
         <source>Withholding tax</source>
-        <translation type="unfinished" />
+        <translation>Stopaj vergisi</translation>
     </message>
     <message>
         <source>Compound tax</source>
-        <translation type="unfinished" />
+        <translation>Bileşik vergi</translation>
     </message>
     <message>
         <source>Sales tax account</source>
-        <translation type="unfinished" />
+        <translation>Satış vergisi hesabı</translation>
     </message>
     <message>
         <source>Purchase tax account</source>
-        <translation type="unfinished" />
+        <translation>Alış vergisi hesabı</translation>
     </message>
     <message>
         <source>Budgets</source>
-        <translation type="unfinished">Bütçeler</translation>
+        <translation>Bütçeler</translation>
     </message>
     <message>
         <source>budget</source>
-        <translation type="unfinished" />
+        <translation>bütçe</translation>
     </message>
     <message>
         <source>Start date</source>
-        <translation type="unfinished">Başlangıç tarihi</translation>
+        <translation>Başlangıç tarihi</translation>
     </message>
     <message>
         <source>End date</source>
-        <translation type="unfinished">Bitiş tarihi</translation>
+        <translation>Bitiş tarihi</translation>
     </message>
     <message>
         <source>Budget lines</source>
-        <translation type="unfinished" />
+        <translation>Bütçe kalemleri</translation>
     </message>
     <message>
         <source>Revenue</source>
-        <translation type="unfinished" />
+        <translation>Gelir</translation>
     </message>
     <message>
         <source>Net profit</source>
-        <translation type="unfinished" />
+        <translation>Net kâr</translation>
     </message>
     <message>
         <source>Collections</source>
-        <translation type="unfinished" />
+        <translation>Tahsilatlar</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished" />
+        <translation>Özel</translation>
     </message>
     <message>
         <source>Goal type</source>
-        <translation type="unfinished" />
+        <translation>Hedef türü</translation>
     </message>
     <message>
         <source>Goals</source>
-        <translation type="unfinished">Hedefler</translation>
+        <translation>Hedefler</translation>
     </message>
     <message>
         <source>goal</source>
-        <translation type="unfinished" />
+        <translation>hedef</translation>
     </message>
     <message>
         <source>Target</source>
-        <translation type="unfinished" />
+        <translation>Hedef tutar</translation>
     </message>
     <message>
         <source>Achieved (custom goals)</source>
-        <translation type="unfinished" />
+        <translation>Gerçekleşen (özel hedefler)</translation>
     </message>
     <message>
         <source>Message templates</source>
@@ -936,43 +936,43 @@
     </message>
     <message>
         <source>message template</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Invoice posted</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Payment received</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Due date reminder</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Message text</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Email subject</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Email body (empty = the short message)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Role</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Accountant</source>
@@ -992,7 +992,7 @@
     </message>
     <message>
         <source>team member</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Email</source>
@@ -1004,15 +1004,15 @@
     </message>
     <message>
         <source>Custom role (optional)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Invoice</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Payment</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Expenses</source>
@@ -1056,11 +1056,11 @@
     </message>
     <message>
         <source>Stock transfers</source>
-        <translation type="unfinished">Stok transferleri</translation>
+        <translation>Stok transferleri</translation>
     </message>
     <message>
         <source>Integration</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Point of sale</source>
@@ -1068,15 +1068,15 @@
     </message>
     <message>
         <source>Created</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Deleted</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Changed</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Audit log</source>
@@ -1084,19 +1084,19 @@
     </message>
     <message>
         <source>WooCommerce</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Shopify</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Salla — سلة</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Platform</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Online stores</source>
@@ -1104,35 +1104,35 @@
     </message>
     <message>
         <source>store connection</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
         <source>%n orders imported</source>
         <translation type="unfinished">
-            <numerusform />
+            <numerusform></numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
         <translation type="unfinished">
-            <numerusform />
+            <numerusform></numerusform>
         </translation>
     </message>
     <message>
         <source>Signing secret</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Warehouse</source>
-        <translation type="unfinished" />
+        <translation>Depo</translation>
     </message>
     <message>
         <source>Cash box for paid orders</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Tax on store prices</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Enabled</source>
@@ -1144,19 +1144,19 @@
     </message>
     <message>
         <source>webhook</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Endpoint URL (https)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Events (comma separated, or * for all)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Send test</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Account</source>
@@ -1264,113 +1264,113 @@
     </message>
     <message numerus="yes">
         <source>%n items</source>
-        <translation type="unfinished">
-            <numerusform />
+        <translation>
+            <numerusform>%n kalem</numerusform>
         </translation>
     </message>
     <message>
         <source>Item categories</source>
-        <translation type="unfinished">Ürün kategorileri</translation>
+        <translation>Ürün kategorileri</translation>
     </message>
     <message>
         <source>item category</source>
-        <translation type="unfinished" />
+        <translation>ürün kategorisi</translation>
     </message>
     <message>
         <source>Parent category</source>
-        <translation type="unfinished" />
+        <translation>Üst kategori</translation>
     </message>
     <message>
         <source>Warehouses</source>
-        <translation type="unfinished">Depolar</translation>
+        <translation>Depolar</translation>
     </message>
     <message>
         <source>From warehouse</source>
-        <translation type="unfinished" />
+        <translation>Çıkış deposu</translation>
     </message>
     <message>
         <source>To warehouse</source>
-        <translation type="unfinished" />
+        <translation>Giriş deposu</translation>
     </message>
     <message>
         <source>Stock counts</source>
-        <translation type="unfinished">Stok sayımları</translation>
+        <translation>Stok sayımları</translation>
     </message>
     <message>
         <source>stock count</source>
-        <translation type="unfinished" />
+        <translation>stok sayımı</translation>
     </message>
     <message>
         <source>Post count</source>
-        <translation type="unfinished" />
+        <translation>Sayımı onayla</translation>
     </message>
     <message>
         <source>Straight line</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Declining balance</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>No depreciation</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>fixed asset</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Asset account</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Acquired on</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cost</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Salvage value</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Useful life (months)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Depreciation method</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Paid from</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Location</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Custodian</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cost center</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Sell / dispose</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Sale proceeds</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Run depreciation</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Maintenance</source>
@@ -1378,11 +1378,11 @@
     </message>
     <message>
         <source>maintenance record</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Next date: %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Supplier</source>
@@ -1390,39 +1390,39 @@
     </message>
     <message>
         <source>Next maintenance</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>employee</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Job title</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Hired on</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Base salary</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>payroll run</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Month (YYYY-MM)</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Pay salaries</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Payslip · %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Purchase orders</source>
@@ -1502,7 +1502,7 @@
     </message>
     <message>
         <source>Valid until %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Customer</source>
@@ -1630,7 +1630,7 @@
     </message>
     <message>
         <source>Commission %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Commission rate %</source>
@@ -1650,7 +1650,7 @@
     </message>
     <message>
         <source>%1: Required</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Done.</source>
@@ -1662,11 +1662,11 @@
     </message>
     <message>
         <source>✓</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1: "%2" is not a number.</source>
-        <translation type="unfinished">%1: "%2" bir sayı değil.</translation>
+        <source>%1: &quot;%2&quot; is not a number.</source>
+        <translation type="unfinished">%1: &quot;%2&quot; bir sayı değil.</translation>
     </message>
     <message>
         <source>Add line</source>
@@ -1702,15 +1702,15 @@
     </message>
     <message>
         <source>Line %1 · %2</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 Dr</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 Cr</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Edit</source>
@@ -1738,11 +1738,11 @@
     </message>
     <message>
         <source>Create · %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Edit · %1</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Save</source>
@@ -1766,7 +1766,7 @@
     </message>
     <message>
         <source>Nothing here yet</source>
-        <translation type="unfinished" />
+        <translation type="unfinished">Henüz burada bir şey yok</translation>
     </message>
     <message numerus="yes">
         <source>%n records</source>
@@ -1780,47 +1780,47 @@
     </message>
     <message>
         <source>An invitation was sent to this account. They join once they accept it from the company picker.</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Account created. Temporary password (shown once):</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Webhook URL to add in your store</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Signing secret — copy it now, it will not be shown again</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Progress</source>
-        <translation type="unfinished" />
+        <translation>İlerleme</translation>
     </message>
     <message>
         <source>Net pay</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Changes</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
-        <translation type="unfinished" />
+        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Every request is signed with the X-Quibel-Signature header (HMAC-SHA256).</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Signature</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Last delivery error</source>
-        <translation type="unfinished" />
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
