@@ -456,6 +456,8 @@ void SyncEngine::_storeChanges(qint64 company, const Json &changes)
             }
         }
     });
+    if (changes.is_object() && !changes.empty())
+        Q_EMIT pulled(company);
 }
 
 void SyncEngine::_count()

@@ -68,6 +68,8 @@ Q_SIGNALS:
     void changed();
     // A loop of passes has ended; callers of `sync` that joined it resume.
     void loopEnded();
+    // Rows of the company arrived from the server and are in the local store.
+    void pulled(qint64 company);
 
 private:
     QCoro::Task<> _loop();

@@ -14,6 +14,7 @@
 #include "core/json.h"
 #include "core/print_variant.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,11 @@ class AppState;
 // The one translation context of the record framework: descriptions and the
 // list, form and detail screens.
 inline constexpr char recordsContext[] = "Records";
+
+// tr() in that context, for the framework's code outside the descriptions.
+struct RecordsText {
+    Q_DECLARE_TR_FUNCTIONS(Records)
+};
 
 // The text of a description's label in the interface language.
 QString shown(const char *label);

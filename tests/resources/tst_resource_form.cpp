@@ -1,10 +1,12 @@
 #include "components/message_bar.h"
 #include "components/ui.h"
 #include "core/format.h"
+#include "core/sync_engine.h"
 #include "components/page_stack.h"
-#include "screens/resource_specs/sales_specs.h"
+#include "records/sales_specs.h"
 #include "screens/resources/field_input.h"
 #include "screens/resources/lines_editor.h"
+#include "screens/resources/lines_kinds.h"
 #include "screens/resources/ref_source.h"
 #include "screens/resources/resource_form_screen.h"
 #include "session.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -290,7 +293,7 @@ private Q_SLOTS:
         QFETCH(QString, lines);
         QFETCH(QString, text);
         QFETCH(int, balanced);
-        const LinesTotal total = linesTotal(F(kind), Json::parse(lines.toStdString()));
+        const LinesTotal total = linesKind(F(kind)).total(Json::parse(lines.toStdString()));
         QCOMPARE(total.text, text);
         QCOMPARE(total.balanced.has_value(), balanced >= 0);
         if (balanced >= 0)
@@ -306,8 +309,11 @@ private Q_SLOTS:
             << int(F::accountLines) << R"([{"account_id":4,"amount":"10","description":" x "},{"account_id":5},{"amount":3}])"
             << R"([{"account_id":4,"amount":10,"description":"x"}])";
         QTest::newRow("quantity lines need a positive quantity")
-            << int(F::qtyLines) << R"([{"item_id":1,"qty":2},{"item_id":2,"qty":0},{"item_id":3,"qty":"oops"}])"
+            << int(F::qtyLines) << R"([{"item_id":1,"qty":2},{"item_id":2,"qty":0},{"item_id":3}])"
             << R"([{"item_id":1,"qty":2}])";
+        QTest::newRow("numbers typed with group marks")
+            << int(F::accountLines) << R"([{"account_id":4,"amount":" 1,250.50 "}])"
+            << R"([{"account_id":4,"amount":1250.5}])";
         QTest::newRow("journal lines keep only the side that is set")
             << int(F::journalLines) << R"([{"account_id":1,"debit":5,"credit":0,"memo":""},{"account_id":2,"credit":5,"memo":"m"}])"
             << R"([{"account_id":1,"debit":5},{"account_id":2,"credit":5,"memo":"m"}])";
@@ -322,6 +328,38 @@ private Q_SLOTS:
         FormValues values;
         values.init(*session.state, fields, Json{{"lines", Json::parse(lines.toStdString())}});
         QCOMPARE_JSON(values.payload(fields)["lines"], Json::parse(body.toStdString()));
+    }
+
+    // A line's number is read as a field's is: what is not a number stops the
+    // save and names the line and the box, even in a line otherwise empty.
+    void badLineNumbersStopTheSave_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quantity")
+            << int(F::qtyLines) << R"([{"item_id":1,"qty":2},{"item_id":3,"qty":"oops"}])"
+            << R"(Line 2 · Qty: "oops" is not a number.)";
+        QTest::newRow("credit of an empty line")
+            << int(F::journalLines) << R"([{"credit":"1.2.3"}])" << R"(Line 1 · Credit: "1.2.3" is not a number.)";
+        QTest::newRow("price") << int(F::saleLines) << R"([{"description":"Tea","price":"12x"}])"
+                               << R"(Line 1 · Price: "12x" is not a number.)";
+    }
+    void badLineNumbersStopTheSave()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, lines);
+        QFETCH(QString, message);
+        Session session;
+        const QList<FieldSpec> fields{{.key = QStringLiteral("lines"), .label = "Lines", .kind = F(kind)}};
+        FormValues values;
+        values.init(*session.state, fields, Json{{"lines", Json::parse(lines.toStdString())}});
+        try {
+            values.payload(fields);
+            QFAIL("a bad number was sent");
+        } catch (const NumberFormatError &error) {
+            QCOMPARE(error.message, message);
+        }
     }
 
     // Numbers in lines come back as they were typed when the lines are drawn
@@ -589,7 +627,45 @@ private Q_SLOTS:
             if (request.url.path().endsWith(u"/employees"))
                 asked << request;
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked.last().url.query(), u"per_page=200"_qs);
+        QCOMPARE(asked.last().url.query(), u"page=1&per_page=500"_qs);
+    }
+
+    // A server list is read to its last page: a picker offers every employee.
+    void remoteRefReadsEveryPage()
+    {
+        Session session;
+        session.script([](const RecordedRequest &request) {
+            const int page = QUrlQuery(request.url).queryItemValue(u"page"_qs).toInt();
+            return ScriptedReply::json(json::encode(Json{
+                {"data", {{{"id", page}, {"name", QStringLiteral("Employee %1").arg(page).toStdString()}}}},
+                {"meta", {{"current_page", page}, {"last_page", 3}}}}));
+        });
+        const QList<Json> rows = await(loadRef(*session.state, RefSpec{.resource = QStringLiteral("employees")}));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(json::text(rows.last()["name"]), u"Employee 3"_qs);
+    }
+
+    // Pickers offer what a synchronisation brought and what this device saved.
+    void refCacheClearsOnPullAndSave()
+    {
+        Session session;
+        const RefSpec boxes{.resource = QStringLiteral("cash_boxes"), .local = true};
+        session.putRows(QStringLiteral("cash_boxes"), {Json{{"id", 1}, {"name", "Main"}}});
+        QCOMPARE(await(loadRef(*session.state, boxes)).size(), 1);
+        QObject context;
+        clearRefCacheOnPull(session.state->sync(), &context);
+        session.putRows(QStringLiteral("cash_boxes"), {Json{{"id", 1}, {"name", "Main"}}, Json{{"id", 2}, {"name", "Safe"}}});
+        QCOMPARE(await(loadRef(*session.state, boxes)).size(), 1);  // nothing said anything changed
+        Q_EMIT session.state->sync().pulled(1);
+        QCOMPARE(await(loadRef(*session.state, boxes)).size(), 2);
+
+        session.putRows(QStringLiteral("cash_boxes"),
+                        {Json{{"id", 1}, {"name", "Main"}}, Json{{"id", 2}, {"name", "Safe"}}, Json{{"id", 3}, {"name", "Till"}}});
+        session.reply(ScriptedReply::json(R"({"id":9})", 201));
+        FormWindow form(*session.state, notesSpec());
+        form.box(QStringLiteral("title"))->setText(QStringLiteral("New"));
+        QVERIFY(await(form.form->save()));
+        QCOMPARE(await(loadRef(*session.state, boxes)).size(), 3);
     }
 
     void selectShowsStoredNumber()

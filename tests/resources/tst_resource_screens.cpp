@@ -9,7 +9,7 @@
 #include "components/ui.h"
 #include "confirmations.h"
 #include "look.h"
-#include "screens/resource_specs/sales_specs.h"
+#include "records/sales_specs.h"
 #include "screens/resources/ref_source.h"
 #include "screens/resources/resource_detail_screen.h"
 #include "screens/resources/resource_list_screen.h"
@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QUrlQuery>
 #include <QToolButton>
 
 namespace {
@@ -120,39 +121,82 @@ private Q_SLOTS:
         MessageBar::setDisplayTime(std::chrono::milliseconds(50));
     }
 
-    // 60 rows page by 25; searching while on the last page shows the first.
-    void pagingAndSearch()
+    // The service pages and searches: the list asks for one page of 25 at a
+    // time, sends what is typed as "q" once typing rests, starts again from
+    // the first page on a new search, and keeps search and page on reload.
+    void pagingAndSearchAskTheService()
     {
         Session session;
-        Json rows = Json::array();
+        Json all = Json::array();
         for (int id = 1; id <= 60; ++id)
-            rows.push_back(quote(id));
-        session.reply(ScriptedReply::json(json::encode(Json{{"data", rows}, {"meta", {{"total", 60}}}})));
+            all.push_back(quote(id));
+        session.script([all](const RecordedRequest &request) {
+            const QUrlQuery query(request.url);
+            const int page = query.queryItemValue(u"page"_qs).toInt();
+            const int perPage = query.queryItemValue(u"per_page"_qs).toInt();
+            const QString q = query.queryItemValue(u"q"_qs);
+            Json matching = Json::array();
+            for (const Json &row : all)
+                if (q.isEmpty() || json::text(row["contact"]["name"]).toLower().contains(q))
+                    matching.push_back(row);
+            Json rows = Json::array();
+            for (int index = (page - 1) * perPage; index < int(matching.size()) && index < page * perPage; ++index)
+                rows.push_back(matching[size_t(index)]);
+            const int total = int(matching.size());
+            return ScriptedReply::json(json::encode(Json{
+                {"data", rows},
+                {"meta", {{"current_page", page}, {"per_page", perPage}, {"total", total},
+                          {"last_page", std::max(1, (total + perPage - 1) / perPage)}}}}));
+        });
+        ResourceListScreen::searchDelay = std::chrono::milliseconds(0);
         Screen screen(new ResourceListScreen(*session.state, quotesSpec()));
         ResourceListScreen *list = loadedList(screen);
         QCOMPARE(list->card()->rows().size(), 25);
         auto *pager = list->findChild<Pager *>();
+        QVERIFY(pager->findChild<ThemedLabel *>()->text().startsWith(u"60 "));
         auto *next = pager->findChildren<QToolButton *>().last();
         QTest::mouseClick(next, Qt::LeftButton);
+        QTRY_COMPARE(shownNumbers(list).first(), u"QT-026"_qs);
         QTest::mouseClick(next, Qt::LeftButton);
-        QCOMPARE(list->card()->rows().size(), 10);
+        QTRY_COMPARE(list->card()->rows().size(), 10);
         QCOMPARE(shownNumbers(list).first(), u"QT-051"_qs);
 
         list->findChild<QLineEdit *>(QStringLiteral("search"))->setText(QStringLiteral("  SALMA "));
-        QCOMPARE(shownNumbers(list), QStringList({"QT-020", "QT-040", "QT-060"}));
+        QTRY_COMPARE(shownNumbers(list), QStringList({"QT-020", "QT-040", "QT-060"}));
         QVERIFY(pager->findChild<ThemedLabel *>()->text().startsWith(u"3 "));
+        const QUrlQuery searched(session.server.requests.last().url);
+        QCOMPARE(searched.queryItemValue(u"q"_qs), u"salma"_qs);
+        QCOMPARE(searched.queryItemValue(u"page"_qs), u"1"_qs);
 
-        // Search and page survive a reload; only one request per load, with 200 a page.
+        // A reload keeps the search box, its text and the page.
+        QLineEdit *box = list->findChild<QLineEdit *>(QStringLiteral("search"));
+        const qsizetype before = session.server.requests.size();
         list->reload();
-        QTRY_COMPARE(list->loader()->state(), Loader::State::Loaded);
-        QCOMPARE(shownNumbers(list).size(), 3);
-        int listRequests = 0;
-        for (const RecordedRequest &request : session.server.requests)
-            if (request.url.path().endsWith(u"/quotes")) {
-                ++listRequests;
-                QCOMPARE(request.url.query(), u"per_page=200"_qs);
-            }
-        QCOMPARE(listRequests, 2);
+        QTRY_COMPARE(session.server.requests.size(), before + 1);
+        QCOMPARE(QUrlQuery(session.server.requests.last().url).queryItemValue(u"q"_qs), u"salma"_qs);
+        QCOMPARE(list->findChild<QLineEdit *>(QStringLiteral("search")), box);
+        QTRY_COMPARE(shownNumbers(list).size(), 3);
+    }
+
+    // A failed page keeps the rows on screen and says why.
+    void failedPageKeepsTheRows()
+    {
+        Session session;
+        session.script([](const RecordedRequest &request) {
+            if (QUrlQuery(request.url).queryItemValue(u"page"_qs) == u"2")
+                return ScriptedReply::json(R"({"message":"Service busy"})", 503);
+            Json rows = Json::array();
+            for (int id = 1; id <= 25; ++id)
+                rows.push_back(quote(id));
+            return ScriptedReply::json(json::encode(Json{
+                {"data", rows}, {"meta", {{"current_page", 1}, {"per_page", 25}, {"total", 30}, {"last_page", 2}}}}));
+        });
+        MessageBar::setDisplayTime(std::chrono::seconds(5));
+        Screen screen(new ResourceListScreen(*session.state, quotesSpec()));
+        ResourceListScreen *list = loadedList(screen);
+        QTest::mouseClick(list->findChild<Pager *>()->findChildren<QToolButton *>().last(), Qt::LeftButton);
+        QTRY_VERIFY(MessageBar::current(list) && MessageBar::current(list)->text().contains(u"Service busy"));
+        QCOMPARE(shownNumbers(list).first(), u"QT-001"_qs);
     }
 
     void pageOf_data()

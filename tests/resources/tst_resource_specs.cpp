@@ -259,9 +259,9 @@ private Q_SLOTS:
 
         const Json person{{"code", "S1"}, {"name", {{"en", "Omar"}}}, {"commission_rate", 2.5}, {"is_active", true}};
         QCOMPARE(salespeopleSpec().title(state, person), u"S1 · Omar"_qs);
-        QCOMPARE(salespeopleSpec().subtitle(state, person), u"Commission rate %: "_qs + isolated(u"2.5%"_qs));
+        QCOMPARE(salespeopleSpec().subtitle(state, person), u"Commission "_qs + isolated(u"2.5%"_qs));
         QCOMPARE(salespeopleSpec().subtitle(state, Json{{"phone", "+90 555"}, {"commission_rate", 3}}),
-                 isolated(u"+90 555"_qs) + u" · Commission rate %: "_qs + isolated(u"3%"_qs));
+                 isolated(u"+90 555"_qs) + u" · Commission "_qs + isolated(u"3%"_qs));
         QVERIFY(!salespeopleSpec().status(person));
         QCOMPARE(salespeopleSpec().status(Json{{"is_active", false}}).value_or(QString()), u"inactive"_qs);
     }

@@ -2,7 +2,9 @@
 #include "core/local_db.h"
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
+#include "records/resource_catalog.h"
 #include "screens/home_shell/nav_menu.h"
+#include "screens/home_shell/screen_directory.h"
 #include "support/scripted_server.h"
 
 #include <QSet>
@@ -82,6 +84,7 @@ class TestNavMenu : public QObject {
 private Q_SLOTS:
     void initTestCase() { LanguageCatalog::apply(LEn); }
     void fullMenuHasUniqueKeysAndEveryTarget();
+    void everyEntryOpensAScreen();
     void administrationEntries_data();
     void administrationEntries();
     void cashierSeesOnlyTheCounter();
@@ -105,12 +108,40 @@ void TestNavMenu::fullMenuHasUniqueKeysAndEveryTarget()
     QCOMPARE(int(targets.value(QStringLiteral("Stock report")).kind), int(NavTarget::Kind::Report));
     QCOMPARE(int(targets.value(QStringLiteral("Tax report")).kind), int(NavTarget::Kind::TableReport));
     QCOMPARE(targets.value(QStringLiteral("Purchase bills")).variant, QStringLiteral("purchase"));
-    QCOMPARE(targets.value(QStringLiteral("Receipts & payments")).name, QStringLiteral("paymentsSpec"));
+    QCOMPARE(targets.value(QStringLiteral("Receipts & payments")).name, QStringLiteral("payments"));
     QCOMPARE(int(targets.value(QStringLiteral("Webhooks")).kind), int(NavTarget::Kind::ResourceList));
     for (const QString &key : keys) {
         const NavEntry entry = *_find(menu, key);
         QVERIFY2(entry.isGroup() == !entry.children.isEmpty(), qPrintable(key));
     }
+}
+
+// Every entry opens a screen of its own, a record description (whose label
+// and icon it shows) or is on the one list of screens still to build: a
+// mistyped name cannot turn into a "coming soon" page unnoticed.
+void TestNavMenu::everyEntryOpensAScreen()
+{
+    QList<std::pair<NavTarget, QString>> leaves;
+    const NavScreenFactory factory = [&leaves](const NavTarget &target, const QString &label) {
+        leaves.append({target, label});
+        return std::function<QWidget *()>([] { return static_cast<QWidget *>(nullptr); });
+    };
+    _fullMenu(true, factory);
+    QVERIFY(leaves.size() > 60);
+    int described = 0;
+    for (const auto &[target, label] : leaves) {
+        const Served served = servedBy(target);
+        QVERIFY2(served != Served::Unknown, qPrintable(label + u" opens the unknown " + target.name));
+        if (served != Served::Description)
+            continue;
+        ++described;
+        const ResourceSpec *spec = findResourceSpec(target.name);
+        QCOMPARE(label, shown(spec->label));
+    }
+    QCOMPARE(described, 34);
+    // And the walk would notice a typo.
+    QCOMPARE(servedBy({NavTarget::Kind::ResourceList, u"cheque"_qs, {}}), Served::Unknown);
+    QCOMPARE(servedBy({NavTarget::Kind::Screen, u"SettingScreen"_qs, {}}), Served::Unknown);
 }
 
 void TestNavMenu::administrationEntries_data()

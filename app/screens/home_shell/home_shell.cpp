@@ -1,6 +1,7 @@
 #include "home_shell.h"
 
 #include "screens/notifications_screen.h"
+#include "screens/resources/ref_source.h"
 
 #include "components/announcements_bar.h"
 #include "components/initials.h"
@@ -137,6 +138,8 @@ HomeShell::HomeShell(AppState &state, QWidget *parent) : QWidget(parent), _state
     _bell = new NotificationBell(_state, [this] { return new NotificationsScreen(_state); }, this);
     _announcements = new AnnouncementsBar(_state, this);
     _syncBanner = new SyncBanner(_state.sync(), this);
+    // Pickers offer what the last synchronisation brought.
+    clearRefCacheOnPull(_state.sync(), this);
     if (const std::optional<NavEntry> start = _find(_menu(), _current); start && !start->isGroup())
         _content->setRoot(start->builder());
 

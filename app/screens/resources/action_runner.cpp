@@ -6,23 +6,16 @@
 #include "components/ui.h"
 #include "core/app_state.h"
 #include "field_input.h"
+#include "ref_source.h"
 #include "resource_page.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-struct Tr {
-    Q_DECLARE_TR_FUNCTIONS(Actions)
-};
-
-} // namespace
-
 QString confirmationQuestion(const QString &label)
 {
-    return Tr::tr("Do you want to: %1?").arg(label);
+    return RecordsText::tr("Do you want to: %1?").arg(label);
 }
 
 QString deletionQuestion(const AppState &state, const ResourceSpec &spec, const Json &row)
@@ -30,8 +23,8 @@ QString deletionQuestion(const AppState &state, const ResourceSpec &spec, const 
     const QString number = json::text(json::member(row, "number"));
     const QString name = ltr(number.isEmpty() ? spec.title(state, row) : number);
     if (!spec.one)
-        return Tr::tr("Delete %1?").arg(name);
-    return Tr::tr("Delete %1 %2?").arg(shown(spec.one), name);
+        return RecordsText::tr("Delete %1?").arg(name);
+    return RecordsText::tr("Delete %1 %2?").arg(shown(spec.one), name);
 }
 
 PromptSheet::PromptSheet(AppState &state, const QString &title, const QList<FieldSpec> &fields, QWidget *parent)
@@ -53,7 +46,7 @@ PromptSheet::PromptSheet(AppState &state, const QString &title, const QList<Fiel
 void PromptSheet::submit()
 {
     if (const FieldSpec *field = markMissing(_values, _fields, _inputs)) {
-        showError(this, shown(field->label) + QStringLiteral(": ") + Tr::tr("Required"));
+        showError(this, RecordsText::tr("%1: Required").arg(shown(field->label)));
         return;
     }
     try {
@@ -96,6 +89,7 @@ QCoro::Task<bool> runAction(QWidget *context, AppState &state, ActionSpec action
         showError(guard, std::current_exception());
         co_return false;
     }
-    showDone(guard, Tr::tr("Done."));
+    clearRefCache();  // the record may be one that pickers offer
+    showDone(guard, RecordsText::tr("Done."));
     co_return true;
 }

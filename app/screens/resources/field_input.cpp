@@ -1,21 +1,15 @@
 #include "field_input.h"
 
-#include "components/date_field.h"
-#include "components/dialogs.h"
 #include "components/loader.h"
 #include "components/ui.h"
 #include "core/app_state.h"
+#include "field_kinds.h"
 #include "lines_editor.h"
 #include "ref_source.h"
 #include "theme/icons.h"
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 RefPicker::RefPicker(AppState &state, RefSpec ref, const QString &label, Json value,
@@ -75,10 +69,10 @@ FieldInput::FieldInput(AppState &state, const FieldSpec &field, FormValues &valu
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    if (field.kind != F::toggle && !isLinesKind(field.kind) && field.kind != F::translated
-        && field.kind != F::translatedLong)
+    const FieldKind &kind = fieldKind(field.kind);
+    if (!kind.ownLabel)
         layout->addWidget(new ThemedLabel(labelFor(field), {.color = &ThemeColors::muted, .size = 13}));
-    layout->addWidget(_input(state, field, values));
+    layout->addWidget(kind.input(state, field, values, labelFor(field)));
     _error->setObjectName(u"error." + field.key);
     _error->setWordWrap(true);
     _error->hide();
@@ -126,113 +120,11 @@ const FieldSpec *markMissing(const FormValues &values, const QList<FieldSpec> &f
 {
     const QList<const FieldSpec *> missing = values.missingFields(fields);
     for (qsizetype index = 0; index < fields.size() && index < inputs.size(); ++index)
-        inputs[index]->setError(missing.contains(&fields[index]) ? FormValues::tr("Required") : QString());
+        inputs[index]->setError(missing.contains(&fields[index]) ? RecordsText::tr("Required") : QString());
     if (missing.isEmpty())
         return nullptr;
     const qsizetype first = missing.first() - fields.constData();
     if (first < inputs.size())
         focusFirstIn(inputs[first]);
     return missing.first();
-}
-
-namespace {
-
-QLineEdit *lineBox(const QString &name, const QString &label, FormValues &values, const QString &key,
-                   bool leftToRight)
-{
-    auto *box = new QLineEdit(values.c(key));
-    box->setObjectName(name);
-    box->setAccessibleName(label);
-    if (leftToRight)
-        box->setLayoutDirection(Qt::LeftToRight);
-    QObject::connect(box, &QLineEdit::textChanged, box, [&values, key](const QString &typed) { values.c(key) = typed; });
-    return box;
-}
-
-QPlainTextEdit *longBox(const QString &name, const QString &label, FormValues &values, const QString &key,
-                        bool leftToRight)
-{
-    auto *box = new QPlainTextEdit(values.c(key));
-    box->setObjectName(name);
-    box->setAccessibleName(label);
-    box->setTabChangesFocus(true);
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * 4 + 20);
-    if (leftToRight)
-        box->setLayoutDirection(Qt::LeftToRight);
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, &values, key] { values.c(key) = box->toPlainText(); });
-    return box;
-}
-
-} // namespace
-
-QWidget *FieldInput::_input(AppState &state, const FieldSpec &field, FormValues &values)
-{
-    const QString label = labelFor(field);
-    const auto store = [&values, key = field.key](const Json &value) { values.setValue(key, value); };
-    switch (field.kind) {
-    case F::text: {
-        QLineEdit *box = lineBox(field.key, label, values, field.key, field.ltr);
-        if (field.masked)
-            box->setEchoMode(QLineEdit::Password);
-        return box;
-    }
-    case F::number:
-        return lineBox(field.key, label, values, field.key, true);
-    case F::multiline:
-        return longBox(field.key, label, values, field.key, field.ltr);
-    case F::date: {
-        auto *box = new DateField(label, json::text(values.value(field.key)),
-                                  [store](const QString &date) { store(date.isEmpty() ? Json() : Json(date)); });
-        box->setObjectName(field.key);
-        return box;
-    }
-    case F::select: {
-        auto *box = new QComboBox;
-        box->setObjectName(field.key);
-        box->setAccessibleName(label);
-        for (const Option &option : field.options)
-            box->addItem(shown(option.label), option.value);
-        const std::optional<QString> current = field.optionLabel(values.value(field.key));
-        box->setCurrentIndex(current ? box->findText(*current) : -1);
-        QObject::connect(box, &QComboBox::activated, box,
-                         [box, store](int index) { store(Json(box->itemData(index).toString())); });
-        return box;
-    }
-    case F::ref: {
-        auto *picker = new RefPicker(state, *field.ref, label, values.value(field.key), store);
-        picker->setObjectName(field.key);
-        return picker;
-    }
-    case F::translated:
-    case F::translatedLong: {
-        auto *boxes = new QWidget;
-        auto *column = new QVBoxLayout(boxes);
-        column->setContentsMargins(0, 0, 0, 0);
-        for (const QString &language : FormValues::languages) {
-            const QString boxLabel = QStringLiteral("%1 (%2)").arg(label, language.toUpper());
-            column->addWidget(new ThemedLabel(boxLabel, {.color = &ThemeColors::muted, .size = 13}));
-            const QString key = QStringLiteral("%1.%2").arg(field.key, language);
-            const bool leftToRight = language != u"ar";
-            QWidget *box = field.kind == F::translated ? static_cast<QWidget *>(lineBox(key, boxLabel, values, key, leftToRight))
-                                                       : longBox(key, boxLabel, values, key, leftToRight);
-            if (!leftToRight)
-                box->setLayoutDirection(Qt::RightToLeft);
-            column->addWidget(box);
-        }
-        return boxes;
-    }
-    case F::toggle: {
-        auto *toggle = new QCheckBox(label);
-        toggle->setObjectName(field.key);
-        toggle->setChecked(isTrue(values.value(field.key)));
-        QObject::connect(toggle, &QCheckBox::toggled, toggle, [store](bool on) { store(Json(on)); });
-        return toggle;
-    }
-    case F::saleLines:
-    case F::accountLines:
-    case F::qtyLines:
-    case F::journalLines:
-        return new LinesEditor(state, field.kind, label, values.value(field.key), store);
-    }
-    return new QWidget;
 }

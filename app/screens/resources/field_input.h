@@ -54,7 +54,6 @@ public:
     QString error() const;
 
 private:
-    QWidget *_input(AppState &state, const FieldSpec &field, FormValues &values);
     void _outline(bool invalid);
 
     ThemedLabel *_error;

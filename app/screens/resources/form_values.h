@@ -1,7 +1,9 @@
 #pragma once
 // The values of a generic form while the user edits them, and the request
-// body they make: dates, choices, references, toggles and lines as values;
-// text, number and per-language boxes as editable texts.
+// body they make. How each input kind loads, reads and shows its value is in
+// field_kinds.h; this class holds the editable state: dates, choices,
+// references, toggles and lines as values; text, number and per-language
+// boxes as editable texts.
 
 #include "records/resource_spec.h"
 
@@ -18,8 +20,19 @@ public:
     QString message;
 };
 
+// The one reading of a typed number, for fields and lines alike: surrounding
+// spaces and thousands commas are ignored; a stored number reads as itself.
+// Nothing for an empty box; NumberFormatError, naming `label`, for a box
+// holding something else.
+std::optional<double> readNumber(const Json &typed, const QString &label);
+// The same reading for a running total, which counts what is not (yet) a
+// number as 0.
+double previewNumber(const Json &typed);
+// A number as the body carries it: an integer when whole.
+Json bodyNumber(double value);
+
 class FormValues {
-    Q_DECLARE_TR_FUNCTIONS(FormValues)
+    Q_DECLARE_TR_FUNCTIONS(Records)
 
 public:
     // The fields a form shows, checks and sends: creation shows them all.
@@ -39,17 +52,9 @@ public:
     Json value(const QString &key) const { return _values.value(key); }
     void setValue(const QString &key, Json value) { _values[key] = std::move(value); }
 
-    // Lenient reading of numbers inside lines: unreadable counts as 0.
-    static double lineNumber(const Json &value);
-    // A number as the body carries it: an integer when whole.
-    static Json bodyNumber(double value);
-
     static const QStringList languages;
 
 private:
-    Json _bodyValue(const FieldSpec &field) const;
-    static Json _lines(F kind, const Json &lines);
-
     QMap<QString, Json> _values;
     QMap<QString, QString> _texts;
 };

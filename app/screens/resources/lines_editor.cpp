@@ -4,7 +4,6 @@
 #include "core/app_state.h"
 #include "core/format.h"
 #include "field_input.h"
-#include "form_values.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,59 +11,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-struct Tr {
-    Q_DECLARE_TR_FUNCTIONS(LinesEditor)
-};
-
-double number(const Json &line, const char *key)
-{
-    return FormValues::lineNumber(json::member(line, key));
-}
-
-RefSpec itemsRef(F kind)
-{
-    RefSpec ref{.resource = QStringLiteral("items"), .local = true};
-    if (kind == F::qtyLines)
-        ref.where = [](const Json &row) { return json::member(row, "kind") == "stock"; };
-    return ref;
-}
-
-} // namespace
-
-LinesTotal linesTotal(F kind, const Json &lines)
-{
-    double sum = 0, debit = 0, credit = 0;
-    for (const Json &line : lines) {
-        const Json &quantity = json::member(line, "qty");
-        // The discount counts here as it does in the saved document.
-        sum += kind == F::saleLines ? (quantity.is_null() ? 1 : number(line, "qty")) * number(line, "price")
-                                          * (1 - number(line, "discount_percent") / 100)
-                                    : number(line, "amount");
-        debit += number(line, "debit");
-        credit += number(line, "credit");
-    }
-    switch (kind) {
-    case F::saleLines:
-    case F::accountLines:
-        return {money(sum)};
-    case F::journalLines:
-        return {money(debit) + QStringLiteral(" / ") + money(credit), std::abs(debit - credit) < 0.0001};
-    default:
-        return {};
-    }
-}
-
 LinesEditor::LinesEditor(AppState &state, F kind, const QString &label, Json lines,
                          std::function<void(const Json &)> onChanged, QWidget *parent)
-    : QWidget(parent), _state(state), _kind(kind), _lines(lines.is_array() ? std::move(lines) : Json::array()),
-      _onChanged(std::move(onChanged)), _cards(new QVBoxLayout), _add(new QPushButton(Tr::tr("Add line"))),
+    : QWidget(parent), _state(state), _kind(linesKind(kind)), _lines(lines.is_array() ? std::move(lines) : Json::array()),
+      _onChanged(std::move(onChanged)), _cards(new QVBoxLayout), _add(new QPushButton(RecordsText::tr("Add line"))),
       _total(new ThemedLabel({}, {.weight = 700}))
 {
     if (_lines.empty())
         _lines.push_back(Json::object());
-    _typed.resize(qsizetype(_lines.size()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SectionTitle(label));
@@ -75,7 +29,6 @@ LinesEditor::LinesEditor(AppState &state, F kind, const QString &label, Json lin
     add->setIcon(QIcon());
     connect(add, &QPushButton::clicked, this, [this] {
         _lines.push_back(Json::object());
-        _typed.append(QHash<QByteArray, QString>());
         _onChanged(_lines);
         _rebuild();
         _focusLine(_cards->count() - 1);
@@ -132,7 +85,7 @@ void LinesEditor::_focusLine(int index)
 
 void LinesEditor::_showTotal()
 {
-    const LinesTotal total = linesTotal(_kind, _lines);
+    const LinesTotal total = _kind.total(_lines);
     _total->setText(total.text);
     _total->setVisible(!total.text.isEmpty());
     if (total.balanced)
@@ -152,43 +105,41 @@ void LinesEditor::_store(int index, const char *key, Json value, bool totals)
         _showTotal();
 }
 
-QWidget *LinesEditor::_numberBox(int index, const char *key, const QString &label)
+QWidget *LinesEditor::_input(int index, const LineInput &input)
 {
-    // What the person typed comes back as typed ("3", "12.50"), not as the
-    // number read from it.
+    const char *key = input.key;
+    const QString label = shown(input.label);
     const Json &stored = json::member(_lines[size_t(index)], key);
-    const QString shownText = _typed[index].value(key, stored.is_number() ? qty(stored) : json::text(stored));
-    auto *box = new QLineEdit(shownText);
-    box->setObjectName(QStringLiteral("%1.%2").arg(QString::fromLatin1(key)).arg(index));
-    box->setAccessibleName(label);
-    box->setPlaceholderText(label);
-    box->setLayoutDirection(Qt::LeftToRight);
-    connect(box, &QLineEdit::textChanged, this, [this, index, key](const QString &typed) {
-        _typed[index][key] = typed;
-        bool ok = false;
-        const double value = typed.trimmed().remove(u',').toDouble(&ok);
-        _store(index, key, ok ? Json(value) : Json(), true);
-    });
-    return box;
-}
-
-QWidget *LinesEditor::_textBox(int index, const char *key, const QString &label)
-{
-    auto *box = new QLineEdit(_state.t(json::member(_lines[size_t(index)], key)));
-    box->setObjectName(QStringLiteral("%1.%2").arg(QString::fromLatin1(key)).arg(index));
-    box->setAccessibleName(label);
-    box->setPlaceholderText(label);
-    connect(box, &QLineEdit::textChanged, this,
-            [this, index, key](const QString &typed) { _store(index, key, Json(typed), false); });
-    return box;
-}
-
-QWidget *LinesEditor::_picker(int index, const char *key, const QString &label, RefSpec ref)
-{
-    auto *picker = new RefPicker(_state, std::move(ref), label, json::member(_lines[size_t(index)], key),
-                                 [this, index, key](const Json &value) { _store(index, key, value, true); });
-    picker->setObjectName(QStringLiteral("%1.%2").arg(QString::fromLatin1(key)).arg(index));
-    return picker;
+    QWidget *widget = nullptr;
+    switch (input.kind) {
+    case LineInput::Kind::pick:
+        widget = new RefPicker(_state, _kind.pick, label, stored,
+                               [this, index, key](const Json &value) { _store(index, key, value, true); });
+        break;
+    case LineInput::Kind::number: {
+        // A number is kept as typed ("12.50", "1,250"), so it comes back as
+        // typed when the lines are drawn again; the body reads it when saving.
+        auto *box = new QLineEdit(stored.is_number() ? qty(stored) : json::text(stored));
+        box->setLayoutDirection(Qt::LeftToRight);
+        connect(box, &QLineEdit::textChanged, this, [this, index, key](const QString &typed) {
+            _store(index, key, typed.trimmed().isEmpty() ? Json() : Json(typed), true);
+        });
+        widget = box;
+        break;
+    }
+    case LineInput::Kind::text: {
+        auto *box = new QLineEdit(_state.t(stored));
+        connect(box, &QLineEdit::textChanged, this,
+                [this, index, key](const QString &typed) { _store(index, key, Json(typed), false); });
+        widget = box;
+        break;
+    }
+    }
+    widget->setObjectName(QStringLiteral("%1.%2").arg(QString::fromLatin1(key)).arg(index));
+    widget->setAccessibleName(label);
+    if (auto *box = qobject_cast<QLineEdit *>(widget))
+        box->setPlaceholderText(label);
+    return widget;
 }
 
 QWidget *LinesEditor::_card(int index, QList<QWidget *> &order)
@@ -196,51 +147,22 @@ QWidget *LinesEditor::_card(int index, QList<QWidget *> &order)
     auto *card = new QFrame;
     card->setProperty("card", true);
     auto *column = new QVBoxLayout(card);
-    auto *top = new QHBoxLayout;
-    const auto row = [](QList<QPair<QWidget *, int>> widgets) {
+    QHBoxLayout *top = nullptr;
+    for (const QList<LineInput> &inputs : _kind.rows) {
         auto *line = new QHBoxLayout;
-        for (const auto &[widget, stretch] : widgets)
-            line->addWidget(widget, stretch);
-        return line;
-    };
-    switch (_kind) {
-    case F::saleLines:
-        top->addWidget(_picker(index, "item_id", Tr::tr("Item"), itemsRef(_kind)), 1);
-        column->addLayout(top);
-        column->addWidget(_textBox(index, "description", Tr::tr("Description")));
-        column->addLayout(row({{_numberBox(index, "qty", Tr::tr("Qty")), 1},
-                               {_numberBox(index, "price", Tr::tr("Price")), 1},
-                               {_numberBox(index, "discount_percent", Tr::tr("Discount %")), 1}}));
-        break;
-    case F::qtyLines:
-        top->addWidget(_picker(index, "item_id", Tr::tr("Item"), itemsRef(_kind)), 2);
-        top->addWidget(_numberBox(index, "qty", Tr::tr("Qty")), 1);
-        column->addLayout(top);
-        break;
-    case F::accountLines:
-        top->addWidget(_picker(index, "account_id", Tr::tr("Account"), _postable()), 1);
-        column->addLayout(top);
-        column->addLayout(row({{_numberBox(index, "amount", Tr::tr("Amount")), 1},
-                               {_textBox(index, "description", Tr::tr("Description")), 2}}));
-        break;
-    case F::journalLines:
-        top->addWidget(_picker(index, "account_id", Tr::tr("Account"), _postable()), 1);
-        column->addLayout(top);
-        column->addLayout(row({{_numberBox(index, "debit", Tr::tr("Debit")), 1},
-                               {_numberBox(index, "credit", Tr::tr("Credit")), 1}}));
-        column->addWidget(_textBox(index, "memo", Tr::tr("Description")));
-        break;
-    default:
-        break;
+        for (const LineInput &input : inputs)
+            line->addWidget(_input(index, input), input.stretch);
+        column->addLayout(line);
+        if (!top)
+            top = line;
     }
-    auto *remove = iconButton(QStringLiteral("delete_outline"), Tr::tr("Remove line"));
+    auto *remove = iconButton(QStringLiteral("delete_outline"), RecordsText::tr("Remove line"));
     remove->setObjectName(QStringLiteral("removeLine.%1").arg(index));
     remove->setEnabled(_lines.size() > 1);
     connect(remove, &QToolButton::clicked, this, [this, index] {
         if (_lines.size() <= 1)
             return;
         _lines.erase(size_t(index));
-        _typed.removeAt(index);
         _onChanged(_lines);
         _rebuild();
         _focusLine(std::min(index, _cards->count() - 1));

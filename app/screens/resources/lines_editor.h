@@ -1,24 +1,16 @@
 #pragma once
-// The editor of a line field: one card per line with the inputs of its kind,
-// "Add line", and the running total, which follows every keystroke.
+// The editor of a line field: one card per line with the inputs its kind
+// describes (lines_kinds.h), "Add line", and the running total, which follows
+// every keystroke.
 
-#include "records/resource_spec.h"
+#include "lines_kinds.h"
 
-#include <QCoreApplication>
-#include <QHash>
 #include <QWidget>
 
 class AppState;
 class QPushButton;
 class QVBoxLayout;
 class ThemedLabel;
-
-struct LinesTotal {
-    QString text;  // empty: the kind shows no total
-    std::optional<bool> balanced{};  // journals: debit equals credit
-};
-
-LinesTotal linesTotal(F kind, const Json &lines);
 
 class LinesEditor : public QWidget {
     Q_OBJECT
@@ -34,9 +26,7 @@ private:
     void _rebuild();
     // Appends the card's inputs to `order`, in the order they are drawn.
     QWidget *_card(int index, QList<QWidget *> &order);
-    QWidget *_numberBox(int index, const char *key, const QString &label);
-    QWidget *_textBox(int index, const char *key, const QString &label);
-    QWidget *_picker(int index, const char *key, const QString &label, RefSpec ref);
+    QWidget *_input(int index, const LineInput &input);
     void _store(int index, const char *key, Json value, bool totals);
     void _showTotal();
     QWidget *_focusableBefore() const;
@@ -44,11 +34,10 @@ private:
     void _focusLine(int index);
 
     AppState &_state;
-    F _kind;
+    const LinesKind &_kind;
     Json _lines;
     std::function<void(const Json &)> _onChanged;
     QVBoxLayout *_cards;
     QPushButton *_add;
     ThemedLabel *_total;
-    QList<QHash<QByteArray, QString>> _typed;  // per line, the number boxes' texts as typed
 };

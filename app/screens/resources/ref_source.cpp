@@ -1,7 +1,9 @@
 #include "ref_source.h"
 
 #include "core/app_state.h"
+#include "core/format.h"
 #include "core/repo.h"
+#include "core/sync_engine.h"
 
 #include <QHash>
 
@@ -12,6 +14,10 @@ QHash<QString, QList<Json>> &cache()
     static QHash<QString, QList<Json>> lists;
     return lists;
 }
+
+// A picker is no search: past these many rows a kind needs a screen of its own.
+constexpr int refPageSize = 500;
+constexpr int maxRefPages = 20;
 
 QList<Json> filtered(const QList<Json> &rows, const RowTest &where)
 {
@@ -47,9 +53,19 @@ QCoro::Task<QList<Json>> loadRef(AppState &state, RefSpec ref)
             const Repo repo(state.db(), [&state] { return state.companyId(); });
             cache().insert(key, repo.all(ref.resource));
         } else {
-            const Json query{{"per_page", 200}};
-            const Json reply = co_await state.api().get(ref.resource, query);
-            cache().insert(key, unwrap(reply));
+            QList<Json> rows;
+            for (int page = 1; page <= maxRefPages; ++page) {
+                // Built before the await: GCC 12 cannot hold this initializer list across it.
+                Json query = Json::object();
+                query["page"] = page;
+                query["per_page"] = refPageSize;
+                const Json reply = co_await state.api().get(ref.resource, query);
+                rows << unwrap(reply);
+                const Json &meta = reply.is_object() ? json::member(reply, "meta") : Json();
+                if (!meta.is_object() || page >= int(toNum(json::member(meta, "last_page"))))
+                    break;
+            }
+            cache().insert(key, rows);
         }
     }
     co_return filtered(cache().value(key), ref.where);
@@ -58,4 +74,9 @@ QCoro::Task<QList<Json>> loadRef(AppState &state, RefSpec ref)
 void clearRefCache()
 {
     cache().clear();
+}
+
+void clearRefCacheOnPull(SyncEngine &engine, QObject *context)
+{
+    QObject::connect(&engine, &SyncEngine::pulled, context, [] { clearRefCache(); });
 }

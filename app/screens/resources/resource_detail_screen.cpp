@@ -16,6 +16,8 @@
 #include "core/format.h"
 #include "core/repo.h"
 #include "record_hooks.h"
+#include "field_kinds.h"
+#include "lines_kinds.h"
 #include "ref_source.h"
 #include "resource_form_screen.h"
 #include "resource_page.h"
@@ -27,12 +29,6 @@
 
 namespace {
 
-QString numberText(const Json &value)
-{
-    const double number = toNum(value);
-    return money(number, {.currency = {}, .decimals = number == std::floor(number) ? 0 : 4});
-}
-
 bool isEmptyValue(const Json &value)
 {
     return value.is_null() || json::text(value).isEmpty();
@@ -42,24 +38,7 @@ bool isEmptyValue(const Json &value)
 
 QString displayText(const AppState &state, const FieldSpec &field, const Json &value)
 {
-    switch (field.kind) {
-    case F::translated:
-    case F::translatedLong:
-        return state.t(value);
-    case F::toggle:
-        return isTrue(value) ? QStringLiteral("✓") : QStringLiteral("—");
-    case F::select:
-        return field.optionLabel(value).value_or(json::text(value));
-    case F::number:
-        return ltr(numberText(value));
-    default: {
-        const QString text = json::text(value);
-        static const QRegularExpression datePrefix(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
-        if (text.size() > 19 && datePrefix.match(text).hasMatch())
-            return text.left(10);
-        return text;
-    }
-    }
+    return fieldKind(field.kind).show(state, field, value);
 }
 
 DisplayValue::DisplayValue(AppState &state, const FieldSpec &field, const Json &value, const Json &row,
@@ -117,41 +96,10 @@ LinesTable::LinesTable(AppState &state, F kind, const Json &lines, QWidget *pare
                     return ref.labelOf(state, row);
         return QStringLiteral("#") + json::text(id);
     };
+    const LinesKind &described = linesKind(kind);
     bool first = true;
     for (const Json &line : lines) {
-        QString title, second, amount;
-        switch (kind) {
-        case F::saleLines: {
-            const QString description = state.t(json::member(line, "description")).trimmed();
-            title = description.isEmpty() ? QStringLiteral("#") + json::text(json::member(line, "item_id")) : description;
-            const Json &qtyValue = json::member(line, "qty");
-            const double quantity = qtyValue.is_null() ? 1 : toNum(qtyValue);
-            second = ltr(qty(quantity) + QStringLiteral(" × ") + money(json::member(line, "price")));
-            amount = line.contains("total") ? money(line.at("total"))
-                                            : money(quantity * toNum(json::member(line, "price")));
-            break;
-        }
-        case F::qtyLines:
-            title = labelFrom(QStringLiteral("items"), json::member(line, "item_id"));
-            amount = qty(json::member(line, "qty"));
-            break;
-        case F::accountLines:
-        case F::journalLines: {
-            const Json &account = json::member(line, "account_id");
-            title = account.is_null() ? state.t(json::member(line, "description"))
-                                      : labelFrom(QStringLiteral("accounts"), account);
-            second = state.t(json::member(line, line.contains("description") ? "description" : "memo"));
-            if (kind == F::accountLines)
-                amount = money(json::member(line, "amount"));
-            else if (toNum(json::member(line, "debit")) > 0)
-                amount = money(json::member(line, "debit")) + QStringLiteral(" Dr");
-            else
-                amount = money(json::member(line, "credit")) + QStringLiteral(" Cr");
-            break;
-        }
-        default:
-            break;
-        }
+        const LineSummary summary = described.summary(state, line, labelFrom);
         if (!first) {
             auto *divider = new QFrame;
             divider->setProperty("role", "divider");
@@ -163,13 +111,13 @@ LinesTable::LinesTable(AppState &state, F kind, const Json &lines, QWidget *pare
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 8, 0, 8);
         auto *texts = new QVBoxLayout;
-        auto *titleLabel = new ThemedLabel(title, {.weight = 600});
+        auto *titleLabel = new ThemedLabel(summary.title, {.weight = 600});
         titleLabel->setElided(true);
         texts->addWidget(titleLabel);
-        if (!second.isEmpty())
-            texts->addWidget(new Sub(second));
+        if (!summary.second.isEmpty())
+            texts->addWidget(new Sub(summary.second));
         rowLayout->addLayout(texts, 1);
-        rowLayout->addWidget(new Amount(amount));
+        rowLayout->addWidget(new Amount(summary.amount));
         layout->addWidget(row);
     }
 }
@@ -197,17 +145,11 @@ ResourceDetailScreen::ResourceDetailScreen(AppState &state, const ResourceSpec &
     _loader = new Loader(
         [&api = state.api(), shared = _shared, fetch, path = spec.path]() -> QCoro::Task<Json> {
             return [](Api &api, std::shared_ptr<Shared> shared, bool fetch, QString path) -> QCoro::Task<Json> {
-                const QString id = json::text(json::member(shared->row, "id"));
-                if (fetch) {
-                    const QString address = QStringLiteral("%1/%2").arg(path, id);
-                    const Json reply = co_await api.get(address);
-                    shared->row = reply;
-                } else if (shared->loaded) {
-                    const Json query{{"per_page", 200}};
-                    const Json reply = co_await api.get(path, query);
-                    for (const Json &candidate : unwrap(reply))
-                        if (json::text(json::member(candidate, "id")) == id)
-                            shared->row = candidate;
+                // The row given by the list serves the first load of a kind
+                // that needs no fetch; every later load asks for the record.
+                if (fetch || shared->loaded) {
+                    const QString id = json::text(json::member(shared->row, "id"));
+                    shared->row = co_await api.get(QStringLiteral("%1/%2").arg(path, id));
                 }
                 shared->loaded = true;
                 co_return Json(shared->row);  // a copy: the shared row must stay
@@ -245,13 +187,13 @@ void ResourceDetailScreen::_fillHeader(const Json &row)
     if (!_state.mayWrite(_spec.area))
         return;
     if (_spec.editable(row)) {
-        auto *edit = pageButton(QStringLiteral("edit"), tr("Edit"), QStringLiteral("edit"), ButtonLook::Filled);
+        auto *edit = pageButton(QStringLiteral("edit"), RecordsText::tr("Edit"), QStringLiteral("edit"), ButtonLook::Filled);
         connect(edit, &QPushButton::clicked, this, [this] { QCoro::connect(this->edit(), this, [] {}); });
         _busy->add(edit);
         _actionsRow->addWidget(edit);
     }
     if (_spec.deletable(row)) {
-        auto *remove = pageButton(QStringLiteral("delete"), tr("Delete"), QStringLiteral("delete"), ButtonLook::Danger);
+        auto *remove = pageButton(QStringLiteral("delete"), RecordsText::tr("Delete"), QStringLiteral("delete"), ButtonLook::Danger);
         connect(remove, &QPushButton::clicked, this, [this] { QCoro::connect(this->remove(), this, [] {}); });
         _busy->add(remove);
         _actionsRow->addWidget(remove);
@@ -273,7 +215,7 @@ QWidget *ResourceDetailScreen::_details(const Json &row)
         item->setObjectName(u"detail." + field.key);
         layout->addWidget(item);
     }
-    return new Panel({.icon = _spec.icon, .title = tr("Details"), .subtitle = shown(_spec.label), .child = grid});
+    return new Panel({.icon = _spec.icon, .title = RecordsText::tr("Details"), .subtitle = shown(_spec.label), .child = grid});
 }
 
 QWidget *ResourceDetailScreen::_summary(const Json &row)
@@ -285,7 +227,7 @@ QWidget *ResourceDetailScreen::_summary(const Json &row)
     bool any = false;
     if (const std::optional<QString> status = _spec.status ? _spec.status(row) : std::nullopt) {
         auto *line = new QHBoxLayout;
-        line->addWidget(new ThemedLabel(tr("Status"), {.color = &ThemeColors::muted}));
+        line->addWidget(new ThemedLabel(RecordsText::tr("Status"), {.color = &ThemeColors::muted}));
         line->addStretch();
         line->addWidget(new Pill(*status));
         layout->addLayout(line);
@@ -293,7 +235,7 @@ QWidget *ResourceDetailScreen::_summary(const Json &row)
     }
     if (row.contains("total")) {
         auto *line = new QHBoxLayout;
-        line->addWidget(new ThemedLabel(tr("Total"), {.weight = 700}));
+        line->addWidget(new ThemedLabel(RecordsText::tr("Total"), {.weight = 700}));
         line->addStretch();
         auto *total = new Amount(money(row.at("total"), {.currency = json::text(json::member(row, "currency"))}));
         total->setObjectName(QStringLiteral("total"));
@@ -317,14 +259,14 @@ QWidget *ResourceDetailScreen::_summary(const Json &row)
         delete content;
         return nullptr;
     }
-    return new Panel({.icon = QStringLiteral("summarize"), .title = tr("Summary"), .child = content,
+    return new Panel({.icon = QStringLiteral("summarize"), .title = RecordsText::tr("Summary"), .child = content,
                       .color = QColor("#059669")});
 }
 
 QWidget *ResourceDetailScreen::_build(const Json &row)
 {
     if (!row.is_object())
-        throw std::runtime_error(tr("The server sent a record of the wrong shape.").toStdString());
+        throw std::runtime_error(RecordsText::tr("The server sent a record of the wrong shape.").toStdString());
     _fillHeader(row);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -412,8 +354,8 @@ QCoro::Task<> ResourceDetailScreen::remove()
         co_return;
     const QPointer<ResourceDetailScreen> self(this);
     // Built before the await: GCC 12 destroys temporaries of a co_await expression twice.
-    Confirmation question{.title = tr("Delete"), .question = deletionQuestion(_state, _spec, _shared->row),
-                          .proceed = tr("Delete"), .danger = true};
+    Confirmation question{.title = RecordsText::tr("Delete"), .question = deletionQuestion(_state, _spec, _shared->row),
+                          .proceed = RecordsText::tr("Delete"), .danger = true};
     const bool agreed = co_await confirm(this, std::move(question));
     if (!self || !agreed)
         co_return;

@@ -8,7 +8,9 @@
 #include "components/panel.h"
 #include "core/app_state.h"
 #include "field_input.h"
+#include "field_kinds.h"
 #include "record_hooks.h"
+#include "ref_source.h"
 #include "resource_page.h"
 
 #include <QDialogButtonBox>
@@ -50,8 +52,8 @@ ResourceFormScreen::ResourceFormScreen(AppState &state, const ResourceSpec &spec
         _startBody = bodyOf(_values, _fields);
     }
 
-    const QString title = (creating() ? tr("Create") : tr("Edit")) + QStringLiteral(" · ") + shown(spec.label);
-    auto *headerSave = pageButton(QStringLiteral("save"), tr("Save"), QStringLiteral("check"), ButtonLook::Filled);
+    const QString title = (creating() ? RecordsText::tr("Create · %1") : RecordsText::tr("Edit · %1")).arg(shown(spec.label));
+    auto *headerSave = pageButton(QStringLiteral("save"), RecordsText::tr("Save"), QStringLiteral("check"), ButtonLook::Filled);
 
     auto *footer = new QWidget;
     auto *footerRow = new QHBoxLayout(footer);
@@ -60,7 +62,7 @@ ResourceFormScreen::ResourceFormScreen(AppState &state, const ResourceSpec &spec
     auto *cancel = new QPushButton(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text());
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(cancel, &QPushButton::clicked, this, &ResourceFormScreen::_leave);
-    auto *footerSave = pageButton(QStringLiteral("saveBottom"), tr("Save"), QStringLiteral("check"), ButtonLook::Filled);
+    auto *footerSave = pageButton(QStringLiteral("saveBottom"), RecordsText::tr("Save"), QStringLiteral("check"), ButtonLook::Filled);
     footerRow->addWidget(cancel);
     footerRow->addWidget(footerSave);
     for (QPushButton *button : {headerSave, footerSave}) {
@@ -95,13 +97,12 @@ QWidget *ResourceFormScreen::_panel()
     for (const FieldSpec &field : _fields) {
         auto *input = new FieldInput(_state, field, _values);
         _inputs << input;
-        const bool isLong = field.kind == F::multiline || field.kind == F::translatedLong || isLinesKind(field.kind);
-        if (isLong)
+        if (fieldKind(field.kind).fullWidth)
             column->addWidget(input);
         else
             grid->addField(input);
     }
-    return new Panel({.icon = _spec.icon, .title = tr("Basic information"), .subtitle = shown(_spec.label),
+    return new Panel({.icon = _spec.icon, .title = RecordsText::tr("Basic information"), .subtitle = shown(_spec.label),
                       .child = content});
 }
 
@@ -141,7 +142,7 @@ QCoro::Task<bool> ResourceFormScreen::save()
     if (!hold)
         co_return false;
     if (const FieldSpec *field = markMissing(_values, _fields, _inputs)) {
-        showError(this, shown(field->label) + QStringLiteral(": ") + tr("Required"));
+        showError(this, RecordsText::tr("%1: Required").arg(shown(field->label)));
         co_return false;
     }
     Json body;
@@ -170,6 +171,7 @@ QCoro::Task<bool> ResourceFormScreen::save()
             showError(this, std::current_exception());
         co_return false;
     }
+    clearRefCache();  // a cash box just made is one the next form's picker offers
     if (!self)
         co_return true;
     if (PageStack *stack = PageStack::of(this))

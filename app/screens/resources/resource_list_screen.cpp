@@ -2,6 +2,7 @@
 
 #include "action_runner.h"
 #include "components/busy.h"
+#include "components/message_bar.h"
 #include "components/data_card.h"
 #include "components/loader.h"
 #include "components/page.h"
@@ -12,6 +13,7 @@
 #include "components/status.h"
 #include "components/ui.h"
 #include "core/app_state.h"
+#include "core/format.h"
 #include "ref_source.h"
 #include "resource_detail_screen.h"
 #include "record_hooks.h"
@@ -44,10 +46,12 @@ ListPage listPage(const AppState &state, const ResourceSpec &spec, const QList<J
 }
 
 ResourceListScreen::ResourceListScreen(AppState &state, const ResourceSpec &spec, QWidget *parent)
-    : QWidget(parent), _state(state), _spec(spec), _busy(new BusyGroup(this))
+    : QWidget(parent), _state(state), _spec(spec), _busy(new BusyGroup(this)), _searchPause(new QTimer(this))
 {
     setObjectName(QStringLiteral("resourceList"));
-    _loader = new Loader([&api = state.api(), path = spec.path] { return api.get(path, Json{{"per_page", 200}}); },
+    _searchPause->setSingleShot(true);
+    connect(_searchPause, &QTimer::timeout, this, [this] { QCoro::connect(_fetch(), this, [] {}); });
+    _loader = new Loader([this] { return _state.api().get(_spec.path, _query()); },
                          [this](const Json &reply, Loader &) { return _build(reply); });
     auto *page = new AppPage({.title = shown(spec.label),
                               .subtitle = resourceSubtitle(spec),
@@ -60,7 +64,35 @@ ResourceListScreen::ResourceListScreen(AppState &state, const ResourceSpec &spec
 
 void ResourceListScreen::reload()
 {
-    _loader->reload();
+    // Once the list is up, a reload keeps the search box and the page.
+    if (_card)
+        QCoro::connect(_fetch(), this, [] {});
+    else
+        _loader->reload();
+}
+
+Json ResourceListScreen::_query() const
+{
+    Json query{{"page", _page + 1}, {"per_page", pageSize}};
+    if (!_search.isEmpty())
+        query["q"] = _search.toStdString();
+    return query;
+}
+
+QCoro::Task<> ResourceListScreen::_fetch()
+{
+    const quint64 fetch = ++_fetches;
+    const QPointer<ResourceListScreen> self(this);
+    Json reply;
+    try {
+        reply = co_await _state.api().get(_spec.path, _query());
+    } catch (...) {
+        if (self && fetch == _fetches)
+            showError(this, std::current_exception());  // the rows shown stay
+        co_return;
+    }
+    if (self && fetch == _fetches)
+        _apply(reply);
 }
 
 QList<QWidget *> ResourceListScreen::_headerButtons()
@@ -78,7 +110,7 @@ QList<QWidget *> ResourceListScreen::_headerButtons()
         buttons << button;
     }
     if (_spec.canCreate && creationBuilder(_spec.createScreen)) {
-        auto *create = pageButton(QStringLiteral("create"), tr("Create"), QStringLiteral("add"), ButtonLook::Filled);
+        auto *create = pageButton(QStringLiteral("create"), RecordsText::tr("Create"), QStringLiteral("add"), ButtonLook::Filled);
         connect(create, &QPushButton::clicked, this, [this] { QCoro::connect(_create(), this, [] {}); });
         _busy->add(create);
         buttons << create;
@@ -88,42 +120,54 @@ QList<QWidget *> ResourceListScreen::_headerButtons()
 
 QWidget *ResourceListScreen::_build(const Json &reply)
 {
-    _rows = unwrap(reply);
-    _card = nullptr;  // the previous load's card is on its way out
-    const int page = _page;
-    auto *refresh = iconButton(QStringLiteral("refresh"), tr("Refresh"));
+    auto *refresh = iconButton(QStringLiteral("refresh"), RecordsText::tr("Refresh"));
     refresh->setObjectName(QStringLiteral("refresh"));
     connect(refresh, &QToolButton::clicked, this, &ResourceListScreen::reload);
-    auto *search = new SearchBox(tr("Search..."), [this](const QString &text) {
-        _query = text.trimmed().toLower();
+    auto *search = new SearchBox(RecordsText::tr("Search..."), [this](const QString &text) {
+        _search = text.trimmed().toLower();
         _page = 0;
-        _show();
+        _searchPause->start(searchDelay);
     }, {refresh});
     search->field()->setObjectName(QStringLiteral("search"));
-    search->field()->setText(_query);
-    _page = page;
+    search->field()->setText(_search);
     _pager = new Pager({}, 0, 0, [this](int page) {
         _page = page;
-        _show();
+        QCoro::connect(_fetch(), this, [] {});
     });
     _card = new DataCard({.columns = _columns(),
                           .header = search,
                           .onRowTap = [this](const Json &row) { QCoro::connect(_open(row), this, [] {}); },
                           .compactRow = [this](const Json &row) { return _compactRow(row); },
-                          .empty = new EmptyState(_spec.icon, tr("Nothing here yet")),
+                          .empty = new EmptyState(_spec.icon, RecordsText::tr("Nothing here yet")),
                           .footer = _pager});
-    _show();
+    _apply(reply);
     return _card;
 }
 
-void ResourceListScreen::_show()
+void ResourceListScreen::_apply(const Json &reply)
 {
     if (!_card)
         return;
-    const ListPage shownPage = listPage(_state, _spec, _rows, _query, _page);
+    const Json &meta = reply.is_object() ? json::member(reply, "meta") : Json();
+    ListPage shownPage;
+    if (meta.is_object()) {
+        const int total = int(toNum(json::member(meta, "total")));
+        shownPage = {.rows = unwrap(reply),
+                     .matching = total,
+                     .page = std::max(0, int(toNum(json::member(meta, "current_page"))) - 1),
+                     .pages = total == 0 ? 0 : std::max(1, int(toNum(json::member(meta, "last_page"))))};
+    } else {
+        shownPage = listPage(_state, _spec, unwrap(reply), _search, _page);
+    }
+    if (shownPage.rows.empty() && shownPage.pages > 0 && shownPage.page >= shownPage.pages) {
+        // The page is gone (its last records were deleted): show the last one.
+        _page = shownPage.pages - 1;
+        QCoro::connect(_fetch(), this, [] {});
+        return;
+    }
     _page = shownPage.page;
     _card->setRows(shownPage.rows);
-    _pager->setState(tr("%n records", nullptr, shownPage.matching), shownPage.page, shownPage.pages);
+    _pager->setState(RecordsText::tr("%n records", nullptr, shownPage.matching), shownPage.page, shownPage.pages);
 }
 
 QWidget *ResourceListScreen::_titleCell(const Json &row) const
@@ -150,11 +194,11 @@ QList<Col> ResourceListScreen::_columns() const
     QList<Col> columns{{.label = shown(_spec.label), .cell = [this](const Json &row) { return _titleCell(row); },
                         .flex = 6}};
     if (_spec.amount)
-        columns << Col{.label = tr("Total"),
+        columns << Col{.label = RecordsText::tr("Total"),
                        .cell = [this](const Json &row) -> QWidget * { return new Amount(_spec.amount(_state, row)); },
                        .flex = 3};
     if (_spec.status)
-        columns << Col{.label = tr("Status"),
+        columns << Col{.label = RecordsText::tr("Status"),
                        .cell = [this](const Json &row) -> QWidget * {
                            const std::optional<QString> status = _spec.status(row);
                            return status ? static_cast<QWidget *>(new Pill(*status)) : new QWidget;

@@ -7,17 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-struct Tr {
-    Q_DECLARE_TR_FUNCTIONS(ResourcePage)
-};
-
-} // namespace
-
 QString resourceSubtitle(const ResourceSpec &spec)
 {
-    return Tr::tr("Manage and track %1.").arg(shown(spec.label));
+    return RecordsText::tr("Manage and track %1.").arg(shown(spec.label));
 }
 
 QPushButton *pageButton(const QString &objectName, const QString &text, const QString &icon, ButtonLook look)
