@@ -153,18 +153,19 @@ bool canBounce(const Json &row)
     return status == u"in_hand" || status == u"deposited" || status == u"cleared";
 }
 
-// A cheque action that moves the status and keeps the prompt's date under its own name.
-ActionRule chequeStep(const char *name, RowTest allowed, const char *status, const char *dateMember,
-                      QList<FieldRule> extra = {})
+// A step that moves the status and keeps the prompt's date under its own name,
+// so the record's own "date" stays what it was; the other prompt values are copied.
+ActionRule datedStep(const char *name, RowTest allowed, const char *status, const char *dateMember,
+                     QList<FieldRule> extra = {})
 {
     QList<FieldRule> fields = {date("date", true)};
     fields.append(std::move(extra));
     return {.name = QString::fromUtf8(name), .allowed = std::move(allowed), .fields = std::move(fields), .copy = false,
             .set = {{"status", status}},
             .apply = [dateMember](Json &row, const Json &values, WriteContext &) {
-                row[dateMember] = values.at("date");
-                if (values.contains("bank_box_id") && !values.at("bank_box_id").is_null())
-                    row["bank_box_id"] = values.at("bank_box_id");
+                for (const auto &[key, value] : values.items())
+                    if (!value.is_null())
+                        row[key == "date" ? dateMember : key] = value;
             }};
 }
 
@@ -424,10 +425,10 @@ QList<Resource> buildCatalog()
          .actions = {{.name = "deposit", .allowed = statusIn({"in_hand"}), .fields = {ref("bank_box_id", "cash_boxes", true)},
                       .set = {{"status", "deposited"}},
                       .apply = [](Json &row, const Json &, WriteContext &) { row["deposited_on"] = today(); }},
-                     chequeStep("clear", statusIn({"in_hand", "deposited", "issued"}), "cleared", "cleared_on",
+                     datedStep("clear", statusIn({"in_hand", "deposited", "issued"}), "cleared", "cleared_on",
                                 {ref("bank_box_id", "cash_boxes")}),
-                     chequeStep("bounce", canBounce, "bounced", "bounced_on"),
-                     chequeStep("cancel",
+                     datedStep("bounce", canBounce, "bounced", "bounced_on"),
+                     datedStep("cancel",
                                 [](const Json &row) { return row.value("direction", Json()) == "issued" && statusOf(row) == u"issued"; },
                                 "cancelled", "cancelled_on")},
          .newestFirst = true,
@@ -568,7 +569,7 @@ QList<Resource> buildCatalog()
          .fields = {text("period", true), date("date", true), currency()},
          .search = {"period"}, .filters = {"status"}, .defaults = draft,
          .actions = {toStatus("post", statusIn({"draft"}), "posted"),
-                     toStatus("pay", statusIn({"posted"}), "paid", {ref("cash_box_id", "cash_boxes", true), date("date", true)})},
+                     datedStep("pay", statusIn({"posted"}), "paid", "paid_on", {ref("cash_box_id", "cash_boxes", true)})},
          .newestFirst = true, .prepare = payrollMonth},
         {.path = "assets", .table = "assets", .area = "assets", .editable = lacks("disposed_on"),
          .fields = {text("code", true), translated("name", true), ref("asset_account_id", "accounts", true),

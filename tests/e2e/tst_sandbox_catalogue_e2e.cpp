@@ -171,6 +171,8 @@ private Q_SLOTS:
     void chequeLifeCycle_data();
     void chequeLifeCycle();
 
+    void payrollPaidOnItsOwnDate();
+
     void depreciation_data();
     void depreciation();
 
@@ -598,6 +600,23 @@ void TestSandboxCatalogueE2e::chequeLifeCycle()
         QCOMPARE_JSON(after["issue_date"], "2013-05-01");
         QCOMPARE_JSON(after["due_date"], "2013-05-20");
     }
+}
+
+void TestSandboxCatalogueE2e::payrollPaidOnItsOwnDate()
+{
+    std::unique_ptr<Api> api = _owner();
+    const Json run = await(api->post(QStringLiteral("payrolls"), {{"period", "2013-05"}, {"date", "2013-05-31"}}));
+    QVERIFY(!run["lines"].empty());
+    const QString base = QStringLiteral("payrolls/%1").arg(idOf(run));
+    const qint64 box = idOf(await(api->get(QStringLiteral("cash-boxes")))[0]);
+    QCOMPARE(refusal(api->post(base + QStringLiteral("/pay"), {{"cash_box_id", box}, {"date", "2013-06-03"}})),
+             QStringLiteral("This is not possible while the record is \"draft\"."));
+    await(api->post(base + QStringLiteral("/post")));
+    const Json paid = await(api->post(base + QStringLiteral("/pay"), {{"cash_box_id", box}, {"date", "2013-06-03"}}));
+    QCOMPARE_JSON(paid["status"], "paid");
+    QCOMPARE_JSON(paid["date"], "2013-05-31");
+    QCOMPARE_JSON(paid["paid_on"], "2013-06-03");
+    QCOMPARE_JSON(paid["cash_box_id"], box);
 }
 
 void TestSandboxCatalogueE2e::depreciation_data()
