@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server&apos;s reply could not be read.</source>
+        <source>The server's reply could not be read.</source>
         <translation>تعذّرت قراءة ردّ الخادم.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server&apos;s answer did not include a sign-in token.</source>
+        <source>The server's answer did not include a sign-in token.</source>
         <translation>لم يتضمن رد الخادم رمز تسجيل الدخول.</translation>
     </message>
     <message>
@@ -937,87 +937,87 @@
     </message>
     <message>
         <source>Message templates</source>
-        <translation type="unfinished">قوالب الرسائل</translation>
+        <translation>قوالب الرسائل</translation>
     </message>
     <message>
         <source>message template</source>
-        <translation type="unfinished"></translation>
+        <translation>قالب الرسالة</translation>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished"></translation>
+        <translation>الحدث</translation>
     </message>
     <message>
         <source>Invoice posted</source>
-        <translation type="unfinished"></translation>
+        <translation>ترحيل فاتورة</translation>
     </message>
     <message>
         <source>Payment received</source>
-        <translation type="unfinished"></translation>
+        <translation>استلام دفعة</translation>
     </message>
     <message>
         <source>Due date reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>تذكير بموعد الاستحقاق</translation>
     </message>
     <message>
         <source>Message text</source>
-        <translation type="unfinished"></translation>
+        <translation>نص الرسالة</translation>
     </message>
     <message>
         <source>Email subject</source>
-        <translation type="unfinished"></translation>
+        <translation>موضوع البريد الإلكتروني</translation>
     </message>
     <message>
         <source>Email body (empty = the short message)</source>
-        <translation type="unfinished"></translation>
+        <translation>نص البريد الإلكتروني (فارغ = الرسالة القصيرة)</translation>
     </message>
     <message>
         <source>Role</source>
-        <translation type="unfinished"></translation>
+        <translation>الدور</translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished"></translation>
+        <translation>مدير</translation>
     </message>
     <message>
         <source>Accountant</source>
-        <translation type="unfinished">محاسب</translation>
+        <translation>محاسب</translation>
     </message>
     <message>
         <source>Cashier</source>
-        <translation type="unfinished">أمين الصندوق</translation>
+        <translation>أمين الصندوق</translation>
     </message>
     <message>
         <source>Viewer</source>
-        <translation type="unfinished">مشاهد</translation>
+        <translation>مشاهد</translation>
     </message>
     <message>
         <source>Team</source>
-        <translation type="unfinished">الفريق</translation>
+        <translation>الفريق</translation>
     </message>
     <message>
         <source>team member</source>
-        <translation type="unfinished"></translation>
+        <translation>عضو الفريق</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished">البريد الإلكتروني</translation>
+        <translation>البريد الإلكتروني</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished">كلمة المرور</translation>
+        <translation>كلمة المرور</translation>
     </message>
     <message>
         <source>Custom role (optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>دور مخصص (اختياري)</translation>
     </message>
     <message>
         <source>Invoice</source>
-        <translation type="unfinished"></translation>
+        <translation>فاتورة</translation>
     </message>
     <message>
         <source>Payment</source>
-        <translation type="unfinished"></translation>
+        <translation>دفعة</translation>
     </message>
     <message>
         <source>Expenses</source>
@@ -1025,7 +1025,7 @@
     </message>
     <message>
         <source>Other income</source>
-        <translation type="unfinished">إيرادات أخرى</translation>
+        <translation>إيرادات أخرى</translation>
     </message>
     <message>
         <source>Items</source>
@@ -1033,7 +1033,7 @@
     </message>
     <message>
         <source>Chart of accounts</source>
-        <translation type="unfinished">دليل الحسابات</translation>
+        <translation>دليل الحسابات</translation>
     </message>
     <message>
         <source>Cash and banks</source>
@@ -1041,19 +1041,19 @@
     </message>
     <message>
         <source>Employees</source>
-        <translation type="unfinished">الموظفون</translation>
+        <translation>الموظفون</translation>
     </message>
     <message>
         <source>Payroll runs</source>
-        <translation type="unfinished">مسيرات الرواتب</translation>
+        <translation>مسيرات الرواتب</translation>
     </message>
     <message>
         <source>Fixed assets</source>
-        <translation type="unfinished">الأصول الثابتة</translation>
+        <translation>الأصول الثابتة</translation>
     </message>
     <message>
         <source>Quotations</source>
-        <translation type="unfinished">عروض الأسعار</translation>
+        <translation>عروض الأسعار</translation>
     </message>
     <message>
         <source>Cash transfers</source>
@@ -1065,77 +1065,77 @@
     </message>
     <message>
         <source>Integration</source>
-        <translation type="unfinished"></translation>
+        <translation>التكامل</translation>
     </message>
     <message>
         <source>Point of sale</source>
-        <translation type="unfinished">نقطة البيع</translation>
+        <translation>نقطة البيع</translation>
     </message>
     <message>
         <source>Created</source>
-        <translation type="unfinished"></translation>
+        <translation>إنشاء</translation>
     </message>
     <message>
         <source>Deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>حذف</translation>
     </message>
     <message>
         <source>Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>تعديل</translation>
     </message>
     <message>
         <source>Audit log</source>
-        <translation type="unfinished">سجل التدقيق</translation>
+        <translation>سجل التدقيق</translation>
     </message>
     <message>
         <source>WooCommerce</source>
-        <translation type="unfinished"></translation>
+        <translation>WooCommerce</translation>
     </message>
     <message>
         <source>Shopify</source>
-        <translation type="unfinished"></translation>
+        <translation>Shopify</translation>
     </message>
     <message>
         <source>Salla — سلة</source>
-        <translation type="unfinished"></translation>
+        <translation>سلة</translation>
     </message>
     <message>
         <source>Platform</source>
-        <translation type="unfinished"></translation>
+        <translation>المنصة</translation>
     </message>
     <message>
         <source>Online stores</source>
-        <translation type="unfinished">المتاجر الإلكترونية</translation>
+        <translation>المتاجر الإلكترونية</translation>
     </message>
     <message>
         <source>store connection</source>
-        <translation type="unfinished"></translation>
+        <translation>ربط المتجر</translation>
     </message>
     <message numerus="yes">
         <source>%n orders imported</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>لم يُستورد أي طلب</numerusform>
+            <numerusform>طلب واحد مستورد</numerusform>
+            <numerusform>طلبان مستوردان</numerusform>
+            <numerusform>%n طلبات مستوردة</numerusform>
+            <numerusform>%n طلبًا مستوردًا</numerusform>
+            <numerusform>%n طلب مستورد</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>لم يفشل أي طلب</numerusform>
+            <numerusform>فشل طلب واحد</numerusform>
+            <numerusform>فشل طلبان</numerusform>
+            <numerusform>فشلت %n طلبات</numerusform>
+            <numerusform>فشل %n طلبًا</numerusform>
+            <numerusform>فشل %n طلب</numerusform>
         </translation>
     </message>
     <message>
         <source>Signing secret</source>
-        <translation type="unfinished"></translation>
+        <translation>مفتاح التوقيع السري</translation>
     </message>
     <message>
         <source>Warehouse</source>
@@ -1143,35 +1143,35 @@
     </message>
     <message>
         <source>Cash box for paid orders</source>
-        <translation type="unfinished"></translation>
+        <translation>الصندوق للطلبات المدفوعة</translation>
     </message>
     <message>
         <source>Tax on store prices</source>
-        <translation type="unfinished"></translation>
+        <translation>الضريبة على أسعار المتجر</translation>
     </message>
     <message>
         <source>Enabled</source>
-        <translation type="unfinished">مفعّل</translation>
+        <translation>مفعّل</translation>
     </message>
     <message>
         <source>Webhooks</source>
-        <translation type="unfinished">خطافات الويب</translation>
+        <translation>Webhooks</translation>
     </message>
     <message>
         <source>webhook</source>
-        <translation type="unfinished"></translation>
+        <translation>الـ Webhook</translation>
     </message>
     <message>
         <source>Endpoint URL (https)</source>
-        <translation type="unfinished"></translation>
+        <translation>عنوان الاستقبال (https)</translation>
     </message>
     <message>
         <source>Events (comma separated, or * for all)</source>
-        <translation type="unfinished"></translation>
+        <translation>الأحداث (مفصولة بفواصل، أو * لجميعها)</translation>
     </message>
     <message>
         <source>Send test</source>
-        <translation type="unfinished"></translation>
+        <translation>إرسال تجريبي</translation>
     </message>
     <message>
         <source>Account</source>
@@ -1326,83 +1326,83 @@
     </message>
     <message>
         <source>Straight line</source>
-        <translation type="unfinished"></translation>
+        <translation>القسط الثابت</translation>
     </message>
     <message>
         <source>Declining balance</source>
-        <translation type="unfinished"></translation>
+        <translation>القسط المتناقص</translation>
     </message>
     <message>
         <source>No depreciation</source>
-        <translation type="unfinished"></translation>
+        <translation>بدون إهلاك</translation>
     </message>
     <message>
         <source>fixed asset</source>
-        <translation type="unfinished"></translation>
+        <translation>الأصل الثابت</translation>
     </message>
     <message>
         <source>Asset account</source>
-        <translation type="unfinished"></translation>
+        <translation>حساب الأصل</translation>
     </message>
     <message>
         <source>Acquired on</source>
-        <translation type="unfinished"></translation>
+        <translation>تاريخ الاقتناء</translation>
     </message>
     <message>
         <source>Cost</source>
-        <translation type="unfinished"></translation>
+        <translation>التكلفة</translation>
     </message>
     <message>
         <source>Salvage value</source>
-        <translation type="unfinished"></translation>
+        <translation>القيمة التخريدية</translation>
     </message>
     <message>
         <source>Useful life (months)</source>
-        <translation type="unfinished"></translation>
+        <translation>العمر الإنتاجي (بالأشهر)</translation>
     </message>
     <message>
         <source>Depreciation method</source>
-        <translation type="unfinished"></translation>
+        <translation>طريقة الإهلاك</translation>
     </message>
     <message>
         <source>Paid from</source>
-        <translation type="unfinished"></translation>
+        <translation>مدفوع من</translation>
     </message>
     <message>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>الموقع</translation>
     </message>
     <message>
         <source>Custodian</source>
-        <translation type="unfinished"></translation>
+        <translation>المسؤول عن العهدة</translation>
     </message>
     <message>
         <source>Cost center</source>
-        <translation type="unfinished"></translation>
+        <translation>مركز التكلفة</translation>
     </message>
     <message>
         <source>Sell / dispose</source>
-        <translation type="unfinished"></translation>
+        <translation>بيع / استبعاد</translation>
     </message>
     <message>
         <source>Sale proceeds</source>
-        <translation type="unfinished"></translation>
+        <translation>متحصلات البيع</translation>
     </message>
     <message>
         <source>Run depreciation</source>
-        <translation type="unfinished"></translation>
+        <translation>احتساب الإهلاك</translation>
     </message>
     <message>
         <source>Maintenance</source>
-        <translation type="unfinished">الصيانة</translation>
+        <translation>الصيانة</translation>
     </message>
     <message>
         <source>maintenance record</source>
-        <translation type="unfinished"></translation>
+        <translation>سجل الصيانة</translation>
     </message>
     <message>
         <source>Next date: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>الموعد التالي: %1</translation>
     </message>
     <message>
         <source>Supplier</source>
@@ -1410,39 +1410,39 @@
     </message>
     <message>
         <source>Next maintenance</source>
-        <translation type="unfinished"></translation>
+        <translation>الصيانة التالية</translation>
     </message>
     <message>
         <source>employee</source>
-        <translation type="unfinished"></translation>
+        <translation>الموظف</translation>
     </message>
     <message>
         <source>Job title</source>
-        <translation type="unfinished"></translation>
+        <translation>المسمى الوظيفي</translation>
     </message>
     <message>
         <source>Hired on</source>
-        <translation type="unfinished"></translation>
+        <translation>تاريخ التعيين</translation>
     </message>
     <message>
         <source>Base salary</source>
-        <translation type="unfinished"></translation>
+        <translation>الراتب الأساسي</translation>
     </message>
     <message>
         <source>payroll run</source>
-        <translation type="unfinished"></translation>
+        <translation>مسير الرواتب</translation>
     </message>
     <message>
         <source>Month (YYYY-MM)</source>
-        <translation type="unfinished"></translation>
+        <translation>الشهر (YYYY-MM)</translation>
     </message>
     <message>
         <source>Pay salaries</source>
-        <translation type="unfinished"></translation>
+        <translation>صرف الرواتب</translation>
     </message>
     <message>
         <source>Payslip · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>قسيمة راتب · %1</translation>
     </message>
     <message>
         <source>Purchase orders</source>
@@ -1518,279 +1518,279 @@
     </message>
     <message>
         <source>quotation</source>
-        <translation type="unfinished">عرض السعر</translation>
+        <translation>عرض السعر</translation>
     </message>
     <message>
         <source>Valid until %1</source>
-        <translation type="unfinished"></translation>
+        <translation>صالح حتى %1</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished">العميل</translation>
+        <translation>العميل</translation>
     </message>
     <message>
         <source>Valid until</source>
-        <translation type="unfinished">صالح حتى</translation>
+        <translation>صالح حتى</translation>
     </message>
     <message>
         <source>Convert to invoice</source>
-        <translation type="unfinished">تحويل إلى فاتورة</translation>
+        <translation>تحويل إلى فاتورة</translation>
     </message>
     <message>
         <source>Mark accepted</source>
-        <translation type="unfinished">تعيين كمقبول</translation>
+        <translation>تعيين كمقبول</translation>
     </message>
     <message>
         <source>Weekly</source>
-        <translation type="unfinished">أسبوعيًا</translation>
+        <translation>أسبوعيًا</translation>
     </message>
     <message>
         <source>Monthly</source>
-        <translation type="unfinished">شهريًا</translation>
+        <translation>شهريًا</translation>
     </message>
     <message>
         <source>Quarterly</source>
-        <translation type="unfinished">ربع سنوي</translation>
+        <translation>ربع سنوي</translation>
     </message>
     <message>
         <source>Yearly</source>
-        <translation type="unfinished">سنويًا</translation>
+        <translation>سنويًا</translation>
     </message>
     <message>
         <source>Repeat every</source>
-        <translation type="unfinished">التكرار</translation>
+        <translation>التكرار</translation>
     </message>
     <message>
         <source>Recurring invoices</source>
-        <translation type="unfinished">الفواتير المتكررة</translation>
+        <translation>الفواتير المتكررة</translation>
     </message>
     <message>
         <source>recurring invoice</source>
-        <translation type="unfinished">الفاتورة المتكررة</translation>
+        <translation>الفاتورة المتكررة</translation>
     </message>
     <message>
         <source>Next date</source>
-        <translation type="unfinished">التاريخ التالي</translation>
+        <translation>التاريخ التالي</translation>
     </message>
     <message>
         <source>Post automatically</source>
-        <translation type="unfinished">ترحيل تلقائي</translation>
+        <translation>ترحيل تلقائي</translation>
     </message>
     <message>
         <source>Issue now</source>
-        <translation type="unfinished">إصدار الآن</translation>
+        <translation>إصدار الآن</translation>
     </message>
     <message>
         <source>Draft</source>
-        <translation type="unfinished">مسودة</translation>
+        <translation>مسودة</translation>
     </message>
     <message>
         <source>Active</source>
-        <translation type="unfinished">نشط</translation>
+        <translation>نشط</translation>
     </message>
     <message>
         <source>Expired</source>
-        <translation type="unfinished">انتهت صلاحيته</translation>
+        <translation>منتهي</translation>
     </message>
     <message>
         <source>Terminated</source>
-        <translation type="unfinished">تم إنهاؤه</translation>
+        <translation>مُنهى</translation>
     </message>
     <message>
         <source>Contract value</source>
-        <translation type="unfinished">قيمة العقد</translation>
+        <translation>قيمة العقد</translation>
     </message>
     <message>
         <source>Signed by</source>
-        <translation type="unfinished">وقّعه</translation>
+        <translation>وقّعه</translation>
     </message>
     <message>
         <source>Contracts</source>
-        <translation type="unfinished">العقود</translation>
+        <translation>العقود</translation>
     </message>
     <message>
         <source>contract</source>
-        <translation type="unfinished">العقد</translation>
+        <translation>العقد</translation>
     </message>
     <message>
         <source>Contract title</source>
-        <translation type="unfinished">عنوان العقد</translation>
+        <translation>عنوان العقد</translation>
     </message>
     <message>
         <source>Contract type</source>
-        <translation type="unfinished">نوع العقد</translation>
+        <translation>نوع العقد</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">الحالة</translation>
+        <translation>الحالة</translation>
     </message>
     <message>
         <source>Terms</source>
-        <translation type="unfinished">الشروط</translation>
+        <translation>الشروط</translation>
     </message>
     <message>
         <source>Sign</source>
-        <translation type="unfinished">توقيع</translation>
+        <translation>توقيع</translation>
     </message>
     <message>
         <source>Renew</source>
-        <translation type="unfinished">تجديد</translation>
+        <translation>تجديد</translation>
     </message>
     <message>
         <source>Income</source>
-        <translation type="unfinished">الإيراد</translation>
+        <translation>الإيراد</translation>
     </message>
     <message>
         <source>Salespeople</source>
-        <translation type="unfinished">مندوبو المبيعات</translation>
+        <translation>مندوبو المبيعات</translation>
     </message>
     <message>
         <source>salesperson</source>
-        <translation type="unfinished">مندوب المبيعات</translation>
+        <translation>مندوب المبيعات</translation>
     </message>
     <message>
         <source>Commission %1</source>
-        <translation type="unfinished"></translation>
+        <translation>العمولة %1</translation>
     </message>
     <message>
         <source>Commission rate %</source>
-        <translation type="unfinished">نسبة العمولة %</translation>
+        <translation>نسبة العمولة %</translation>
     </message>
     <message>
         <source>Do you want to: %1?</source>
-        <translation type="unfinished">هل تريد تنفيذ: %1؟</translation>
+        <translation>هل تريد تنفيذ: %1؟</translation>
     </message>
     <message>
         <source>Delete %1?</source>
-        <translation type="unfinished">حذف %1؟</translation>
+        <translation>حذف %1؟</translation>
     </message>
     <message>
         <source>Delete %1 %2?</source>
-        <translation type="unfinished">حذف %1 %2؟</translation>
+        <translation>حذف %1 %2؟</translation>
     </message>
     <message>
         <source>%1: Required</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: مطلوب</translation>
     </message>
     <message>
         <source>Done.</source>
-        <translation type="unfinished">تم.</translation>
+        <translation>تم.</translation>
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished">مطلوب</translation>
+        <translation>مطلوب</translation>
     </message>
     <message>
         <source>✓</source>
-        <translation type="unfinished"></translation>
+        <translation>✓</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number.</source>
-        <translation type="unfinished">%1: «%2» ليس رقمًا.</translation>
+        <source>%1: "%2" is not a number.</source>
+        <translation>%1: «%2» ليس رقمًا.</translation>
     </message>
     <message>
         <source>Add line</source>
-        <translation type="unfinished">إضافة بند</translation>
+        <translation>إضافة بند</translation>
     </message>
     <message>
         <source>Remove line</source>
-        <translation type="unfinished">حذف البند</translation>
+        <translation>حذف البند</translation>
     </message>
     <message>
         <source>Item</source>
-        <translation type="unfinished">الصنف</translation>
+        <translation>الصنف</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished">الكمية</translation>
+        <translation>الكمية</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation type="unfinished">السعر</translation>
+        <translation>السعر</translation>
     </message>
     <message>
         <source>Discount %</source>
-        <translation type="unfinished">الخصم %</translation>
+        <translation>الخصم %</translation>
     </message>
     <message>
         <source>Debit</source>
-        <translation type="unfinished">مدين</translation>
+        <translation>مدين</translation>
     </message>
     <message>
         <source>Credit</source>
-        <translation type="unfinished">دائن</translation>
+        <translation>دائن</translation>
     </message>
     <message>
         <source>Line %1 · %2</source>
-        <translation type="unfinished"></translation>
+        <translation>السطر %1 · %2</translation>
     </message>
     <message>
         <source>%1 Dr</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 مدين</translation>
     </message>
     <message>
         <source>%1 Cr</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 دائن</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">تعديل</translation>
+        <translation>تعديل</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">حذف</translation>
+        <translation>حذف</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished">التفاصيل</translation>
+        <translation>التفاصيل</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished">الإجمالي</translation>
+        <translation>الإجمالي</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished">الملخص</translation>
+        <translation>الملخص</translation>
     </message>
     <message>
         <source>The server sent a record of the wrong shape.</source>
-        <translation type="unfinished">أرسل الخادم سجلًا بصيغة غير متوقعة.</translation>
+        <translation>أرسل الخادم سجلًا بصيغة غير متوقعة.</translation>
     </message>
     <message>
         <source>Create · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>إنشاء · %1</translation>
     </message>
     <message>
         <source>Edit · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>تعديل · %1</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">حفظ</translation>
+        <translation>حفظ</translation>
     </message>
     <message>
         <source>Basic information</source>
-        <translation type="unfinished">المعلومات الأساسية</translation>
+        <translation>المعلومات الأساسية</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished">إنشاء</translation>
+        <translation>إنشاء</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished">تحديث</translation>
+        <translation>تحديث</translation>
     </message>
     <message>
         <source>Search...</source>
-        <translation type="unfinished">بحث...</translation>
+        <translation>بحث...</translation>
     </message>
     <message>
         <source>Nothing here yet</source>
-        <translation type="unfinished">لا توجد بيانات بعد</translation>
+        <translation>لا توجد سجلات بعد</translation>
     </message>
     <message numerus="yes">
         <source>%n records</source>
-        <translation type="unfinished">
+        <translation>
             <numerusform>لا سجلات</numerusform>
             <numerusform>سجل واحد</numerusform>
             <numerusform>سجلان</numerusform>
@@ -1801,23 +1801,23 @@
     </message>
     <message>
         <source>Manage and track %1.</source>
-        <translation type="unfinished">إدارة %1 ومتابعتها.</translation>
+        <translation>إدارة %1 ومتابعتها.</translation>
     </message>
     <message>
         <source>An invitation was sent to this account. They join once they accept it from the company picker.</source>
-        <translation type="unfinished"></translation>
+        <translation>أُرسلت دعوة إلى هذا الحساب، وينضم صاحبه إلى الفريق بعد قبولها من قائمة اختيار الشركات.</translation>
     </message>
     <message>
         <source>Account created. Temporary password (shown once):</source>
-        <translation type="unfinished"></translation>
+        <translation>أُنشئ الحساب. كلمة المرور المؤقتة (تظهر مرة واحدة فقط):</translation>
     </message>
     <message>
         <source>Webhook URL to add in your store</source>
-        <translation type="unfinished"></translation>
+        <translation>عنوان Webhook لإضافته في متجرك</translation>
     </message>
     <message>
         <source>Signing secret — copy it now, it will not be shown again</source>
-        <translation type="unfinished"></translation>
+        <translation>مفتاح التوقيع السري — انسخه الآن، فلن يظهر مرة أخرى</translation>
     </message>
     <message>
         <source>Progress</source>
@@ -1825,27 +1825,27 @@
     </message>
     <message>
         <source>Net pay</source>
-        <translation type="unfinished"></translation>
+        <translation>صافي الرواتب</translation>
     </message>
     <message>
         <source>Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>التغييرات</translation>
     </message>
     <message>
-        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
-        <translation type="unfinished"></translation>
+        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <translation>أضف هذا العنوان في إعدادات Webhook في متجرك لحدث إنشاء الطلب، مع مفتاح التوقيع السري نفسه. تُطابَق الأصناف برمز SKU.</translation>
     </message>
     <message>
         <source>Every request is signed with the X-Quibel-Signature header (HMAC-SHA256).</source>
-        <translation type="unfinished"></translation>
+        <translation>كل طلب يُرسل موقَّعًا بالترويسة X-Quibel-Signature (HMAC-SHA256).</translation>
     </message>
     <message>
         <source>Signature</source>
-        <translation type="unfinished"></translation>
+        <translation>التوقيع</translation>
     </message>
     <message>
         <source>Last delivery error</source>
-        <translation type="unfinished"></translation>
+        <translation>آخر خطأ في الإرسال</translation>
     </message>
 </context>
 <context>

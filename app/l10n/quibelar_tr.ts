@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server&apos;s reply could not be read.</source>
+        <source>The server's reply could not be read.</source>
         <translation>Sunucunun yanıtı okunamadı.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server&apos;s answer did not include a sign-in token.</source>
+        <source>The server's answer did not include a sign-in token.</source>
         <translation>Sunucunun yanıtında oturum açma anahtarı yoktu.</translation>
     </message>
     <message>
@@ -20,7 +20,7 @@
     </message>
     <message>
         <source>This computer has no protected place for your sign-in, so it is kept only until you close Quibelar. You will be asked to sign in again next time.</source>
-        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar&apos;ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
+        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar'ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
     </message>
 </context>
 <context>
@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>Paper cups, pack of 50 × 2</source>
-        <translation>Karton bardak, 50&apos;li paket × 2</translation>
+        <translation>Karton bardak, 50'li paket × 2</translation>
     </message>
     <message>
         <source>Total</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>New to Quibelar?</source>
-        <translation>Quibelar&apos;da yeni misiniz?</translation>
+        <translation>Quibelar'da yeni misiniz?</translation>
     </message>
     <message>
         <source>Already have an account?</source>
@@ -932,87 +932,87 @@
     </message>
     <message>
         <source>Message templates</source>
-        <translation type="unfinished">Mesaj şablonları</translation>
+        <translation>Mesaj şablonları</translation>
     </message>
     <message>
         <source>message template</source>
-        <translation type="unfinished"></translation>
+        <translation>mesaj şablonu</translation>
     </message>
     <message>
         <source>Event</source>
-        <translation type="unfinished"></translation>
+        <translation>Olay</translation>
     </message>
     <message>
         <source>Invoice posted</source>
-        <translation type="unfinished"></translation>
+        <translation>Fatura onaylandı</translation>
     </message>
     <message>
         <source>Payment received</source>
-        <translation type="unfinished"></translation>
+        <translation>Ödeme alındı</translation>
     </message>
     <message>
         <source>Due date reminder</source>
-        <translation type="unfinished"></translation>
+        <translation>Vade hatırlatması</translation>
     </message>
     <message>
         <source>Message text</source>
-        <translation type="unfinished"></translation>
+        <translation>Mesaj metni</translation>
     </message>
     <message>
         <source>Email subject</source>
-        <translation type="unfinished"></translation>
+        <translation>E-posta konusu</translation>
     </message>
     <message>
         <source>Email body (empty = the short message)</source>
-        <translation type="unfinished"></translation>
+        <translation>E-posta metni (boş = kısa mesaj)</translation>
     </message>
     <message>
         <source>Role</source>
-        <translation type="unfinished"></translation>
+        <translation>Rol</translation>
     </message>
     <message>
         <source>Admin</source>
-        <translation type="unfinished"></translation>
+        <translation>Yönetici</translation>
     </message>
     <message>
         <source>Accountant</source>
-        <translation type="unfinished">Muhasebeci</translation>
+        <translation>Muhasebeci</translation>
     </message>
     <message>
         <source>Cashier</source>
-        <translation type="unfinished">Kasiyer</translation>
+        <translation>Kasiyer</translation>
     </message>
     <message>
         <source>Viewer</source>
-        <translation type="unfinished">Görüntüleyici</translation>
+        <translation>Görüntüleyici</translation>
     </message>
     <message>
         <source>Team</source>
-        <translation type="unfinished">Ekip</translation>
+        <translation>Ekip</translation>
     </message>
     <message>
         <source>team member</source>
-        <translation type="unfinished"></translation>
+        <translation>ekip üyesi</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished">E-posta</translation>
+        <translation>E-posta</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished">Şifre</translation>
+        <translation>Şifre</translation>
     </message>
     <message>
         <source>Custom role (optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>Özel rol (isteğe bağlı)</translation>
     </message>
     <message>
         <source>Invoice</source>
-        <translation type="unfinished"></translation>
+        <translation>Fatura</translation>
     </message>
     <message>
         <source>Payment</source>
-        <translation type="unfinished"></translation>
+        <translation>Ödeme</translation>
     </message>
     <message>
         <source>Expenses</source>
@@ -1020,7 +1020,7 @@
     </message>
     <message>
         <source>Other income</source>
-        <translation type="unfinished">Diğer gelirler</translation>
+        <translation>Diğer gelirler</translation>
     </message>
     <message>
         <source>Items</source>
@@ -1028,7 +1028,7 @@
     </message>
     <message>
         <source>Chart of accounts</source>
-        <translation type="unfinished">Hesap planı</translation>
+        <translation>Hesap planı</translation>
     </message>
     <message>
         <source>Cash and banks</source>
@@ -1036,19 +1036,19 @@
     </message>
     <message>
         <source>Employees</source>
-        <translation type="unfinished">Çalışanlar</translation>
+        <translation>Çalışanlar</translation>
     </message>
     <message>
         <source>Payroll runs</source>
-        <translation type="unfinished">Bordro çalıştırmaları</translation>
+        <translation>Bordrolar</translation>
     </message>
     <message>
         <source>Fixed assets</source>
-        <translation type="unfinished">Sabit kıymetler</translation>
+        <translation>Sabit kıymetler</translation>
     </message>
     <message>
         <source>Quotations</source>
-        <translation type="unfinished">Teklifler</translation>
+        <translation>Teklifler</translation>
     </message>
     <message>
         <source>Cash transfers</source>
@@ -1060,67 +1060,67 @@
     </message>
     <message>
         <source>Integration</source>
-        <translation type="unfinished"></translation>
+        <translation>Entegrasyon</translation>
     </message>
     <message>
         <source>Point of sale</source>
-        <translation type="unfinished">Satış noktası</translation>
+        <translation>Satış noktası</translation>
     </message>
     <message>
         <source>Created</source>
-        <translation type="unfinished"></translation>
+        <translation>Oluşturuldu</translation>
     </message>
     <message>
         <source>Deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>Silindi</translation>
     </message>
     <message>
         <source>Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Değiştirildi</translation>
     </message>
     <message>
         <source>Audit log</source>
-        <translation type="unfinished">Denetim günlüğü</translation>
+        <translation>Denetim kaydı</translation>
     </message>
     <message>
         <source>WooCommerce</source>
-        <translation type="unfinished"></translation>
+        <translation>WooCommerce</translation>
     </message>
     <message>
         <source>Shopify</source>
-        <translation type="unfinished"></translation>
+        <translation>Shopify</translation>
     </message>
     <message>
         <source>Salla — سلة</source>
-        <translation type="unfinished"></translation>
+        <translation>Salla</translation>
     </message>
     <message>
         <source>Platform</source>
-        <translation type="unfinished"></translation>
+        <translation>Platform</translation>
     </message>
     <message>
         <source>Online stores</source>
-        <translation type="unfinished">Çevrimiçi mağazalar</translation>
+        <translation>Çevrimiçi mağazalar</translation>
     </message>
     <message>
         <source>store connection</source>
-        <translation type="unfinished"></translation>
+        <translation>mağaza bağlantısı</translation>
     </message>
     <message numerus="yes">
         <source>%n orders imported</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n sipariş içe aktarıldı</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n failed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n başarısız</numerusform>
         </translation>
     </message>
     <message>
         <source>Signing secret</source>
-        <translation type="unfinished"></translation>
+        <translation>İmzalama anahtarı</translation>
     </message>
     <message>
         <source>Warehouse</source>
@@ -1128,35 +1128,35 @@
     </message>
     <message>
         <source>Cash box for paid orders</source>
-        <translation type="unfinished"></translation>
+        <translation>Ödenmiş siparişlerin kasası</translation>
     </message>
     <message>
         <source>Tax on store prices</source>
-        <translation type="unfinished"></translation>
+        <translation>Mağaza fiyatlarındaki vergi</translation>
     </message>
     <message>
         <source>Enabled</source>
-        <translation type="unfinished">Etkin</translation>
+        <translation>Etkin</translation>
     </message>
     <message>
         <source>Webhooks</source>
-        <translation type="unfinished">Web kancaları</translation>
+        <translation>Webhook'lar</translation>
     </message>
     <message>
         <source>webhook</source>
-        <translation type="unfinished"></translation>
+        <translation>webhook</translation>
     </message>
     <message>
         <source>Endpoint URL (https)</source>
-        <translation type="unfinished"></translation>
+        <translation>Uç nokta adresi (https)</translation>
     </message>
     <message>
         <source>Events (comma separated, or * for all)</source>
-        <translation type="unfinished"></translation>
+        <translation>Olaylar (virgülle ayrılmış ya da tümü için *)</translation>
     </message>
     <message>
         <source>Send test</source>
-        <translation type="unfinished"></translation>
+        <translation>Test gönder</translation>
     </message>
     <message>
         <source>Account</source>
@@ -1306,83 +1306,83 @@
     </message>
     <message>
         <source>Straight line</source>
-        <translation type="unfinished"></translation>
+        <translation>Doğrusal</translation>
     </message>
     <message>
         <source>Declining balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Azalan bakiyeler</translation>
     </message>
     <message>
         <source>No depreciation</source>
-        <translation type="unfinished"></translation>
+        <translation>Amortisman yok</translation>
     </message>
     <message>
         <source>fixed asset</source>
-        <translation type="unfinished"></translation>
+        <translation>sabit kıymet</translation>
     </message>
     <message>
         <source>Asset account</source>
-        <translation type="unfinished"></translation>
+        <translation>Varlık hesabı</translation>
     </message>
     <message>
         <source>Acquired on</source>
-        <translation type="unfinished"></translation>
+        <translation>Edinim tarihi</translation>
     </message>
     <message>
         <source>Cost</source>
-        <translation type="unfinished"></translation>
+        <translation>Maliyet</translation>
     </message>
     <message>
         <source>Salvage value</source>
-        <translation type="unfinished"></translation>
+        <translation>Hurda değeri</translation>
     </message>
     <message>
         <source>Useful life (months)</source>
-        <translation type="unfinished"></translation>
+        <translation>Faydalı ömür (ay)</translation>
     </message>
     <message>
         <source>Depreciation method</source>
-        <translation type="unfinished"></translation>
+        <translation>Amortisman yöntemi</translation>
     </message>
     <message>
         <source>Paid from</source>
-        <translation type="unfinished"></translation>
+        <translation>Ödeme kaynağı</translation>
     </message>
     <message>
         <source>Location</source>
-        <translation type="unfinished"></translation>
+        <translation>Konum</translation>
     </message>
     <message>
         <source>Custodian</source>
-        <translation type="unfinished"></translation>
+        <translation>Zimmetli kişi</translation>
     </message>
     <message>
         <source>Cost center</source>
-        <translation type="unfinished"></translation>
+        <translation>Maliyet merkezi</translation>
     </message>
     <message>
         <source>Sell / dispose</source>
-        <translation type="unfinished"></translation>
+        <translation>Sat / elden çıkar</translation>
     </message>
     <message>
         <source>Sale proceeds</source>
-        <translation type="unfinished"></translation>
+        <translation>Satış bedeli</translation>
     </message>
     <message>
         <source>Run depreciation</source>
-        <translation type="unfinished"></translation>
+        <translation>Amortisman hesapla</translation>
     </message>
     <message>
         <source>Maintenance</source>
-        <translation type="unfinished">Bakım</translation>
+        <translation>Bakım</translation>
     </message>
     <message>
         <source>maintenance record</source>
-        <translation type="unfinished"></translation>
+        <translation>bakım kaydı</translation>
     </message>
     <message>
         <source>Next date: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sonraki tarih: %1</translation>
     </message>
     <message>
         <source>Supplier</source>
@@ -1390,39 +1390,39 @@
     </message>
     <message>
         <source>Next maintenance</source>
-        <translation type="unfinished"></translation>
+        <translation>Sonraki bakım</translation>
     </message>
     <message>
         <source>employee</source>
-        <translation type="unfinished"></translation>
+        <translation>çalışan</translation>
     </message>
     <message>
         <source>Job title</source>
-        <translation type="unfinished"></translation>
+        <translation>Unvan</translation>
     </message>
     <message>
         <source>Hired on</source>
-        <translation type="unfinished"></translation>
+        <translation>İşe giriş tarihi</translation>
     </message>
     <message>
         <source>Base salary</source>
-        <translation type="unfinished"></translation>
+        <translation>Temel maaş</translation>
     </message>
     <message>
         <source>payroll run</source>
-        <translation type="unfinished"></translation>
+        <translation>bordro</translation>
     </message>
     <message>
         <source>Month (YYYY-MM)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ay (YYYY-AA)</translation>
     </message>
     <message>
         <source>Pay salaries</source>
-        <translation type="unfinished"></translation>
+        <translation>Maaşları öde</translation>
     </message>
     <message>
         <source>Payslip · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Maaş bordrosu · %1</translation>
     </message>
     <message>
         <source>Purchase orders</source>
@@ -1498,301 +1498,301 @@
     </message>
     <message>
         <source>quotation</source>
-        <translation type="unfinished">Teklif</translation>
+        <translation>Teklif</translation>
     </message>
     <message>
         <source>Valid until %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 tarihine kadar geçerli</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished">Müşteri</translation>
+        <translation>Müşteri</translation>
     </message>
     <message>
         <source>Valid until</source>
-        <translation type="unfinished">Geçerlilik tarihi</translation>
+        <translation>Geçerlilik tarihi</translation>
     </message>
     <message>
         <source>Convert to invoice</source>
-        <translation type="unfinished">Faturaya dönüştür</translation>
+        <translation>Faturaya dönüştür</translation>
     </message>
     <message>
         <source>Mark accepted</source>
-        <translation type="unfinished">Kabul edildi olarak işaretle</translation>
+        <translation>Kabul edildi olarak işaretle</translation>
     </message>
     <message>
         <source>Weekly</source>
-        <translation type="unfinished">Haftalık</translation>
+        <translation>Haftalık</translation>
     </message>
     <message>
         <source>Monthly</source>
-        <translation type="unfinished">Aylık</translation>
+        <translation>Aylık</translation>
     </message>
     <message>
         <source>Quarterly</source>
-        <translation type="unfinished">Üç aylık</translation>
+        <translation>Üç aylık</translation>
     </message>
     <message>
         <source>Yearly</source>
-        <translation type="unfinished">Yıllık</translation>
+        <translation>Yıllık</translation>
     </message>
     <message>
         <source>Repeat every</source>
-        <translation type="unfinished">Tekrarlama</translation>
+        <translation>Tekrarlama</translation>
     </message>
     <message>
         <source>Recurring invoices</source>
-        <translation type="unfinished">Tekrarlayan faturalar</translation>
+        <translation>Tekrarlayan faturalar</translation>
     </message>
     <message>
         <source>recurring invoice</source>
-        <translation type="unfinished">Tekrarlanan fatura</translation>
+        <translation>Tekrarlanan fatura</translation>
     </message>
     <message>
         <source>Next date</source>
-        <translation type="unfinished">Sonraki tarih</translation>
+        <translation>Sonraki tarih</translation>
     </message>
     <message>
         <source>Post automatically</source>
-        <translation type="unfinished">Otomatik onayla</translation>
+        <translation>Otomatik onayla</translation>
     </message>
     <message>
         <source>Issue now</source>
-        <translation type="unfinished">Şimdi düzenle</translation>
+        <translation>Şimdi düzenle</translation>
     </message>
     <message>
         <source>Draft</source>
-        <translation type="unfinished">Taslak</translation>
+        <translation>Taslak</translation>
     </message>
     <message>
         <source>Active</source>
-        <translation type="unfinished">Aktif</translation>
+        <translation>Aktif</translation>
     </message>
     <message>
         <source>Expired</source>
-        <translation type="unfinished">Süresi doldu</translation>
+        <translation>Süresi doldu</translation>
     </message>
     <message>
         <source>Terminated</source>
-        <translation type="unfinished">Feshedildi</translation>
+        <translation>Feshedildi</translation>
     </message>
     <message>
         <source>Contract value</source>
-        <translation type="unfinished">Sözleşme bedeli</translation>
+        <translation>Sözleşme bedeli</translation>
     </message>
     <message>
         <source>Signed by</source>
-        <translation type="unfinished">İmzalayan</translation>
+        <translation>İmzalayan</translation>
     </message>
     <message>
         <source>Contracts</source>
-        <translation type="unfinished">Sözleşmeler</translation>
+        <translation>Sözleşmeler</translation>
     </message>
     <message>
         <source>contract</source>
-        <translation type="unfinished">Sözleşme</translation>
+        <translation>Sözleşme</translation>
     </message>
     <message>
         <source>Contract title</source>
-        <translation type="unfinished">Sözleşme başlığı</translation>
+        <translation>Sözleşme başlığı</translation>
     </message>
     <message>
         <source>Contract type</source>
-        <translation type="unfinished">Sözleşme türü</translation>
+        <translation>Sözleşme türü</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">Durum</translation>
+        <translation>Durum</translation>
     </message>
     <message>
         <source>Terms</source>
-        <translation type="unfinished">Şartlar</translation>
+        <translation>Şartlar</translation>
     </message>
     <message>
         <source>Sign</source>
-        <translation type="unfinished">İmzala</translation>
+        <translation>İmzala</translation>
     </message>
     <message>
         <source>Renew</source>
-        <translation type="unfinished">Yenile</translation>
+        <translation>Yenile</translation>
     </message>
     <message>
         <source>Income</source>
-        <translation type="unfinished">Gelir</translation>
+        <translation>Gelir</translation>
     </message>
     <message>
         <source>Salespeople</source>
-        <translation type="unfinished">Satış temsilcileri</translation>
+        <translation>Satış temsilcileri</translation>
     </message>
     <message>
         <source>salesperson</source>
-        <translation type="unfinished">Satış temsilcisi</translation>
+        <translation>Satış temsilcisi</translation>
     </message>
     <message>
         <source>Commission %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Komisyon %1</translation>
     </message>
     <message>
         <source>Commission rate %</source>
-        <translation type="unfinished">Komisyon oranı %</translation>
+        <translation>Komisyon oranı %</translation>
     </message>
     <message>
         <source>Do you want to: %1?</source>
-        <translation type="unfinished">Bu işlemi yapmak istiyor musunuz: %1?</translation>
+        <translation>Bu işlemi yapmak istiyor musunuz: %1?</translation>
     </message>
     <message>
         <source>Delete %1?</source>
-        <translation type="unfinished">%1 silinsin mi?</translation>
+        <translation>%1 silinsin mi?</translation>
     </message>
     <message>
         <source>Delete %1 %2?</source>
-        <translation type="unfinished">%1 %2 silinsin mi?</translation>
+        <translation>%1 %2 silinsin mi?</translation>
     </message>
     <message>
         <source>%1: Required</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Zorunlu</translation>
     </message>
     <message>
         <source>Done.</source>
-        <translation type="unfinished">Tamamlandı.</translation>
+        <translation>Tamamlandı.</translation>
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished">Zorunlu</translation>
+        <translation>Zorunlu</translation>
     </message>
     <message>
         <source>✓</source>
-        <translation type="unfinished"></translation>
+        <translation>✓</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number.</source>
-        <translation type="unfinished">%1: &quot;%2&quot; bir sayı değil.</translation>
+        <source>%1: "%2" is not a number.</source>
+        <translation>%1: "%2" bir sayı değil.</translation>
     </message>
     <message>
         <source>Add line</source>
-        <translation type="unfinished">Satır ekle</translation>
+        <translation>Satır ekle</translation>
     </message>
     <message>
         <source>Remove line</source>
-        <translation type="unfinished">Satırı kaldır</translation>
+        <translation>Satırı kaldır</translation>
     </message>
     <message>
         <source>Item</source>
-        <translation type="unfinished">Ürün</translation>
+        <translation>Ürün</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished">Miktar</translation>
+        <translation>Miktar</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation type="unfinished">Fiyat</translation>
+        <translation>Fiyat</translation>
     </message>
     <message>
         <source>Discount %</source>
-        <translation type="unfinished">İndirim %</translation>
+        <translation>İndirim %</translation>
     </message>
     <message>
         <source>Debit</source>
-        <translation type="unfinished">Borç</translation>
+        <translation>Borç</translation>
     </message>
     <message>
         <source>Credit</source>
-        <translation type="unfinished">Alacak</translation>
+        <translation>Alacak</translation>
     </message>
     <message>
         <source>Line %1 · %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Satır %1 · %2</translation>
     </message>
     <message>
         <source>%1 Dr</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 B</translation>
     </message>
     <message>
         <source>%1 Cr</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 A</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Düzenle</translation>
+        <translation>Düzenle</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Sil</translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished">Ayrıntılar</translation>
+        <translation>Ayrıntılar</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished">Toplam</translation>
+        <translation>Toplam</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished">Özet</translation>
+        <translation>Özet</translation>
     </message>
     <message>
         <source>The server sent a record of the wrong shape.</source>
-        <translation type="unfinished">Sunucu beklenmeyen biçimde bir kayıt gönderdi.</translation>
+        <translation>Sunucu beklenmeyen biçimde bir kayıt gönderdi.</translation>
     </message>
     <message>
         <source>Create · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Oluştur · %1</translation>
     </message>
     <message>
         <source>Edit · %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Düzenle · %1</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Kaydet</translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Basic information</source>
-        <translation type="unfinished">Temel bilgiler</translation>
+        <translation>Temel bilgiler</translation>
     </message>
     <message>
         <source>Create</source>
-        <translation type="unfinished">Oluştur</translation>
+        <translation>Oluştur</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished">Yenile</translation>
+        <translation>Yenile</translation>
     </message>
     <message>
         <source>Search...</source>
-        <translation type="unfinished">Ara...</translation>
+        <translation>Ara...</translation>
     </message>
     <message>
         <source>Nothing here yet</source>
-        <translation type="unfinished">Henüz burada bir şey yok</translation>
+        <translation>Henüz kayıt yok</translation>
     </message>
     <message numerus="yes">
         <source>%n records</source>
-        <translation type="unfinished">
+        <translation>
             <numerusform>%n kayıt</numerusform>
         </translation>
     </message>
     <message>
         <source>Manage and track %1.</source>
-        <translation type="unfinished">%1 yönetimi ve takibi.</translation>
+        <translation>%1 yönetimi ve takibi.</translation>
     </message>
     <message>
         <source>An invitation was sent to this account. They join once they accept it from the company picker.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu hesaba bir davet gönderildi. Daveti şirket seçiminden kabul edince ekibe katılır.</translation>
     </message>
     <message>
         <source>Account created. Temporary password (shown once):</source>
-        <translation type="unfinished"></translation>
+        <translation>Hesap oluşturuldu. Geçici şifre (yalnızca bir kez gösterilir):</translation>
     </message>
     <message>
         <source>Webhook URL to add in your store</source>
-        <translation type="unfinished"></translation>
+        <translation>Mağazanıza eklenecek webhook adresi</translation>
     </message>
     <message>
         <source>Signing secret — copy it now, it will not be shown again</source>
-        <translation type="unfinished"></translation>
+        <translation>İmzalama anahtarı — şimdi kopyalayın, bir daha gösterilmeyecek</translation>
     </message>
     <message>
         <source>Progress</source>
@@ -1800,27 +1800,27 @@
     </message>
     <message>
         <source>Net pay</source>
-        <translation type="unfinished"></translation>
+        <translation>Net maaşlar</translation>
     </message>
     <message>
         <source>Changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Değişiklikler</translation>
     </message>
     <message>
-        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
-        <translation type="unfinished"></translation>
+        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <translation>Bu adresi mağazanızın webhook ayarlarına, sipariş oluşturuldu olayı için aynı imzalama anahtarıyla ekleyin. Ürünler SKU ile eşleştirilir.</translation>
     </message>
     <message>
         <source>Every request is signed with the X-Quibel-Signature header (HMAC-SHA256).</source>
-        <translation type="unfinished"></translation>
+        <translation>Her istek X-Quibel-Signature başlığıyla (HMAC-SHA256) imzalanır.</translation>
     </message>
     <message>
         <source>Signature</source>
-        <translation type="unfinished"></translation>
+        <translation>İmza</translation>
     </message>
     <message>
         <source>Last delivery error</source>
-        <translation type="unfinished"></translation>
+        <translation>Son gönderim hatası</translation>
     </message>
 </context>
 <context>
