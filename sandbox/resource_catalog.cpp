@@ -426,11 +426,11 @@ QList<Resource> buildCatalog()
                       .set = {{"status", "deposited"}},
                       .apply = [](Json &row, const Json &, WriteContext &) { row["deposited_on"] = today(); }},
                      datedStep("clear", statusIn({"in_hand", "deposited", "issued"}), "cleared", "cleared_on",
-                                {ref("bank_box_id", "cash_boxes")}),
+                               {ref("bank_box_id", "cash_boxes")}),
                      datedStep("bounce", canBounce, "bounced", "bounced_on"),
                      datedStep("cancel",
-                                [](const Json &row) { return row.value("direction", Json()) == "issued" && statusOf(row) == u"issued"; },
-                                "cancelled", "cancelled_on")},
+                               [](const Json &row) { return row.value("direction", Json()) == "issued" && statusOf(row) == u"issued"; },
+                               "cancelled", "cancelled_on")},
          .newestFirst = true,
          .prepare = [](Json &row, WriteContext &) {
              if (!row.contains("status"))
