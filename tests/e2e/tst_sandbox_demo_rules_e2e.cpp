@@ -229,7 +229,7 @@ void TestSandboxDemoRulesE2e::demoRowsPassTheRules_data()
         {"accounts", "", 10}, {"currencies", "", 3}, {"items", "", 40}, {"contacts", "", 30}, {"invoices", "", 60},
         {"price-lists", "", 2}, {"warehouses", "", 2}, {"item-categories", "", 4}, {"stock-transfers", "ST", 0},
         {"stock-counts", "SC", 0}, {"pos/sessions", "", 0}, {"employees", "", 3}, {"payrolls", "", 0}, {"assets", "", 1},
-        {"asset-maintenances", "", 0}, {"store-connections", "", 0}, {"webhooks", "", 0},
+        {"asset-maintenances", "", 0}, {"audit-logs", "", 0}, {"store-connections", "", 0}, {"webhooks", "", 0},
     };
     for (const auto &[path, prefix, least] : collections)
         QTest::newRow(path) << QString::fromLatin1(path) << QString::fromLatin1(prefix) << least;
