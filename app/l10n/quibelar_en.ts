@@ -36,7 +36,7 @@
     </message>
     <message numerus="yes">
         <source>%n records</source>
-        <translation type="unfinished">
+        <translation>
             <numerusform>%n record</numerusform>
             <numerusform>%n records</numerusform>
         </translation>
