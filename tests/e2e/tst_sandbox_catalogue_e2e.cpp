@@ -209,6 +209,7 @@ private:
     QTemporaryDir _files;
     SandboxProcess _sandbox;
     TlsEndpoint _endpoint;
+    TlsEndpoint _untrustedEndpoint;
     QMap<QString, QString> _tokens;
     qint64 _company = 0;
     QString _certificate;
@@ -270,18 +271,23 @@ qint64 TestSandboxCatalogueE2e::_webhook(Api &api, const QString &url)
 void TestSandboxCatalogueE2e::initTestCase()
 {
     QVERIFY(_files.isValid());
-    // A throwaway certificate for 127.0.0.1, which the sandbox is told to trust.
-    _certificate = _files.filePath(QStringLiteral("endpoint.pem"));
-    const QString key = _files.filePath(QStringLiteral("endpoint.key"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
-                   QStringLiteral("-out"), _certificate});
-    QVERIFY2(openssl.waitForFinished(30'000) && openssl.exitCode() == 0, openssl.readAllStandardError().constData());
-    QVERIFY(_endpoint.listen(_certificate, key));
+    // Throwaway certificates for 127.0.0.1: the sandbox is told to trust the first only.
+    for (TlsEndpoint *endpoint : {&_endpoint, &_untrustedEndpoint}) {
+        const QString name = endpoint == &_endpoint ? QStringLiteral("trusted") : QStringLiteral("untrusted");
+        const QString certificate = _files.filePath(name + u".pem");
+        const QString key = _files.filePath(name + u".key");
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                       key, QStringLiteral("-out"), certificate});
+        QVERIFY2(openssl.waitForFinished(30'000) && openssl.exitCode() == 0, openssl.readAllStandardError().constData());
+        QVERIFY(endpoint->listen(certificate, key));
+        if (endpoint == &_endpoint)
+            _certificate = certificate;
+    }
 
     // Deliveries end when the endpoint answers or closes; this limit is never reached here.
     QVERIFY2(_sandbox.start({QStringLiteral("--webhook-ca"), _certificate, QStringLiteral("--webhook-timeout-ms"),
@@ -722,12 +728,12 @@ void TestSandboxCatalogueE2e::webhookTestDelivery()
     std::unique_ptr<Api> api = _owner();
     QString url = _endpoint.url();
     if (endpoint == u"closed port") {
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        url = QStringLiteral("https://127.0.0.1:%1/hook").arg(closed.serverPort());
+        // A port that was free a moment ago: nothing listens there once the server is gone.
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        url = QStringLiteral("https://127.0.0.1:%1/hook").arg(gone.serverPort());
     } else if (endpoint == u"untrusted") {
-        // The same endpoint by a name its certificate does not hold.
-        url.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+        url = _untrustedEndpoint.url();
     }
     const Json created = await(api->post(QStringLiteral("webhooks"), {{"url", url}, {"events", "invoice.posted"}}));
     // A failure recorded before must not survive a later success, and the other way round.
@@ -746,6 +752,7 @@ void TestSandboxCatalogueE2e::webhookTestDelivery()
     QCOMPARE_JSON(await(api->get(QStringLiteral("webhooks/%1").arg(idOf(created)))), hook);
     if (endpoint != u"answers 204" && endpoint != u"answers 500") {
         QVERIFY(_endpoint.received.isEmpty());
+        QVERIFY(_untrustedEndpoint.received.isEmpty());
         return;
     }
 
