@@ -133,9 +133,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         LanguageCatalog::apply(L::fromCode(language));
+        // Names that are written the same in that language: brands, and words
+        // the language has taken over as they are.
+        const QHash<QString, QStringList> sameText{
+            {u"ar"_qs, {u"Webhooks"_qs, u"WooCommerce"_qs, u"Shopify"_qs}},
+            {u"tr"_qs, {u"WooCommerce"_qs, u"Shopify"_qs, u"Platform"_qs}},
+        };
         for (const ResourceSpec *spec : resourceCatalog())
             for (const char *label : _labels(*spec))
-                QVERIFY2(shown(label) != QString::fromUtf8(label),
+                QVERIFY2(shown(label) != QString::fromUtf8(label) || sameText[language].contains(QString::fromUtf8(label)),
                          qPrintable(spec->path + u": \"" + QString::fromUtf8(label) + u"\" has no " + language + u" text"));
         LanguageCatalog::apply(L::fromCode(QStringLiteral("en")));
     }
