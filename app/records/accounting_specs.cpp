@@ -34,9 +34,11 @@ bool periodClosed(const Json &row)
 }
 
 // "code · name": the code as written, the name in the interface language.
+// The code is isolated so that an Arabic name still reads from the right,
+// the code first.
 QString codeAndName(const AppState &state, const Json &row)
 {
-    return joined({_text(row, "code"), state.t(json::member(row, "name"))});
+    return joined({ltr(_text(row, "code")), state.t(json::member(row, "name"))});
 }
 
 // "2026-01-01 → 2026-12-31", kept left to right in Arabic.
@@ -76,10 +78,10 @@ public:
             .icon = QStringLiteral("menu_book"),
             .title = [](const AppState &, const Json &row) -> QString {
                 const QString number = _text(row, "number");
-                return joined({number.isEmpty() ? QStringLiteral("#") + _text(row, "id") : number, _text(row, "memo")});
+                return joined({ltr(number.isEmpty() ? QStringLiteral("#") + _text(row, "id") : number), _text(row, "memo")});
             },
             .subtitle = [](const AppState &, const Json &row) -> QString {
-                return joined({ltr(_d(json::member(row, "date"))), _text(row, "reference")});
+                return joined({ltr(_d(json::member(row, "date"))), ltr(_text(row, "reference"))});
             },
             .amount = [](const AppState &, const Json &row) -> QString { return moneyOf(row, "total"); },
             .status = _rowStatus,

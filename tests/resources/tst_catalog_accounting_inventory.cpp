@@ -110,12 +110,15 @@ Json lastWriteBody(const ScriptedServer &server)
     return body.isEmpty() ? Json::object() : Json::parse(body.toStdString());
 }
 
-Json journal(const QString &status)
+// A rent entry, its texts written in the interface language as a user would.
+Json journal(const QString &status, const QString &language = QStringLiteral("en"))
 {
+    const bool arabic = language == u"ar";
     return parsed(QStringLiteral(R"({"id":5,"number":"JV-0005","date":"2026-03-14","reference":"INV-118",
-        "memo":"Rent for March","status":"%1","total":4500,
-        "lines":[{"account_id":61,"debit":4500,"memo":"Office rent"},{"account_id":11,"credit":4500}]})")
-                      .arg(status));
+        "memo":"%2","status":"%1","total":4500,
+        "lines":[{"account_id":61,"debit":4500,"memo":"%3"},{"account_id":11,"credit":4500}]})")
+                      .arg(status, arabic ? u"إيجار شهر مارس"_qs : u"Rent for March"_qs,
+                           arabic ? u"إيجار المكتب"_qs : u"Office rent"_qs));
 }
 
 const QList<Json> &accounts()
@@ -197,11 +200,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("text");
         QTest::newRow("journal: number and memo") << "journals" << "title" << R"({"id":5,"number":"JV-5","memo":"Rent"})"
-                                                  << "JV-5 · Rent";
-        QTest::newRow("journal without a number") << "journals" << "title" << R"({"id":12})" << "#12";
+                                                  << "{JV-5} · Rent";
+        QTest::newRow("journal without a number") << "journals" << "title" << R"({"id":12})" << "{#12}";
         QTest::newRow("journal: date and reference")
             << "journals" << "subtitle" << R"({"date":"2026-03-14T08:00:00Z","reference":"INV-118"})"
-            << "{2026-03-14} · INV-118";
+            << "{2026-03-14} · {INV-118}";
         QTest::newRow("journal total") << "journals" << "amount" << R"({"total":"4500"})" << "4,500.00";
         QTest::newRow("journal without a total") << "journals" << "amount" << "{}" << "";
         QTest::newRow("period: year and month") << "periods" << "title" << R"({"starts_on":"2026-03-01"})"
@@ -212,7 +215,7 @@ private Q_SLOTS:
         QTest::newRow("closed period") << "periods" << "status" << R"({"is_closed":true})" << "closed";
         QTest::newRow("period without a flag is open") << "periods" << "status" << "{}" << "open";
         QTest::newRow("tax: code and name") << "taxes" << "title" << R"({"code":"VAT15","name":{"en":"VAT"}})"
-                                            << "VAT15 · VAT";
+                                            << "{VAT15} · VAT";
         QTest::newRow("percentage tax") << "taxes" << "amount" << R"({"kind":"percent","rate":15})" << "15%";
         QTest::newRow("fixed tax") << "taxes" << "amount" << R"({"kind":"fixed","rate":2.5})" << "2.50";
         QTest::newRow("branch: address and phone")
@@ -540,13 +543,13 @@ private Q_SLOTS:
         const char *statuses[] = {"draft", "posted", "posted", "void"};
         Json rows = Json::array();
         for (int id = 1; id <= 8; ++id) {
-            Json row = journal(QString::fromLatin1(statuses[id % 4]));
+            Json row = journal(QString::fromLatin1(statuses[id % 4]), language);
             row["id"] = id;
             row["number"] = QStringLiteral("JV-%1").arg(id, 4, 10, QLatin1Char('0')).toStdString();
             row["total"] = 1000 * id + 250;
             rows.push_back(row);
         }
-        const Json draft = journal(QStringLiteral("draft"));
+        const Json draft = journal(QStringLiteral("draft"), language);
         session.script([rows, draft](const RecordedRequest &request) {
             const QString path = request.url.path();
             if (path.contains(u"attachments"))
@@ -575,6 +578,13 @@ private Q_SLOTS:
         QVERIFY(button(detail, QStringLiteral("action.Post")));
         QTest::qWait(50);
         saveScreenshot(detailScreen.window, u"journals-detail-"_qs + look);
+
+        const Json goal = parsed(R"({"id":4,"name":"Q1","type":"revenue","target":1000,"progress":375,"percent":37.5})");
+        auto *goalDetail = new ResourceDetailScreen(*session.state, goalsSpec(), goal);
+        Screen goalScreen(goalDetail, 900);
+        QTRY_COMPARE(goalDetail->loader()->state(), Loader::State::Loaded);
+        QTest::qWait(30);
+        saveScreenshot(goalScreen.window, u"goal-detail-"_qs + look);
     }
 };
 

@@ -67,5 +67,8 @@ QWidget *goalProgressSection(AppState &, const Json &row)
     auto *percent = new Amount(QString::number(toNum(json::member(row, "percent"))) + u'%');
     percent->setObjectName(QStringLiteral("goalPercent"));
     layout->addWidget(percent, 0, Qt::AlignVCenter);
-    return new Panel({.icon = QStringLiteral("flag"), .title = Tr::tr("Progress"), .child = content});
+    // What was reached against the target: not one of the form's fields, so shown here.
+    const QString reached = ltr(money(json::member(row, "progress")) + QStringLiteral(" / ")
+                                + money(json::member(row, "target")));
+    return new Panel({.icon = QStringLiteral("flag"), .title = Tr::tr("Progress"), .subtitle = reached, .child = content});
 }
