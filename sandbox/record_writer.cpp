@@ -52,6 +52,7 @@ HttpError methodNotAllowed()
 
 Json RecordWriter::create(const Membership &member, const Resource &resource, const Json &body)
 {
+    // The master data writers update the row an "id" names; a creation must not.
     Json data = body;
     data.erase("id");
     switch (resource.writer) {

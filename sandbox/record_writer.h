@@ -8,6 +8,9 @@ class RecordStore;
 struct Ledger;
 struct Membership;
 
+// 405: a change the kind never takes, whatever its rows hold.
+HttpError methodNotAllowed();
+
 // Writes the records of every catalogue kind under the kind's rules: the
 // member's right to write its area, the fields, defaults, line totals,
 // numbering, the status tests and the catalogue's hooks. Requests and the demo
@@ -15,9 +18,6 @@ struct Membership;
 // refused. Refusals are HttpErrors: 403 without the right, 405 where the kind
 // never takes the change, 422 for fields or a status that does not allow it,
 // with messages in whichever language the reply is rendered in.
-// 405: a change the kind never takes, whatever its rows hold.
-HttpError methodNotAllowed();
-
 class RecordWriter {
 public:
     RecordWriter(RecordStore &records, Ledger &ledger) : _records(records), _ledger(ledger) {}
