@@ -40,7 +40,7 @@ PromptSheet::PromptSheet(AppState &state, const QString &title, const QList<Fiel
     }
     auto *send = pageButton(QStringLiteral("submit"), title, QStringLiteral("check"), ButtonLook::Filled);
     connect(send, &QPushButton::clicked, this, &PromptSheet::submit);
-    layout->addWidget(send);
+    layout->addWidget(send, 0, Qt::AlignTrailing);  // at its own width, as the detail's buttons
 }
 
 void PromptSheet::submit()

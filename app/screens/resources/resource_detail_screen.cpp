@@ -252,7 +252,9 @@ QWidget *ResourceDetailScreen::_summary(const Json &row)
             connect(button, &QPushButton::clicked, this,
                     [this, action] { QCoro::connect(runRowAction(action), this, [](bool) {}); });
             _busy->add(button);
-            layout->addWidget(button);
+            // At their own width: a style-sheet button wider than its label
+            // draws a right-to-left label apart from its icon.
+            layout->addWidget(button, 0, Qt::AlignLeading);
             any = true;
         }
     if (!any) {
