@@ -78,7 +78,8 @@ public:
             .icon = QStringLiteral("menu_book"),
             .title = [](const AppState &, const Json &row) -> QString {
                 const QString number = _text(row, "number");
-                return joined({ltr(number.isEmpty() ? QStringLiteral("#") + _text(row, "id") : number), _text(row, "memo")});
+                return joined({ltr(number.isEmpty() ? QStringLiteral("#") + _text(row, "id") : number),
+                               _text(row, "memo")});
             },
             .subtitle = [](const AppState &, const Json &row) -> QString {
                 return joined({ltr(_d(json::member(row, "date"))), ltr(_text(row, "reference"))});
@@ -200,7 +201,8 @@ public:
                  .fields = {dayOf("year_end", QT_TR_NOOP("Year end to close"), 1, 12, 31)},
                  .danger = true},
                 {.path = QStringLiteral("fx-revaluation"), .label = QT_TR_NOOP("Currency revaluation"),
-                 .icon = QStringLiteral("currency_exchange"), .fields = {_date(QStringLiteral("date"), QT_TR_NOOP("Date"))}},
+                 .icon = QStringLiteral("currency_exchange"),
+                 .fields = {_date(QStringLiteral("date"), QT_TR_NOOP("Date"))}},
             },
             .area = QStringLiteral("accounting"),
         };

@@ -64,11 +64,12 @@ QWidget *goalProgressSection(AppState &, const Json &row)
     layout->setSpacing(12);
     layout->addWidget(new GoalProgressBar(goalFraction(row)), 1, Qt::AlignVCenter);
     // The figure itself, also beyond 100: the bar cannot show by how much a target was passed.
-    auto *percent = new Amount(QString::number(toNum(json::member(row, "percent"))) + u'%');
+    auto *percent = new Amount(qty(Json(toNum(json::member(row, "percent")))) + u'%');
     percent->setObjectName(QStringLiteral("goalPercent"));
     layout->addWidget(percent, 0, Qt::AlignVCenter);
     // What was reached against the target: not one of the form's fields, so shown here.
     const QString reached = ltr(money(json::member(row, "progress")) + QStringLiteral(" / ")
                                 + money(json::member(row, "target")));
-    return new Panel({.icon = QStringLiteral("flag"), .title = Tr::tr("Progress"), .subtitle = reached, .child = content});
+    return new Panel(
+        {.icon = QStringLiteral("flag"), .title = Tr::tr("Progress"), .subtitle = reached, .child = content});
 }
