@@ -528,6 +528,8 @@ private Q_SLOTS:
         QVERIFY(address->isReadOnly());
         QCOMPARE(address->layoutDirection(), Qt::LeftToRight);
         QVERIFY(section->findChild<ThemedLabel *>(QStringLiteral("note"))->text().contains(u"matched by SKU"));
+        // A connection whose address the service has not made yet shows no empty box.
+        QVERIFY(!storeWebhookSection(*session.state, Json{{"name", "Shop"}}));
     }
 
     void webhookNote_data()
@@ -559,6 +561,7 @@ private Q_SLOTS:
         QTest::newRow("new account") << QByteArray(R"({"id":9,"invited":false,"temporary_password":"kX4-pQ9-zz7"})")
                                      << "Account created. Temporary password (shown once):" << "kX4-pQ9-zz7";
         QTest::newRow("password chosen by the admin") << QByteArray(R"({"id":9,"invited":false})") << "" << "";
+        QTest::newRow("an empty reply") << QByteArray("null") << "" << "";
     }
     void teamNotice()
     {

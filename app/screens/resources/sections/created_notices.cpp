@@ -63,32 +63,27 @@ QCoro::Task<> teamMemberNotice(QWidget *context, Json reply)
         co_await showMessage(context, std::move(invitation));
         co_return;
     }
-    const Json &password = json::member(reply, "temporary_password");
-    if (password.is_null())
+    QString shownOnce = json::text(json::member(reply, "temporary_password"));
+    if (shownOnce.isEmpty())
         co_return;
-    QString shownOnce = json::text(password);
-    reply.erase("temporary_password");
     QString created = Tr::tr("Account created. Temporary password (shown once):");
     co_await showMessage(context, std::move(created), std::move(shownOnce));
 }
 
 QCoro::Task<> storeWebhookNotice(QWidget *context, Json reply)
 {
-    const Json &address = json::member(reply, "webhook_url");
-    if (address.is_null())
+    QString text = json::text(json::member(reply, "webhook_url"));
+    if (text.isEmpty())
         co_return;
     QString title = Tr::tr("Webhook URL to add in your store");
-    QString text = json::text(address);
     co_await showCopyable(context, std::move(title), std::move(text));
 }
 
 QCoro::Task<> webhookSecretNotice(QWidget *context, Json reply)
 {
-    const Json &secret = json::member(reply, "secret");
-    if (secret.is_null())
+    QString shownOnce = json::text(json::member(reply, "secret"));
+    if (shownOnce.isEmpty())
         co_return;
-    QString shownOnce = json::text(secret);
-    reply.erase("secret");
     QString title = Tr::tr("Signing secret — copy it now, it will not be shown again");
     co_await showCopyable(context, std::move(title), std::move(shownOnce));
 }

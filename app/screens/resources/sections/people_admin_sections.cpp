@@ -116,12 +116,15 @@ QWidget *auditChangesSection(AppState &, const Json &row)
 
 QWidget *storeWebhookSection(AppState &, const Json &row)
 {
+    const QString address = json::text(json::member(row, "webhook_url"));
+    if (address.isEmpty())
+        return nullptr;
     const QString title = Tr::tr("Webhook URL to add in your store");
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(copyableText(QStringLiteral("webhookUrl"), json::text(json::member(row, "webhook_url")), title));
+    layout->addWidget(copyableText(QStringLiteral("webhookUrl"), address, title));
     layout->addWidget(noteRow(QStringLiteral("info"), &ThemeColors::muted,
                               Tr::tr("Add this URL in your store's webhook settings for the order-created event, "
                                      "with the same signing secret. Items are matched by SKU.")));
