@@ -62,7 +62,7 @@ std::optional<Json> Books::reference(qint64 company, const QString &table, Field
         return std::nullopt;
     std::optional<Json> row = _records.find(company, table, *id);
     if (!row)
-        fields.fail(QString::fromUtf8(key), {Msg::FieldReference, {QString::fromUtf8(key)}});
+        fields.fail(fields.nameOf(key), {Msg::FieldReference, {fields.nameOf(key)}});
     return row;
 }
 

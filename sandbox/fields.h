@@ -40,6 +40,8 @@ public:
     std::optional<Json> list(const char *key, Need need = Optional);
 
     void fail(const QString &key, Text problem);
+    // The member's name in errors, with the prefix of a nested reader ("lines.2.item_id").
+    QString nameOf(const char *key) const { return _name(key); }
     // Takes over the problems of a nested reader.
     void adopt(Fields &nested);
     bool ok() const { return _errors.empty(); }

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 QString cssColor(const QColor &color)
@@ -102,20 +104,62 @@ void ThemedLabel::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
 }
 
+namespace {
+
+// The direction of the first strong character outside isolates, as the
+// bidirectional algorithm finds a paragraph's; nothing for a text of figures,
+// codes in isolates and marks only ("⁦2026-12-01⁩ · ⁦INV-118⁩").
+std::optional<Qt::LayoutDirection> strongDirection(const QString &text)
+{
+    int isolates = 0;
+    for (const QChar character : text) {
+        switch (character.direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++isolates;
+            break;
+        case QChar::DirPDI:
+            isolates = std::max(0, isolates - 1);
+            break;
+        case QChar::DirL:
+            if (isolates == 0)
+                return Qt::LeftToRight;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            if (isolates == 0)
+                return Qt::RightToLeft;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void ThemedLabel::paintEvent(QPaintEvent *event)
 {
-    if (!_elided) {
+    // The text's own direction orders its words, as QLabel does; a text with
+    // no letters of its own (dates and numbers joined by marks) takes the
+    // interface's, which QLabel would not: in Arabic its first part belongs
+    // on the right.
+    const std::optional<Qt::LayoutDirection> own = strongDirection(text());
+    const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
+    if (!_elided && (own || !plain || textInteractionFlags() != Qt::NoTextInteraction)) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-    setToolTip(shown == text() ? QString() : text());
-    // The text's own direction orders its words, as QLabel does.
+    const QString shown = _elided ? fontMetrics().elidedText(text(), Qt::ElideRight, area.width()) : text();
+    if (_elided)
+        setToolTip(shown == text() ? QString() : text());
     QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()));
-    option.setTextDirection(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(own.value_or(layoutDirection()));
+    option.setWrapMode(!_elided && wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     painter.drawText(QRectF(area), shown, option);
 }

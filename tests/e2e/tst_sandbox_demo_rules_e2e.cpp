@@ -350,6 +350,11 @@ void TestSandboxDemoRulesE2e::refusedWrites_data()
         << body({{"date", "2026-01-05"},
                  {"lines", Json::array({Json{{"debit", 5}}, Json{{"account_id", account}, {"credit", 5}}})}})
         << "en" << 422 << "lines.0.account_id";
+    QTest::newRow("journal line with an account that is not there")
+        << QByteArray("POST") << "journals"
+        << body({{"date", "2026-01-05"},
+                 {"lines", Json::array({Json{{"account_id", 999999}, {"debit", 5}}, Json{{"account_id", account}, {"credit", 5}}})}})
+        << "en" << 422 << "lines.0.account_id";
     QTest::newRow("period through the collection path")
         << QByteArray("POST") << "periods" << body({{"starts_on", "2030-01-01"}, {"ends_on", "2030-01-31"}}) << "en" << 405 << "";
 }

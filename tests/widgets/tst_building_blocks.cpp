@@ -121,6 +121,8 @@ private Q_SLOTS:
     void dataCardEmptyState();
     void gridsLayOutByTheirWidth();
     void figuresStayLeftToRight();
+    void partsWithoutLettersFollowTheInterface_data();
+    void partsWithoutLettersFollowTheInterface();
     void textKeepsToTheInterfaceSide_data();
     void textKeepsToTheInterfaceSide();
     void pageMarginsFollowWindow();
@@ -454,6 +456,49 @@ void TestBuildingBlocks::gridsLayOutByTheirWidth()
     formWindow.resize(650);
     QCOMPARE(form->columns(), 2);
     QVERIFY(std::abs(fields[0]->width() - (650 - 16) / 2.0) <= 1);
+}
+
+// A text made only of figures and codes joined by marks ("date · number") has
+// no direction of its own: its parts follow the interface, so in Arabic the
+// first part is on the right. Here the first part is one narrow digit and the
+// second a long run; the run of ink nearest the start edge must be the digit.
+void TestBuildingBlocks::partsWithoutLettersFollowTheInterface_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("Arabic") << true << false;
+    QTest::newRow("Arabic, elided") << true << true;
+    QTest::newRow("English") << false << false;
+}
+
+void TestBuildingBlocks::partsWithoutLettersFollowTheInterface()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, elided);
+    QWidget holder;
+    holder.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *label = new ThemedLabel(ltr(u"1"_qs) + u" · "_qs + ltr(u"88888888"_qs), {}, &holder);
+    label->setElided(elided);
+    label->setFixedSize(400, 40);
+    const QImage image = label->grab().toImage();
+    const auto inkAt = [&image](int x) {
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        return false;
+    };
+    // From the start edge inwards: the first run of inked columns.
+    const int step = rightToLeft ? -1 : 1;
+    int x = rightToLeft ? image.width() - 1 : 0;
+    while (x >= 0 && x < image.width() && !inkAt(x))
+        x += step;
+    int run = 0;
+    while (x >= 0 && x < image.width() && inkAt(x)) {
+        x += step;
+        ++run;
+    }
+    QVERIFY2(run > 0 && run < label->fontMetrics().horizontalAdvance(u"88"_qs),
+             qPrintable(u"the run at the start edge is "_qs + QString::number(run) + u" pixels wide"_qs));
 }
 
 void TestBuildingBlocks::figuresStayLeftToRight()
