@@ -137,9 +137,20 @@ QWidget *LinesEditor::_input(int index, const LineInput &input)
     }
     widget->setObjectName(QStringLiteral("%1.%2").arg(QString::fromLatin1(key)).arg(index));
     widget->setAccessibleName(label);
-    if (auto *box = qobject_cast<QLineEdit *>(widget))
-        box->setPlaceholderText(label);
-    return widget;
+    auto *box = qobject_cast<QLineEdit *>(widget);
+    if (!box)
+        return widget;
+    box->setPlaceholderText(label);
+    if (input.kind != LineInput::Kind::number)
+        return widget;
+    // A figure says which box it is in once typed: debit or credit, quantity or price.
+    auto *captioned = new QWidget;
+    auto *column = new QVBoxLayout(captioned);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(new ThemedLabel(label, {.color = &ThemeColors::muted, .size = 12}));
+    column->addWidget(box);
+    return captioned;
 }
 
 QWidget *LinesEditor::_card(int index, QList<QWidget *> &order)
@@ -173,7 +184,13 @@ QWidget *LinesEditor::_card(int index, QList<QWidget *> &order)
     const QString suffix = QStringLiteral(".%1").arg(index);
     QList<QWidget *> inputs = card->findChildren<QWidget *>();
     inputs.removeIf([&suffix, remove](QWidget *widget) { return widget == remove || !widget->objectName().endsWith(suffix); });
-    const auto belowTop = std::find_if(inputs.begin(), inputs.end(), [top](QWidget *widget) { return top->indexOf(widget) < 0; });
+    const auto inTop = [top, card](QWidget *widget) {
+        for (QWidget *holder = widget; holder && holder != card; holder = holder->parentWidget())
+            if (top->indexOf(holder) >= 0)
+                return true;
+        return false;
+    };
+    const auto belowTop = std::find_if(inputs.begin(), inputs.end(), [&inTop](QWidget *widget) { return !inTop(widget); });
     inputs.insert(belowTop - inputs.begin(), remove);
     order << inputs;
     return card;
