@@ -7,6 +7,7 @@
 #include "point_of_sale.h"
 #include "record_store.h"
 #include "secrets.h"
+#include "store_hook_address.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -607,7 +608,9 @@ QList<Resource> buildCatalog()
                     flag("is_active")},
          .search = {"name", "platform"},
          .defaults = {{"is_active", true}, {"imported_count", 0}, {"failed_count", 0}},
-         .secrets = {"secret"}},
+         // The token is shown inside the webhook address; it need not be shown again apart.
+         .secrets = {"secret", "hook_token"},
+         .prepare = [](Json &row, WriteContext &) { storeHookAddress::assign(row); }},
         {.path = "webhooks", .table = "webhooks", .area = adminArea, .editable = always(), .deletable = always(),
          .fields = {{"url", FieldKind::Url, true}, {"events", FieldKind::Words, true}, flag("is_active")},
          .search = {"url"}, .defaults = active, .secrets = {"secret"},

@@ -26,6 +26,8 @@
 #include "server_address.h"
 #include "sessions.h"
 #include "sign_in_routes.h"
+#include "store_hook_address.h"
+#include "store_hook_routes.h"
 #include "sync_routes.h"
 #include "team_routes.h"
 #include "url_signer.h"
@@ -58,8 +60,10 @@ struct Sandbox::Parts {
           resources(catalog, records, ledger, audit),
           collectionActions(database, records, ledger, audit),
           webhooks(records, audit, *catalog.byTable(QStringLiteral("webhooks")),
-                   {.timeout = settings.webhookTimeout, .extraCaFile = settings.webhookCaFile})
+                   {.timeout = settings.webhookTimeout, .extraCaFile = settings.webhookCaFile}),
+          storeHooks(database, records, companies, ledger, audit)
     {
+        storeHookAddress::publish(address);
         createSchema(database);
         // Stamps of an earlier run, stored or handed out as pull cursors, stay
         // older than every stamp of this one.
@@ -95,6 +99,7 @@ struct Sandbox::Parts {
     ResourceRoutes resources;
     CollectionActionRoutes collectionActions;
     WebhookRoutes webhooks;
+    StoreHookRoutes storeHooks;
 };
 
 Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))
@@ -112,6 +117,7 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     // Before the generic records, whose paths they share.
     _parts->collectionActions.addRoutes(router);
     _parts->webhooks.addRoutes(router);
+    _parts->storeHooks.addRoutes(router);
     // "…/document" paths first: they would otherwise read as row actions.
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
         return _parts->documents.claim(method, segments);
