@@ -14,7 +14,7 @@
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
 #include "sandbox_process.h"
-#include "screens/resource_specs/sales_specs.h"
+#include "records/sales_specs.h"
 #include "screens/resources/field_input.h"
 #include "screens/resources/ref_source.h"
 #include "screens/resources/resource_detail_screen.h"
@@ -91,6 +91,7 @@ private Q_SLOTS:
         // The pickers read contacts and cash boxes from the local copy.
         QTRY_VERIFY_WITH_TIMEOUT(!_db->rows(*_state->companyId(), QStringLiteral("contacts")).isEmpty(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!_state->sync().running(), 60000);
+        ResourceListScreen::searchDelay = std::chrono::milliseconds(0);
         BottomSheet::setSlideTime(std::chrono::milliseconds(0));
         MessageBar::setDisplayTime(std::chrono::milliseconds(50));
         _window.resize(1200, 820);
@@ -134,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(stored["lines"].size(), size_t(2));
         const QString number = json::text(stored["number"]);
         list->findChild<QLineEdit *>(QStringLiteral("search"))->setText(number);
-        QCOMPARE(list->card()->rows().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(list->card()->rows().size(), 1, 10000);
         QCOMPARE(json::text(list->card()->rows().first()["id"]), json::text(stored["id"]));
 
         qobject_cast<QAbstractButton *>(list->card()->rowWidgets().first())->click();
