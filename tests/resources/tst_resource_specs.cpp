@@ -37,6 +37,8 @@ private:
     static QList<const char *> _labels(const ResourceSpec &spec)
     {
         QList<const char *> labels{spec.label};
+        if (spec.one)
+            labels << spec.one;
         const auto addFields = [&labels](const QList<FieldSpec> &fields) {
             for (const FieldSpec &field : fields) {
                 labels << field.label;
@@ -137,7 +139,7 @@ private Q_SLOTS:
         // the language has taken over as they are.
         const QHash<QString, QStringList> sameText{
             {u"ar"_qs, {u"Webhooks"_qs, u"WooCommerce"_qs, u"Shopify"_qs}},
-            {u"tr"_qs, {u"WooCommerce"_qs, u"Shopify"_qs, u"Platform"_qs}},
+            {u"tr"_qs, {u"WooCommerce"_qs, u"Shopify"_qs, u"Platform"_qs, u"webhook"_qs}},
         };
         for (const ResourceSpec *spec : resourceCatalog())
             for (const char *label : _labels(*spec))
