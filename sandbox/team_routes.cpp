@@ -62,8 +62,10 @@ const QStringList &TeamRoutes::areas()
 Json TeamRoutes::_member(qint64 companyId, qint64 userId, const QString &role, const QString &name, const QString &email)
 {
     Json row = {{"id", userId}, {"name", name}, {"email", email}, {"role", role}};
-    if (const std::optional<QString> roleName = _companies.customRoleName(companyId, role))
+    if (const std::optional<QString> roleName = _companies.customRoleName(companyId, role)) {
         row["role_name"] = *roleName;
+        row["custom_role"] = role;  // what an edit sends back to keep it
+    }
     return row;
 }
 
@@ -78,8 +80,13 @@ qint64 TeamRoutes::_holders(qint64 companyId, const QString &role)
 QString TeamRoutes::_chosenRole(const Membership &member, const Json &body, bool creating)
 {
     Fields fields(body);
-    const std::optional<QString> builtIn = fields.choice("role", builtInRoles);
-    const std::optional<QString> custom = fields.text("custom_role");
+    std::optional<QString> custom = fields.text("custom_role");
+    // A custom role's key in "role" (as a member row carries it) names that role too.
+    const Json &asked = body.value("role", Json());
+    if (!custom && asked.is_string() && QString::fromStdString(asked.get<std::string>()).startsWith(u"role:"))
+        custom = QString::fromStdString(asked.get<std::string>());
+    // The custom role wins over the built-in one it refines.
+    const std::optional<QString> builtIn = custom ? std::nullopt : fields.choice("role", builtInRoles);
     if (custom) {
         bool ok = false;
         const qint64 roleId = custom->startsWith(u"role:") ? custom->mid(5).toLongLong(&ok) : 0;

@@ -141,9 +141,12 @@ void DataCard::_rebuild()
         _rowWidgets.append(row);
     }
     (new RowKeys(_rowsArea))->setRows(_rowWidgets);
+    // A card taller than its rows keeps them under the header: the room left
+    // goes below the last row, not between the header and the table.
+    column->addStretch(1);
     // Between the header (and the empty state) and the footer.
     const int position = _options.header ? 1 : 0;
-    _body->insertWidget(position, _rowsArea);
+    _body->insertWidget(position, _rowsArea, 1);
     _orderTabs();
 }
 

@@ -142,13 +142,15 @@ std::optional<Qt::LayoutDirection> strongDirection(const QString &text)
 
 void ThemedLabel::paintEvent(QPaintEvent *event)
 {
-    // The text's own direction orders its words, as QLabel does; a text with
-    // no letters of its own (dates and numbers joined by marks) takes the
-    // interface's, which QLabel would not: in Arabic its first part belongs
-    // on the right.
+    // The text's own direction orders its words (an English sentence keeps
+    // its full stop at its end in an Arabic screen); a text with no letters of
+    // its own (dates and numbers joined by marks) takes the interface's, so in
+    // Arabic its first part is on the right. QLabel gives a wrapped text the
+    // widget's direction and a bare one the text's: plain labels are drawn
+    // here. Rich and selectable texts are QLabel's.
     const std::optional<Qt::LayoutDirection> own = strongDirection(text());
     const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
-    if (!_elided && (own || !plain || textInteractionFlags() != Qt::NoTextInteraction)) {
+    if (!_elided && (text().isEmpty() || !plain || buddy() || textInteractionFlags() != Qt::NoTextInteraction)) {
         QLabel::paintEvent(event);
         return;
     }

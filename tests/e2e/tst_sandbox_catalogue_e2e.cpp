@@ -869,7 +869,12 @@ void TestSandboxCatalogueE2e::teamOwnerAndRoles()
     const Json keeper = await(api->post(QStringLiteral("team"), {{"email", email}, {"custom_role", role["key"]}}));
     QCOMPARE_JSON(keeper["role"], role["key"]);
     QCOMPARE_JSON(keeper["role_name"], "Storekeeper");
-    QCOMPARE_JSON(await(api->patch(QStringLiteral("team/%1").arg(idOf(keeper)), {{"role", "accountant"}}))["role"], "accountant");
+    QCOMPARE_JSON(keeper["custom_role"], role["key"]);
+    // An edit form sends the row's role and custom role back as they came: the custom role stays.
+    const QString keeperPath = QStringLiteral("team/%1").arg(idOf(keeper));
+    QCOMPARE_JSON(await(api->patch(keeperPath, {{"role", keeper["role"]}, {"custom_role", keeper["custom_role"]}}))["role"],
+                  role["key"]);
+    QCOMPARE_JSON(await(api->patch(keeperPath, {{"role", "accountant"}}))["role"], "accountant");
 }
 
 void TestSandboxCatalogueE2e::recordRefusals_data()

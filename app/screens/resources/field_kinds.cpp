@@ -48,9 +48,21 @@ QPlainTextEdit *longBox(const QString &label, FormValues &values, const QString 
     return box;
 }
 
+// A stored text; a list of texts (a webhook's events) reads as its elements
+// parted by commas, as the service also takes it back.
+QString storedText(const Json &stored)
+{
+    if (!stored.is_array())
+        return json::text(stored);
+    QStringList parts;
+    for (const Json &element : stored)
+        parts << json::text(element);
+    return parts.join(QStringLiteral(", "));
+}
+
 void loadText(FormValues &values, const AppState &, const FieldSpec &field, const Json &stored)
 {
-    values.c(field.key) = json::text(stored);
+    values.c(field.key) = storedText(stored);
 }
 
 Json readText(const FormValues &values, const FieldSpec &field)
@@ -74,7 +86,7 @@ QWidget *multilineInput(AppState &, const FieldSpec &field, FormValues &values, 
 
 QString showText(const AppState &, const FieldSpec &, const Json &value)
 {
-    const QString text = json::text(value);
+    const QString text = storedText(value);
     static const QRegularExpression datePrefix(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}"));
     if (text.size() > 19 && datePrefix.match(text).hasMatch())
         return text.left(10);

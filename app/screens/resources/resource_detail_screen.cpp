@@ -202,6 +202,14 @@ void ResourceDetailScreen::_fillHeader(const Json &row)
 
 QWidget *ResourceDetailScreen::_details(const Json &row)
 {
+    // A kind that describes no values of its own (the audit log, fiscal
+    // periods) has no details panel; a record whose values are all empty keeps
+    // its empty one.
+    const bool describesValues = std::any_of(_spec.fields.begin(), _spec.fields.end(), [](const FieldSpec &field) {
+        return !isLinesKind(field.kind) && !field.masked;
+    });
+    if (!describesValues)
+        return nullptr;
     auto *grid = new QWidget;
     auto *layout = new ColumnGridLayout(
         [](int width, int) { return std::max(1, std::min(4, (width + 16) / (240 + 16))); }, 16, 12, grid);
@@ -278,9 +286,11 @@ QWidget *ResourceDetailScreen::_build(const Json &row)
     QWidget *summary = _summary(row);
     auto *side = new QBoxLayout(QBoxLayout::TopToBottom);
     side->setSpacing(16);
-    side->addWidget(details, 0, Qt::AlignTop);
-    if (summary) {
+    if (details)
+        side->addWidget(details, 0, Qt::AlignTop);
+    if (summary)
         side->addWidget(summary, 0, Qt::AlignTop);
+    if (details && summary) {
         // The summary sits beside the details on wide windows and below them
         // on narrow ones, checked again whenever the window changes (a record
         // given without a fetch is built before the screen has a window).
@@ -299,7 +309,8 @@ QWidget *ResourceDetailScreen::_build(const Json &row)
                                          .child = new LinesTable(_state, field.kind, lines)}));
     }
     if (const SectionBuilder section = sectionBuilder(_spec.detail))
-        column->addWidget(section(_state, row));
+        if (QWidget *extra = section(_state, row))  // a section with nothing to show is left out
+            column->addWidget(extra);
     const Json &id = json::member(row, "id");
     if (!_spec.attachments.isEmpty() && id.is_number_integer())
         column->addWidget(new AttachmentsPanel(_state, _spec.attachments, id.get<qint64>()));

@@ -85,7 +85,6 @@ QWidget *noteRow(const QString &icon, ColorRef color, const QString &text)
     auto *label = new ThemedLabel(text, {.color = color});
     label->setObjectName(QStringLiteral("note"));
     label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(label, 1);
     return note;
 }
