@@ -533,6 +533,8 @@ private Q_SLOTS:
         QTest::newRow("date-time") << int(F::text) << "\"2026-03-01T10:20:30.000Z\"" << "2026-03-01";
         QTest::newRow("short text") << int(F::text) << "\"2026-03-01 note\"" << "2026-03-01 note";
         QTest::newRow("translated") << int(F::translated) << R"({"ar":"عمر","en":"Omar"})" << "Omar";
+        QTest::newRow("list of texts") << int(F::multiline) << R"(["invoice.posted","payment.created"])"
+                                       << "invoice.posted, payment.created";
     }
     void displayValues()
     {
