@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) in build-fuzz and runs each for a bounded time
 # from the seed corpus in fuzz/corpus. A crash fails the run and leaves its
 # input in build-fuzz/findings.
-#   scripts/fuzz.sh                 every target, QUIBELAR_FUZZ_SECONDS each (30)
+#   scripts/fuzz.sh                 every target, QUIBELAR_FUZZ_SECONDS each (30);
+#                                   0 builds them and runs none (libFuzzer would read 0 as "no limit")
 #   scripts/fuzz.sh fuzz_store_lines -runs=1000000   one target, libFuzzer options
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +31,8 @@ run() {
 
 if (($# > 0)); then
   run "$@"
+elif [[ "$seconds" == 0 ]]; then
+  echo "fuzz: targets built, none run"
 else
   for target in "${targets[@]}"; do
     echo "fuzz: $target for ${seconds}s"
