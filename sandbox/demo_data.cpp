@@ -9,6 +9,7 @@
 #include "http.h"
 #include "ledger.h"
 #include "record_store.h"
+#include "secrets.h"
 #include "settings.h"
 
 #include <QDate>
@@ -201,6 +202,7 @@ void DemoData::seed(const Settings &settings)
     _lastStockCount(catalogue);
     _documents(starter, catalogue);
     _people(starter, catalogue);
+    _operations(starter, catalogue);
     _bulk(starter, settings.seedRows);
     // Last, as books are closed: everything dated in those months is written by then.
     _closeEarlierPeriods(catalogue);
@@ -649,6 +651,118 @@ void DemoData::_people(const StarterData &starter, const Catalogue &catalogue)
                                        {"useful_life_months", 60},
                                        {"method", "straight_line"},
                                        {"location", "Main branch"}});
+}
+
+void DemoData::_operations(const StarterData &starter, const Catalogue &catalogue)
+{
+    // One or two records of every remaining kind, so each screen opens on
+    // something.
+    const auto account = [&starter](const char *code) { return starter.accounts.value(QString::fromLatin1(code)); };
+    QList<qint64> stockItems;
+    for (const Json &item : catalogue.items)
+        if (item["kind"] == "stock" && !item.value("track_serials", false) && !item.value("track_batches", false))
+            stockItems.append(idOf(item));
+
+    _create(QStringLiteral("recurring_invoices"), {{"name", "Monthly cleaning supplies"},
+                                                   {"contact_id", catalogue.customers[2]},
+                                                   {"interval", "monthly"},
+                                                   {"next_date", daysFromToday(10)},
+                                                   {"currency", "USD"},
+                                                   {"auto_post", false},
+                                                   {"is_active", true},
+                                                   {"lines", _invoiceLines(catalogue, true, daysFromToday(10))}});
+    _create(QStringLiteral("incomes"),
+            {{"date", daysFromToday(-6)},
+             {"cash_box_id", catalogue.boxes[0]},
+             {"reference", "RENT-SUBLET"},
+             {"lines", Json::array({Json{{"account_id", account("4104")}, {"amount", 350}, {"description", "Sublet of the store room"}}})}});
+    _create(QStringLiteral("cash_transfers"), {{"date", daysFromToday(-3)},
+                                               {"from_box_id", catalogue.boxes[0]},
+                                               {"to_box_id", catalogue.boxes[1]},
+                                               {"amount", 1500},
+                                               {"notes", "Cash takings to the bank"}});
+
+    ListQuery bills;
+    bills.equals = {{QStringLiteral("kind"), QStringLiteral("purchase_bill")}};
+    bills.limit = 1;
+    const QList<Json> lastBill = _records.list(_company, QStringLiteral("invoices"), bills).rows;
+    if (!lastBill.isEmpty())
+        _create(QStringLiteral("landed_costs"), {{"date", daysFromToday(-2)},
+                                                 {"amount", 240},
+                                                 {"method", "value"},
+                                                 {"cash_box_id", catalogue.boxes[0]},
+                                                 {"invoice_ids", Json::array({lastBill.first()["id"]})},
+                                                 {"notes", "Freight of the last delivery"}});
+
+    const QString yearStart = QStringLiteral("%1-01-01").arg(QDate::currentDate().year());
+    const QString yearEnd = QStringLiteral("%1-12-31").arg(QDate::currentDate().year());
+    _create(QStringLiteral("budgets"),
+            {{"name", "Running costs this year"},
+             {"start_date", yearStart},
+             {"end_date", yearEnd},
+             {"lines", Json::array({Json{{"account_id", account("5103")}, {"amount", 14400}},
+                                    Json{{"account_id", account("5104")}, {"amount", 2400}}})}});
+    _create(QStringLiteral("goals"), {{"name", "Sales this year"},
+                                      {"type", "revenue"},
+                                      {"target", 250000},
+                                      {"start_date", yearStart},
+                                      {"end_date", yearEnd}});
+    _create(QStringLiteral("goals"), {{"name", "New wholesale customers"},
+                                      {"type", "custom"},
+                                      {"target", 12},
+                                      {"achieved", 7},
+                                      {"start_date", yearStart},
+                                      {"end_date", yearEnd}});
+
+    ListQuery warehouses;
+    const QList<Json> stores = _records.list(_company, QStringLiteral("warehouses"), warehouses).rows;
+    if (stores.size() >= 2 && stockItems.size() >= 2) {
+        _create(QStringLiteral("stock_transfers"),
+                {{"date", daysFromToday(-5)},
+                 {"from_warehouse_id", stores[0]["id"]},
+                 {"to_warehouse_id", stores[1]["id"]},
+                 {"notes", "Stock for the downtown branch"},
+                 {"lines", Json::array({Json{{"item_id", stockItems[0]}, {"qty", 4}}, Json{{"item_id", stockItems[1]}, {"qty", 2}}})}});
+        _create(QStringLiteral("stock_counts"),
+                {{"warehouse_id", stores[1]["id"]},
+                 {"date", daysFromToday(-1)},
+                 {"notes", "Downtown store room, first count"},
+                 {"lines", Json::array({Json{{"item_id", stockItems[0]}, {"qty", 4}}})}});
+        _create(QStringLiteral("opening_balances"),
+                {{"date", daysFromToday(-364)},
+                 {"kind", "stock"},
+                 {"warehouse_id", stores[1]["id"]},
+                 {"notes", "Stock of the store room when the books began"},
+                 {"lines", Json::array({Json{{"item_id", stockItems[1]}, {"qty", 6}, {"cost", 4.5}}})}});
+    }
+
+    ListQuery vehicles;
+    vehicles.limit = 1;
+    const QList<Json> assets = _records.list(_company, QStringLiteral("assets"), vehicles).rows;
+    if (!assets.isEmpty())
+        _create(QStringLiteral("asset_maintenances"), {{"fixed_asset_id", assets.first()["id"]},
+                                                       {"date", daysFromToday(-40)},
+                                                       {"description", "Oil change and new tyres"},
+                                                       {"cost", 420},
+                                                       {"contact_id", catalogue.suppliers[0]},
+                                                       {"next_date", daysFromToday(140)}});
+
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const Json payroll = _create(QStringLiteral("payrolls"),
+                                 {{"period", lastMonth.toString(QStringLiteral("yyyy-MM"))},
+                                  {"date", QDate(lastMonth.year(), lastMonth.month(), lastMonth.daysInMonth()).toString(Qt::ISODate)},
+                                  {"currency", "USD"}});
+    _act(QStringLiteral("payrolls"), idOf(payroll), QStringLiteral("post"));
+
+    _create(QStringLiteral("store_connections"), {{"platform", "woocommerce"},
+                                                  {"name", "Nakheel online shop"},
+                                                  {"secret", secrets::newToken()},
+                                                  {"warehouse_id", _records.list(_company, QStringLiteral("warehouses"), {}).rows.first()["id"]},
+                                                  {"cash_box_id", catalogue.boxes[2]},
+                                                  {"is_active", true}});
+    _create(QStringLiteral("webhooks"), {{"url", "https://hooks.example.com/quibelar/orders"},
+                                         {"events", "invoice.posted, payment.created"},
+                                         {"is_active", true}});
 }
 
 void DemoData::_bulk(const StarterData &starter, qint64 rows)

@@ -59,6 +59,7 @@ private:
     void _lastStockCount(const Catalogue &catalogue);
     void _documents(const StarterData &starter, const Catalogue &catalogue);
     void _people(const StarterData &starter, const Catalogue &catalogue);
+    void _operations(const StarterData &starter, const Catalogue &catalogue);
     void _closeEarlierPeriods(const Catalogue &catalogue);
     void _bulk(const StarterData &starter, qint64 rows);
     void _announcements();

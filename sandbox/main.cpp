@@ -113,12 +113,15 @@ int main(int argc, char *argv[])
     StopSignals stopSignals([] { QCoreApplication::quit(); });
     try {
         Sandbox sandbox(*settings);
-        const bool seeded = sandbox.seedWhenEmpty();
+        // Listening first gives the demo records that hold the sandbox's own
+        // address (an online store's webhook address) the real one; nothing
+        // is answered before the event loop runs, after the seeding.
         const quint16 port = sandbox.listen();
         if (port == 0) {
             complain(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(settings->port));
             return 1;
         }
+        const bool seeded = sandbox.seedWhenEmpty();
         // Whoever started the sandbox waits for this line; it must come first.
         say(QStringLiteral("listening on http://127.0.0.1:%1").arg(port));
         for (const QString &line : sandbox.banner())

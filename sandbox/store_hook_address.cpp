@@ -27,7 +27,7 @@ void assign(Json &row)
         return;
     const QString token = secrets::newToken();
     row["hook_token"] = token;
-    // Rows written before the sandbox listens (none of the demo's) get a path alone.
+    // Rows written before the sandbox listens (none: it listens before seeding) get a path alone.
     const bool listening = sandboxAddress && !sandboxAddress->base.isEmpty();
     row["webhook_url"] = listening ? sandboxAddress->link(pathOf(token)) : u'/' + pathOf(token);
 }

@@ -99,6 +99,15 @@ QString TeamRoutes::_chosenRole(const Membership &member, const Json &body, bool
     return builtIn.value_or(creating ? QStringLiteral("accountant") : QString());
 }
 
+std::pair<User, Membership> TeamRoutes::_memberOf(const Call &call)
+{
+    const std::optional<User> user = _accounts.byId(call.id());
+    const std::optional<Membership> membership = user ? _companies.membership(call.company(), *user) : std::nullopt;
+    if (!membership)
+        throw HttpError::recordNotFound();
+    return {*user, *membership};
+}
+
 void TeamRoutes::addRoutes(Router &router)
 {
     router.api("GET", QStringLiteral("team"), Access::Member, [this](Call &call) {
@@ -150,30 +159,30 @@ void TeamRoutes::addRoutes(Router &router)
         return Response::json(row, 201);
     });
 
+    router.api("GET", QStringLiteral("team/{id}"), Access::Member, [this](Call &call) {
+        call.requireWrite(adminArea);
+        const auto [user, membership] = _memberOf(call);
+        return Response::json(_member(call.company(), user.id, membership.role, user.name, user.email));
+    });
+
     router.api("PATCH", QStringLiteral("team/{id}"), Access::Member, [this](Call &call) {
         call.requireWrite(adminArea);
-        const std::optional<User> user = _accounts.byId(call.id());
-        const std::optional<Membership> membership = user ? _companies.membership(call.company(), *user) : std::nullopt;
-        if (!membership)
-            throw HttpError::recordNotFound();
-        if (membership->role == u"owner")
+        const auto [user, membership] = _memberOf(call);
+        if (membership.role == u"owner")
             throw HttpError(422, "owner_protected", {Msg::OwnerProtected});
         QString role = _chosenRole(call.member(), call.request.json(), false);
         if (role.isEmpty())
-            role = membership->role;
-        _companies.setRole(call.company(), user->id, role);
-        return Response::json(_member(call.company(), user->id, role, user->name, user->email));
+            role = membership.role;
+        _companies.setRole(call.company(), user.id, role);
+        return Response::json(_member(call.company(), user.id, role, user.name, user.email));
     });
 
     router.api("DELETE", QStringLiteral("team/{id}"), Access::Member, [this](Call &call) {
         call.requireWrite(adminArea);
-        const std::optional<User> user = _accounts.byId(call.id());
-        const std::optional<Membership> membership = user ? _companies.membership(call.company(), *user) : std::nullopt;
-        if (!membership)
-            throw HttpError::recordNotFound();
-        if (membership->role == u"owner")
+        const auto [user, membership] = _memberOf(call);
+        if (membership.role == u"owner")
             throw HttpError(422, "owner_protected", {Msg::OwnerProtected});
-        _companies.removeMember(call.company(), user->id);
+        _companies.removeMember(call.company(), user.id);
         return noContent();
     });
 

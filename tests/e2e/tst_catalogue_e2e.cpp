@@ -490,9 +490,12 @@ class TestCatalogueE2e : public QObject {
             if (!set)
                 _fillError += field.key + u' ';
         }
-        for (const auto &[key, value] : typed.items())
+        for (const auto &[key, value] : typed.items()) {
             if (!setInput(root, QString::fromStdString(key), marked(value, marker)))
                 _fillError += QString::fromStdString(key) + u' ';
+            else if (!marker.isEmpty() && json::text(value).contains(u"{marker}"))
+                _markerTyped = true;
+        }
     }
 
     // Presses a detail's action button and answers what it asks.

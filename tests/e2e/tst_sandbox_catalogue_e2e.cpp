@@ -870,6 +870,7 @@ void TestSandboxCatalogueE2e::teamOwnerAndRoles()
     QCOMPARE_JSON(keeper["role"], role["key"]);
     QCOMPARE_JSON(keeper["role_name"], "Storekeeper");
     QCOMPARE_JSON(keeper["custom_role"], role["key"]);
+    QCOMPARE_JSON(await(api->get(QStringLiteral("team/%1").arg(idOf(keeper))))["role_name"], "Storekeeper");
     // An edit form sends the row's role and custom role back as they came: the custom role stays.
     const QString keeperPath = QStringLiteral("team/%1").arg(idOf(keeper));
     QCOMPARE_JSON(await(api->patch(keeperPath, {{"role", keeper["role"]}, {"custom_role", keeper["custom_role"]}}))["role"],

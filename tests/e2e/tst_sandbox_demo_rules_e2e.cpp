@@ -52,6 +52,7 @@ const QMap<QString, QString> referencedPaths = {
     {QStringLiteral("category_id"), QStringLiteral("item-categories")},
     {QStringLiteral("employee_id"), QStringLiteral("employees")},
     {QStringLiteral("fixed_asset_id"), QStringLiteral("assets")},
+    {QStringLiteral("asset_id"), QStringLiteral("assets")},
     {QStringLiteral("price_list_id"), QStringLiteral("price-lists")},
     {QStringLiteral("salesperson_id"), QStringLiteral("salespeople")},
     {QStringLiteral("sales_tax_id"), QStringLiteral("taxes")},
