@@ -660,9 +660,15 @@ class TestCatalogueE2e : public QObject {
             term = typedText(json::member(newest, plan.searchMember));
         }
         _search(list, term);
+        // The rows shown before the search answers may hold one record too:
+        // wait for the one that carries the marker.
+        const auto carriesMarker = [&marker](const Json &row) {
+            return QString::fromUtf8(json::encode(row)).contains(marker);
+        };
         if (!QTest::qWaitFor([&] {
                 return list->card() && !list->card()->rows().isEmpty()
-                       && (marked ? list->card()->rows().size() == 1 : _lists(list, created["id"]));
+                       && (marked ? list->card()->rows().size() == 1 && carriesMarker(list->card()->rows().first())
+                                  : _lists(list, created["id"]));
             }, patience)) {
             QTest::qFail(qPrintable(QStringLiteral("searching \"%1\" does not find the new record").arg(term)),
                          __FILE__, __LINE__);
