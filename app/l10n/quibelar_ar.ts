@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server's reply could not be read.</source>
+        <source>The server&apos;s reply could not be read.</source>
         <translation>تعذّرت قراءة ردّ الخادم.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server's answer did not include a sign-in token.</source>
+        <source>The server&apos;s answer did not include a sign-in token.</source>
         <translation>لم يتضمن رد الخادم رمز تسجيل الدخول.</translation>
     </message>
     <message>
@@ -1685,7 +1685,7 @@
         <translation>✓</translation>
     </message>
     <message>
-        <source>%1: "%2" is not a number.</source>
+        <source>%1: &quot;%2&quot; is not a number.</source>
         <translation>%1: «%2» ليس رقمًا.</translation>
     </message>
     <message>
@@ -1832,7 +1832,7 @@
         <translation>التغييرات</translation>
     </message>
     <message>
-        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
         <translation>أضف هذا العنوان في إعدادات Webhook في متجرك لحدث إنشاء الطلب، مع مفتاح التوقيع السري نفسه. تُطابَق الأصناف برمز SKU.</translation>
     </message>
     <message>

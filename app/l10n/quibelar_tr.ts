@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server's reply could not be read.</source>
+        <source>The server&apos;s reply could not be read.</source>
         <translation>Sunucunun yanıtı okunamadı.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server's answer did not include a sign-in token.</source>
+        <source>The server&apos;s answer did not include a sign-in token.</source>
         <translation>Sunucunun yanıtında oturum açma anahtarı yoktu.</translation>
     </message>
     <message>
@@ -20,7 +20,7 @@
     </message>
     <message>
         <source>This computer has no protected place for your sign-in, so it is kept only until you close Quibelar. You will be asked to sign in again next time.</source>
-        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar'ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
+        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar&apos;ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
     </message>
 </context>
 <context>
@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>Paper cups, pack of 50 × 2</source>
-        <translation>Karton bardak, 50'li paket × 2</translation>
+        <translation>Karton bardak, 50&apos;li paket × 2</translation>
     </message>
     <message>
         <source>Total</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>New to Quibelar?</source>
-        <translation>Quibelar'da yeni misiniz?</translation>
+        <translation>Quibelar&apos;da yeni misiniz?</translation>
     </message>
     <message>
         <source>Already have an account?</source>
@@ -1140,7 +1140,7 @@
     </message>
     <message>
         <source>Webhooks</source>
-        <translation>Webhook'lar</translation>
+        <translation>Webhook&apos;lar</translation>
     </message>
     <message>
         <source>webhook</source>
@@ -1665,8 +1665,8 @@
         <translation>✓</translation>
     </message>
     <message>
-        <source>%1: "%2" is not a number.</source>
-        <translation>%1: "%2" bir sayı değil.</translation>
+        <source>%1: &quot;%2&quot; is not a number.</source>
+        <translation>%1: &quot;%2&quot; bir sayı değil.</translation>
     </message>
     <message>
         <source>Add line</source>
@@ -1807,7 +1807,7 @@
         <translation>Değişiklikler</translation>
     </message>
     <message>
-        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
         <translation>Bu adresi mağazanızın webhook ayarlarına, sipariş oluşturuldu olayı için aynı imzalama anahtarıyla ekleyin. Ürünler SKU ile eşleştirilir.</translation>
     </message>
     <message>

@@ -15,48 +15,17 @@ struct PurchasingCatalog {
 public:
     static ResourceSpec purchaseOrders()
     {
-        return {
-            .path = QStringLiteral("purchase-orders"),
-            .label = QT_TR_NOOP("Purchase orders"),
-            .one = QT_TR_NOOP("purchase order"),
-            .icon = QStringLiteral("assignment"),
-            .title = [](const AppState &state, const Json &row) -> QString {
-                return joined({_text(row, "number"), _contactName(state, row)});
-            },
-            .subtitle = [](const AppState &, const Json &row) -> QString {
-                const Json &delivery = json::member(row, "valid_until");
-                return joined({ltr(_d(json::member(row, "date"))),
-                               delivery.is_null() ? QString() : tr("Expected delivery %1").arg(ltr(_d(delivery)))});
-            },
-            .amount = _amount,
-            .status = _rowStatus,
-            .fields = {
-                {.key = QStringLiteral("contact_id"), .label = QT_TR_NOOP("Supplier"), .kind = F::ref, .required = true,
-                 .ref = _suppliers()},
-                _date(QStringLiteral("date"), QT_TR_NOOP("Date")),
-                _date(QStringLiteral("valid_until"), QT_TR_NOOP("Expected delivery"), false, false),
-                _currency(),
-                _notes(),
-                {.key = QStringLiteral("lines"), .label = QT_TR_NOOP("Items"), .kind = F::saleLines, .required = true},
-            },
-            .canCreate = true,
-            .canEdit = statusNotIn({QStringLiteral("converted")}),
-            .canDelete = statusNotIn({QStringLiteral("converted")}),
-            .actions = {
-                {.path = QStringLiteral("convert"), .label = QT_TR_NOOP("Convert to purchase bill"),
-                 .icon = QStringLiteral("receipt_long"),
-                 .visible = statusNotIn({QStringLiteral("converted"), QStringLiteral("rejected")}), .confirm = true},
-                {.label = QT_TR_NOOP("Mark sent"), .icon = QStringLiteral("send"),
-                 .visible = statusIn({QStringLiteral("draft")}), .method = QStringLiteral("patch"),
-                 .body = setStatus("sent")},
-                {.label = QT_TR_NOOP("Mark rejected"), .icon = QStringLiteral("thumb_down"),
-                 .visible = statusIn({QStringLiteral("draft"), QStringLiteral("sent")}),
-                 .method = QStringLiteral("patch"), .body = setStatus("rejected"), .danger = true},
-            },
-            .fetchDetail = true,
-            .printable = true,
-            .area = QStringLiteral("purchases"),
-        };
+        return proposal({.path = QStringLiteral("purchase-orders"),
+                         .label = QT_TR_NOOP("Purchase orders"),
+                         .one = QT_TR_NOOP("purchase order"),
+                         .icon = QStringLiteral("assignment"),
+                         .party = QT_TR_NOOP("Supplier"),
+                         .parties = _suppliers(),
+                         .untilLabel = QT_TR_NOOP("Expected delivery"),
+                         .until = QT_TR_NOOP("Expected delivery %1"),
+                         .convert = QT_TR_NOOP("Convert to purchase bill"),
+                         .accepts = false,
+                         .area = QStringLiteral("purchases")});
     }
 
     // Entered on the inventory's own screen, which spreads the cost over the

@@ -187,6 +187,56 @@ ActionSpec _voidable()
             .danger = true};
 }
 
+ResourceSpec proposal(const Proposal &described)
+{
+    const QStringList converted{QStringLiteral("converted")};
+    const QStringList open{QStringLiteral("draft"), QStringLiteral("sent")};
+    QList<ActionSpec> actions{
+        {.path = QStringLiteral("convert"), .label = described.convert, .icon = QStringLiteral("receipt_long"),
+         .visible = statusNotIn({QStringLiteral("converted"), QStringLiteral("rejected")}), .confirm = true},
+        {.label = QT_TRANSLATE_NOOP("Records", "Mark sent"), .icon = QStringLiteral("send"),
+         .visible = statusIn({QStringLiteral("draft")}), .method = QStringLiteral("patch"), .body = setStatus("sent")},
+    };
+    if (described.accepts)
+        actions << ActionSpec{.label = QT_TRANSLATE_NOOP("Records", "Mark accepted"), .icon = QStringLiteral("thumb_up"),
+                              .visible = statusIn(open), .method = QStringLiteral("patch"), .body = setStatus("accepted")};
+    actions << ActionSpec{.label = QT_TRANSLATE_NOOP("Records", "Mark rejected"), .icon = QStringLiteral("thumb_down"),
+                          .visible = statusIn(open), .method = QStringLiteral("patch"), .body = setStatus("rejected"),
+                          .danger = true};
+    return {
+        .path = described.path,
+        .label = described.label,
+        .one = described.one,
+        .icon = described.icon,
+        .title = [](const AppState &state, const Json &row) -> QString {
+            return joined({_text(row, "number"), _contactName(state, row)});
+        },
+        .subtitle = [until = described.until](const AppState &, const Json &row) -> QString {
+            const Json &date = json::member(row, "valid_until");
+            return joined({ltr(_d(json::member(row, "date"))), date.is_null() ? QString() : shown(until).arg(ltr(_d(date)))});
+        },
+        .amount = _amount,
+        .status = _rowStatus,
+        .fields = {
+            {.key = QStringLiteral("contact_id"), .label = described.party, .kind = F::ref, .required = true,
+             .ref = described.parties},
+            _date(QStringLiteral("date"), QT_TRANSLATE_NOOP("Records", "Date")),
+            _date(QStringLiteral("valid_until"), described.untilLabel, false, false),
+            _currency(),
+            _notes(),
+            {.key = QStringLiteral("lines"), .label = QT_TRANSLATE_NOOP("Records", "Items"), .kind = F::saleLines,
+             .required = true},
+        },
+        .canCreate = true,
+        .canEdit = statusNotIn(converted),
+        .canDelete = statusNotIn(converted),
+        .actions = actions,
+        .fetchDetail = true,
+        .printable = true,
+        .area = described.area,
+    };
+}
+
 std::optional<QString> _rowStatus(const Json &row)
 {
     const Json &status = json::member(row, "status");

@@ -188,6 +188,24 @@ RefSpec _suppliers();
 RefSpec _postable();
 RefSpec _localContacts();
 ActionSpec _voidable();
+// A document offered before it turns into an invoice or a bill (quotations,
+// purchase orders): the other party, its date and the date it holds until,
+// items; sent, perhaps accepted, rejected or converted by its actions. The
+// texts are QT_TRANSLATE_NOOP("Records", ...) marks; `until` takes the date as %1.
+struct Proposal {
+    QString path;
+    const char *label;
+    const char *one;
+    QString icon;
+    const char *party;     // "Customer", "Supplier"
+    RefSpec parties;
+    const char *untilLabel;  // the field's label
+    const char *until;       // the subtitle's text, "Valid until %1"
+    const char *convert;     // the action that makes the invoice or bill
+    bool accepts;            // offers "Mark accepted"
+    QString area;
+};
+ResourceSpec proposal(const Proposal &described);
 // The row's status member as the pill's status.
 std::optional<QString> _rowStatus(const Json &row);
 // A value counts as set when it is true or the number 1 (older records store flags as 1).

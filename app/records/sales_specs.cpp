@@ -15,51 +15,17 @@ struct SalesCatalog {
 public:
     static ResourceSpec quotes()
     {
-        return {
-            .path = QStringLiteral("quotes"),
-            .label = QT_TR_NOOP("Quotations"),
-            .one = QT_TR_NOOP("quotation"),
-            .icon = QStringLiteral("request_quote"),
-            .title = [](const AppState &state, const Json &row) -> QString {
-                return joined({_text(row, "number"), _contactName(state, row)});
-            },
-            .subtitle = [](const AppState &, const Json &row) -> QString {
-                const Json &validUntil = json::member(row, "valid_until");
-                return joined({ltr(_d(json::member(row, "date"))),
-                               validUntil.is_null() ? QString() : tr("Valid until %1").arg(ltr(_d(validUntil)))});
-            },
-            .amount = _amount,
-            .status = _rowStatus,
-            .fields = {
-                {.key = QStringLiteral("contact_id"), .label = QT_TR_NOOP("Customer"), .kind = F::ref, .required = true,
-                 .ref = _customers()},
-                _date(QStringLiteral("date"), QT_TR_NOOP("Date")),
-                _date(QStringLiteral("valid_until"), QT_TR_NOOP("Valid until"), false, false),
-                _currency(),
-                _notes(),
-                {.key = QStringLiteral("lines"), .label = QT_TR_NOOP("Items"), .kind = F::saleLines, .required = true},
-            },
-            .canCreate = true,
-            .canEdit = statusNotIn({QStringLiteral("converted")}),
-            .canDelete = statusNotIn({QStringLiteral("converted")}),
-            .actions = {
-                {.path = QStringLiteral("convert"), .label = QT_TR_NOOP("Convert to invoice"),
-                 .icon = QStringLiteral("receipt_long"),
-                 .visible = statusNotIn({QStringLiteral("converted"), QStringLiteral("rejected")}), .confirm = true},
-                {.label = QT_TR_NOOP("Mark sent"), .icon = QStringLiteral("send"),
-                 .visible = statusIn({QStringLiteral("draft")}), .method = QStringLiteral("patch"),
-                 .body = setStatus("sent")},
-                {.label = QT_TR_NOOP("Mark accepted"), .icon = QStringLiteral("thumb_up"),
-                 .visible = statusIn({QStringLiteral("draft"), QStringLiteral("sent")}),
-                 .method = QStringLiteral("patch"), .body = setStatus("accepted")},
-                {.label = QT_TR_NOOP("Mark rejected"), .icon = QStringLiteral("thumb_down"),
-                 .visible = statusIn({QStringLiteral("draft"), QStringLiteral("sent")}),
-                 .method = QStringLiteral("patch"), .body = setStatus("rejected"), .danger = true},
-            },
-            .fetchDetail = true,
-            .printable = true,
-            .area = QStringLiteral("sales"),
-        };
+        return proposal({.path = QStringLiteral("quotes"),
+                         .label = QT_TR_NOOP("Quotations"),
+                         .one = QT_TR_NOOP("quotation"),
+                         .icon = QStringLiteral("request_quote"),
+                         .party = QT_TR_NOOP("Customer"),
+                         .parties = _customers(),
+                         .untilLabel = QT_TR_NOOP("Valid until"),
+                         .until = QT_TR_NOOP("Valid until %1"),
+                         .convert = QT_TR_NOOP("Convert to invoice"),
+                         .accepts = true,
+                         .area = QStringLiteral("sales")});
     }
 
     static const QList<Option> &intervals()
