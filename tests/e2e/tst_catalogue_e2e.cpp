@@ -586,7 +586,8 @@ class TestCatalogueE2e : public QObject {
             if (json::member(rows[index], "id") == id) {
                 qobject_cast<QAbstractButton *>(widgets[index])->click();
                 ResourceDetailScreen *detail = nullptr;
-                QTest::qWaitFor([&] { return (detail = _top<ResourceDetailScreen>()) != nullptr; }, patience);
+                if (!QTest::qWaitFor([&] { return (detail = _top<ResourceDetailScreen>()) != nullptr; }, patience))
+                    return nullptr;
                 return detail;
             }
         return nullptr;

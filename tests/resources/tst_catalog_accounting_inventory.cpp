@@ -461,7 +461,8 @@ private Q_SLOTS:
         const auto parentChoices = [&session]() -> QStringList {
             Screen screen(new ResourceFormScreen(*session.state, itemCategoriesSpec()));
             auto *parent = screen.window.findChild<QComboBox *>(QStringLiteral("parent_id"));
-            QTest::qWaitFor([parent] { return parent->count() > 1; });
+            if (!QTest::qWaitFor([parent] { return parent->count() > 1; }))
+                return {};
             QStringList texts;
             for (int index = 0; index < parent->count(); ++index)
                 texts << parent->itemText(index);

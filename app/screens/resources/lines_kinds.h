@@ -24,9 +24,9 @@ struct LinesTotal {
 
 // A line in the detail view's table.
 struct LineSummary {
-    QString title;
-    QString second;
-    QString amount;
+    QString title{};
+    QString second{};
+    QString amount{};
 };
 
 // The label of a row of a local table by its id ("#id" when it is not there).
