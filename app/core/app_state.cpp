@@ -1,6 +1,7 @@
 #include "app_state.h"
 
 #include "local_db.h"
+#include "repo.h"
 #include "token_store.h"
 
 #include <QSettings>
@@ -55,6 +56,7 @@ Json jsonList(const QList<Json> &list)
 AppState::AppState(QSettings &preferences, LocalDb &db, TokenStore &tokens, QObject *parent)
     : QObject(parent), _preferences(preferences), _db(db), _tokens(tokens), _api(std::make_unique<Api>())
 {
+    _repo = std::make_unique<Repo>(_db, [this] { return companyId(); });
     connect(&_tokens, &TokenStore::unavailable, this, &AppState::_credentialStorageUnavailable);
 
     // A token left among the plain preferences by an older version moves to

@@ -13,6 +13,7 @@
 #include <optional>
 
 class LocalDb;
+class Repo;
 class QSettings;
 class TokenStore;
 
@@ -44,6 +45,8 @@ public:
     Api &api() { return *_api; }
     SyncEngine &sync() { return *_sync; }
     LocalDb &db() { return _db; }
+    // The open company's tables in the local store.
+    const Repo &repo() const { return *_repo; }
 
     bool signedIn() const { return _api->token().has_value(); }
     const std::optional<Json> &user() const { return _user; }
@@ -111,6 +114,7 @@ private:
     TokenStore &_tokens;
     std::unique_ptr<Api> _api;
     std::unique_ptr<SyncEngine> _sync;
+    std::unique_ptr<Repo> _repo;
     std::optional<Json> _user;
     QList<Json> _companies;
     QList<Json> _invitations;

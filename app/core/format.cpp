@@ -97,6 +97,22 @@ QString money(const Json &value, const MoneyFormat &format)
     return money(toNum(value), format);
 }
 
+QString money(const Decimal &value, const MoneyFormat &format)
+{
+    return money(value.rounded(std::clamp(format.decimals, 0, Decimal::places)).toDouble(), format);
+}
+
+Decimal toDecimal(const Json &value)
+{
+    if (value.is_number_integer())
+        return Decimal::parse(value.dump()).value_or(Decimal());
+    if (value.is_number())
+        return Decimal::fromDouble(value.get<double>()).value_or(Decimal());
+    if (!value.is_string())
+        return {};
+    return Decimal::parse(value.get<std::string>()).value_or(Decimal());
+}
+
 QString qty(const Json &value)
 {
     const double number = toNum(value);

@@ -4,6 +4,7 @@
 // separators whatever the interface language, so figures read the same in
 // Arabic, English and Turkish screens.
 
+#include "common/decimal.h"
 #include "json.h"
 
 #include <QString>
@@ -19,12 +20,20 @@ struct MoneyFormat {
 QString money(const Json &value, const MoneyFormat &format = {});
 QString money(double value, const MoneyFormat &format = {});
 
+// An exact amount written as money: rounded to the format's decimals first,
+// so 1.005 gives "1.01" and 0.1 + 0.2 gives "0.30".
+QString money(const Decimal &value, const MoneyFormat &format = {});
+
 // A quantity without a needless fraction: 3.0 -> "3", 2.5 -> "2.5".
 QString qty(const Json &value);
 
 // A number unchanged; a text holding an integer or decimal number (spaces
 // around allowed) as that number; anything else 0. "1,200" is not a number.
 double toNum(const Json &value);
+
+// toNum as an exact decimal: a number as the decimal it was written from, a
+// text read the same way as toNum, anything else 0.
+Decimal toDecimal(const Json &value);
 
 // Today's local date, "yyyy-MM-dd".
 QString today();
