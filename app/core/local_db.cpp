@@ -604,6 +604,8 @@ struct LocalDb::Data {
     std::unique_ptr<QLockFile> lock;
     bool inTransaction = false;
     mutable dom::parser reader;
+    std::map<qint64, ChangeListener> listeners;
+    qint64 lastListener = 0;
 
     // Last store looked up while loading: lines of one store come in runs.
     std::string lastStoreName;
@@ -1065,6 +1067,28 @@ void LocalDb::forEachRaw(const QString &store,
     }
 }
 
+std::optional<std::string_view> LocalDb::raw(const QString &store, const QString &key) const
+{
+    const Records *records = d->findStore(store);
+    if (!records)
+        return std::nullopt;
+    const auto found = records->find(key);
+    if (found == records->end())
+        return std::nullopt;
+    return found->second.value;
+}
+
+qint64 LocalDb::addChangeListener(ChangeListener listener) const
+{
+    d->listeners.emplace(++d->lastListener, std::move(listener));
+    return d->lastListener;
+}
+
+void LocalDb::removeChangeListener(qint64 id) const
+{
+    d->listeners.erase(id);
+}
+
 LocalDb::Stats LocalDb::stats() const
 {
     int stores = 0;
@@ -1198,13 +1222,17 @@ void LocalDb::_commit(Transaction &transaction)
 
     QByteArray chunk = std::move(pending.lines);
     chunk.append(kPadding, ' ');
-    for (auto &write : pending.writes) {
+    for (const auto &write : pending.writes) {
         const std::string_view value(chunk.constData() + write.span.valueOffset, size_t(write.span.valueLength));
-        d->apply(d->storeNamed(write.store), std::move(write.key), write.deleted ? nullptr : &value,
+        d->apply(d->storeNamed(write.store), QString(write.key), write.deleted ? nullptr : &value,
                  write.span.lineLength);
     }
     d->chunks.push_back(std::move(chunk));
     _compactIfWorthwhile();
+    for (const auto &[id, listener] : d->listeners) {
+        for (const auto &write : pending.writes)
+            listener(write.store, write.key);
+    }
 }
 
 void LocalDb::_compactIfWorthwhile()

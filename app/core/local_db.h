@@ -141,6 +141,19 @@ public:
     void forEachRaw(const QString &store,
                     const std::function<void(const QString &key, std::string_view value)> &visit) const;
 
+    // The raw JSON text of one record as forEachRaw gives it; nothing when
+    // the record does not exist. The text lives as long as the store is unchanged.
+    std::optional<std::string_view> raw(const QString &store, const QString &key) const;
+
+    // Told the store and key of each record a commit wrote or removed, in the
+    // order written, once the commit is durable. Compaction changes no record
+    // and tells nothing. A listener must not write to the store, nor add or
+    // remove listeners. Read-only views (projections) keep up through it
+    // without reading every record again.
+    using ChangeListener = std::function<void(const QString &store, const QString &key)>;
+    qint64 addChangeListener(ChangeListener listener) const;
+    void removeChangeListener(qint64 id) const;
+
     // Verification without stopping at the first problem (the same parser as
     // opening). Never modifies anything.
     struct Problem {

@@ -1,5 +1,6 @@
 #include "repo.h"
 
+#include "invoice_index.h"
 #include "local_db.h"
 
 #include <algorithm>
@@ -7,7 +8,37 @@
 #include <utility>
 #include <vector>
 
+struct Repo::Projections {
+    qint64 company;
+    InvoiceIndex invoices;
+    ContactNames contacts;
+};
+
 Repo::Repo(const LocalDb &db, OpenCompany openCompany) : _db(db), _openCompany(std::move(openCompany)) {}
+
+Repo::~Repo() = default;
+
+Repo::Projections &Repo::_projections() const
+{
+    const qint64 company = _company();
+    if (!_kept || _kept->company != company)
+        _kept.reset(new Projections{company, InvoiceIndex(_db, company), ContactNames(_db, company)});
+    return *_kept;
+}
+
+InvoiceIndex &Repo::invoiceIndex() const
+{
+    InvoiceIndex &index = _projections().invoices;
+    index.refresh();
+    return index;
+}
+
+ContactNames &Repo::contactNames() const
+{
+    ContactNames &names = _projections().contacts;
+    names.refresh();
+    return names;
+}
 
 qint64 Repo::_company() const
 {

@@ -10,8 +10,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ContactNames;
+class InvoiceIndex;
 class LocalDb;
 
 class Repo {
@@ -21,6 +24,7 @@ public:
     using Where = std::function<bool(const Json &row)>;
 
     Repo(const LocalDb &db, OpenCompany openCompany);
+    ~Repo();
 
     // The open company's rows of `table` (LocalDb::rows: "_key" added,
     // ascending key order), keeping those for which `where` holds.
@@ -32,9 +36,21 @@ public:
     // 12 of one date give 9 first ("…9" > "…12" as texts).
     QList<Json> invoices(const QStringList &kinds) const;
 
+    // The open company's invoices and contact names as lists read them,
+    // brought up to date with the store on each call and kept between calls,
+    // so a screen opened again reads only what changed. They stay valid until
+    // the next call of the same function.
+    InvoiceIndex &invoiceIndex() const;
+    ContactNames &contactNames() const;
+
 private:
     qint64 _company() const;
 
+    // Projections of one company; another company's replace them.
+    struct Projections;
+    Projections &_projections() const;
+
     const LocalDb &_db;
     OpenCompany _openCompany;
+    mutable std::unique_ptr<Projections> _kept;
 };

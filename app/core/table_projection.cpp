@@ -1,0 +1,16 @@
+#include "table_projection.h"
+
+StoreChanges::StoreChanges(const LocalDb &db, QString store)
+    : _db(db)
+    , _store(std::move(store))
+    , _listener(db.addChangeListener([this](const QString &store, const QString &key) {
+        if (store == _store)
+            _keys.insert(key);
+    }))
+{
+}
+
+StoreChanges::~StoreChanges()
+{
+    _db.removeChangeListener(_listener);
+}
