@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server&apos;s reply could not be read.</source>
+        <source>The server's reply could not be read.</source>
         <translation>تعذّرت قراءة ردّ الخادم.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server&apos;s answer did not include a sign-in token.</source>
+        <source>The server's answer did not include a sign-in token.</source>
         <translation>لم يتضمن رد الخادم رمز تسجيل الدخول.</translation>
     </message>
     <message>
@@ -400,6 +400,272 @@
     </message>
 </context>
 <context>
+    <name>Invoices</name>
+    <message>
+        <source>Sales return</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchase bill</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchase return</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sales invoice</source>
+        <translation type="unfinished">فاتورة مبيعات</translation>
+    </message>
+    <message>
+        <source>Manage invoices, payments and balances.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Original invoice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reason for return</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation type="unfinished">المعلومات الأساسية</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation type="unfinished">العميل</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation type="unfinished">المورد</translation>
+    </message>
+    <message>
+        <source>Branch</source>
+        <translation type="unfinished">الفرع</translation>
+    </message>
+    <message>
+        <source>No branch</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Salesperson</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No salesperson</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">التاريخ</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation type="unfinished">العملة</translation>
+    </message>
+    <message>
+        <source>Add line</source>
+        <translation type="unfinished">إضافة بند</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation type="unfinished">الأصناف</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished">الإجمالي</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save as draft</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 (Ctrl+S)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 (Ctrl+Shift+S)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished">الملخص</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished">مطلوب</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Saved on this device; it will be sent on sync</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This invoice takes the customer over their credit limit (%1). Outstanding now %2; after this invoice %3.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Customer credit limit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Post anyway</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Base unit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">الوصف</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished">الصنف</translation>
+    </message>
+    <message>
+        <source>Unit name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Remove line</source>
+        <translation type="unfinished">حذف البند</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation type="unfinished">الأرقام التسلسلية</translation>
+    </message>
+    <message>
+        <source>One per line or comma separated; the quantity equals their count</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Leave empty to take the soonest expiry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished">الكمية</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished">السعر</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation type="unfinished">الخصم %</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation type="unfinished">جهة الاتصال</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation type="unfinished">تاريخ الاستحقاق</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation type="unfinished">مدفوعة</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">الحالة</translation>
+    </message>
+    <message>
+        <source>Sales invoices</source>
+        <translation type="unfinished">فواتير المبيعات</translation>
+    </message>
+    <message>
+        <source>Purchase bills</source>
+        <translation type="unfinished">فواتير المشتريات</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New invoice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation type="unfinished">بحث...</translation>
+    </message>
+    <message>
+        <source>No invoices yet</source>
+        <translation type="unfinished" />
+    </message>
+    <message numerus="yes">
+        <source>%n records</source>
+        <translation type="unfinished">
+            <numerusform>لا سجلات</numerusform>
+            <numerusform>سجل واحد</numerusform>
+            <numerusform>سجلان</numerusform>
+            <numerusform>%n سجلات</numerusform>
+            <numerusform>%n سجلًا</numerusform>
+            <numerusform>%n سجل</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation type="unfinished">الفواتير</translation>
+    </message>
+    <message>
+        <source>Balance due</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The list could not be saved to %1: %2</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>Keyboard</name>
     <message>
         <source>Discard changes?</source>
@@ -691,6 +957,83 @@
     <message>
         <source>Next page</source>
         <translation>الصفحة التالية</translation>
+    </message>
+</context>
+<context>
+    <name>PriceListForm</name>
+    <message>
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message>
+        <source>New price list</source>
+        <translation>قائمة أسعار جديدة</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Other items adjustment %</source>
+        <translation>نسبة تعديل الأصناف الأخرى %</translation>
+    </message>
+    <message>
+        <source>Items without a price here: -10 means 10% off the regular price</source>
+        <translation>الأصناف التي ليس لها سعر هنا: ⁦-10⁩ تعني خصم ⁦10%⁩ من السعر العادي</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>مفعّلة</translation>
+    </message>
+    <message>
+        <source>Type a special price for the items (or units) you want; empty fields use the regular price adjusted by the percentage above.</source>
+        <translation>اكتب سعرًا خاصًا للأصناف (أو الوحدات) التي تريدها؛ الحقول الفارغة تستخدم السعر العادي معدّلًا بالنسبة أعلاه.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+</context>
+<context>
+    <name>PriceListsScreen</name>
+    <message>
+        <source>New price list</source>
+        <translation>قائمة أسعار جديدة</translation>
+    </message>
+    <message>
+        <source>Price lists</source>
+        <translation>قوائم الأسعار</translation>
+    </message>
+    <message>
+        <source>Special prices (wholesale, distributors…) applied automatically to invoices of customers on the list.</source>
+        <translation>أسعار خاصة (الجملة، الموزعون…) تُطبَّق تلقائيًا على فواتير العملاء المرتبطين بالقائمة.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <translation>
+            <numerusform>لا أصناف</numerusform>
+            <numerusform>صنف واحد</numerusform>
+            <numerusform>صنفان</numerusform>
+            <numerusform>%n أصناف</numerusform>
+            <numerusform>%n صنفًا</numerusform>
+            <numerusform>%n صنف</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Other items</source>
+        <translation>الأصناف الأخرى</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>غير نشطة</translation>
+    </message>
+    <message>
+        <source>No price lists yet</source>
+        <translation>لا توجد قوائم أسعار بعد</translation>
     </message>
 </context>
 <context>
@@ -1685,7 +2028,7 @@
         <translation>✓</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number.</source>
+        <source>%1: "%2" is not a number.</source>
         <translation>%1: «%2» ليس رقمًا.</translation>
     </message>
     <message>
@@ -1832,7 +2175,7 @@
         <translation>التغييرات</translation>
     </message>
     <message>
-        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
         <translation>أضف هذا العنوان في إعدادات Webhook في متجرك لحدث إنشاء الطلب، مع مفتاح التوقيع السري نفسه. تُطابَق الأصناف برمز SKU.</translation>
     </message>
     <message>

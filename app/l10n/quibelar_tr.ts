@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server&apos;s reply could not be read.</source>
+        <source>The server's reply could not be read.</source>
         <translation>Sunucunun yanıtı okunamadı.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server&apos;s answer did not include a sign-in token.</source>
+        <source>The server's answer did not include a sign-in token.</source>
         <translation>Sunucunun yanıtında oturum açma anahtarı yoktu.</translation>
     </message>
     <message>
@@ -20,7 +20,7 @@
     </message>
     <message>
         <source>This computer has no protected place for your sign-in, so it is kept only until you close Quibelar. You will be asked to sign in again next time.</source>
-        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar&apos;ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
+        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar'ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
     </message>
 </context>
 <context>
@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>Paper cups, pack of 50 × 2</source>
-        <translation>Karton bardak, 50&apos;li paket × 2</translation>
+        <translation>Karton bardak, 50'li paket × 2</translation>
     </message>
     <message>
         <source>Total</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>New to Quibelar?</source>
-        <translation>Quibelar&apos;da yeni misiniz?</translation>
+        <translation>Quibelar'da yeni misiniz?</translation>
     </message>
     <message>
         <source>Already have an account?</source>
@@ -397,6 +397,267 @@
     <message>
         <source>Sign out</source>
         <translation>Oturumu kapat</translation>
+    </message>
+</context>
+<context>
+    <name>Invoices</name>
+    <message>
+        <source>Sales return</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchase bill</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Purchase return</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sales invoice</source>
+        <translation type="unfinished">Satış faturası</translation>
+    </message>
+    <message>
+        <source>Manage invoices, payments and balances.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Original invoice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reason for return</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Basic information</source>
+        <translation type="unfinished">Temel bilgiler</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation type="unfinished">Müşteri</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation type="unfinished">Tedarikçi</translation>
+    </message>
+    <message>
+        <source>Branch</source>
+        <translation type="unfinished">Şube</translation>
+    </message>
+    <message>
+        <source>No branch</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Salesperson</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No salesperson</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">Tarih</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation type="unfinished">Para birimi</translation>
+    </message>
+    <message>
+        <source>Add line</source>
+        <translation type="unfinished">Satır ekle</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished">Toplam</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save as draft</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 (Ctrl+S)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 (Ctrl+Shift+S)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished">Özet</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished">Zorunlu</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Saved on this device; it will be sent on sync</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This invoice takes the customer over their credit limit (%1). Outstanding now %2; after this invoice %3.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Customer credit limit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Post anyway</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Base unit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Açıklama</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished">Ürün</translation>
+    </message>
+    <message>
+        <source>Unit name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Remove line</source>
+        <translation type="unfinished">Satırı kaldır</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation type="unfinished">Seri numaraları</translation>
+    </message>
+    <message>
+        <source>One per line or comma separated; the quantity equals their count</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Leave empty to take the soonest expiry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished">Miktar</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished">Fiyat</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation type="unfinished">İndirim %</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation type="unfinished">Cari</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation type="unfinished">Vade tarihi</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation type="unfinished">Ödendi</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">Durum</translation>
+    </message>
+    <message>
+        <source>Sales invoices</source>
+        <translation type="unfinished">Satış faturaları</translation>
+    </message>
+    <message>
+        <source>Purchase bills</source>
+        <translation type="unfinished">Alış faturaları</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New invoice</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation type="unfinished">Ara...</translation>
+    </message>
+    <message>
+        <source>No invoices yet</source>
+        <translation type="unfinished" />
+    </message>
+    <message numerus="yes">
+        <source>%n records</source>
+        <translation type="unfinished">
+            <numerusform>%n kayıt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation type="unfinished">Faturalar</translation>
+    </message>
+    <message>
+        <source>Balance due</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The list could not be saved to %1: %2</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>
@@ -686,6 +947,78 @@
     <message>
         <source>Next page</source>
         <translation>Sonraki sayfa</translation>
+    </message>
+</context>
+<context>
+    <name>PriceListForm</name>
+    <message>
+        <source>Delete</source>
+        <translation>Sil</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Kaydet</translation>
+    </message>
+    <message>
+        <source>New price list</source>
+        <translation>Yeni fiyat listesi</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Ad</translation>
+    </message>
+    <message>
+        <source>Other items adjustment %</source>
+        <translation>Diğer ürünler için düzeltme %</translation>
+    </message>
+    <message>
+        <source>Items without a price here: -10 means 10% off the regular price</source>
+        <translation>Burada fiyatı olmayan ürünler: -10, normal fiyattan %10 indirim demektir</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Etkin</translation>
+    </message>
+    <message>
+        <source>Type a special price for the items (or units) you want; empty fields use the regular price adjusted by the percentage above.</source>
+        <translation>İstediğiniz ürünler (veya birimler) için özel bir fiyat yazın; boş alanlar, yukarıdaki yüzdeyle düzeltilmiş normal fiyatı kullanır.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+</context>
+<context>
+    <name>PriceListsScreen</name>
+    <message>
+        <source>New price list</source>
+        <translation>Yeni fiyat listesi</translation>
+    </message>
+    <message>
+        <source>Price lists</source>
+        <translation>Fiyat listeleri</translation>
+    </message>
+    <message>
+        <source>Special prices (wholesale, distributors…) applied automatically to invoices of customers on the list.</source>
+        <translation>Listedeki müşterilerin faturalarına otomatik uygulanan özel fiyatlar (toptan, distribütörler…).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n items</source>
+        <translation>
+            <numerusform>%n ürün</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Other items</source>
+        <translation>Diğer ürünler</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Pasif</translation>
+    </message>
+    <message>
+        <source>No price lists yet</source>
+        <translation>Henüz fiyat listesi yok</translation>
     </message>
 </context>
 <context>
@@ -1140,7 +1473,7 @@
     </message>
     <message>
         <source>Webhooks</source>
-        <translation>Webhook&apos;lar</translation>
+        <translation>Webhook'lar</translation>
     </message>
     <message>
         <source>webhook</source>
@@ -1665,8 +1998,8 @@
         <translation>✓</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number.</source>
-        <translation>%1: &quot;%2&quot; bir sayı değil.</translation>
+        <source>%1: "%2" is not a number.</source>
+        <translation>%1: "%2" bir sayı değil.</translation>
     </message>
     <message>
         <source>Add line</source>
@@ -1807,7 +2140,7 @@
         <translation>Değişiklikler</translation>
     </message>
     <message>
-        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
         <translation>Bu adresi mağazanızın webhook ayarlarına, sipariş oluşturuldu olayı için aynı imzalama anahtarıyla ekleyin. Ürünler SKU ile eşleştirilir.</translation>
     </message>
     <message>
