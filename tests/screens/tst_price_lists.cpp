@@ -194,6 +194,7 @@ private Q_SLOTS:
     void onlyWritersOpenTheForm_data();
     void onlyWritersOpenTheForm();
     void leavingAsksOnlyAfterAChange();
+    void renewalKeepsWhatWasTyped();
     void screenshots();
 };
 
@@ -563,6 +564,29 @@ void TestPriceLists::leavingAsksOnlyAfterAChange()
     QCOMPARE(shop.box(u"price_15:0"_qs)->text(), u"13"_qs);
 }
 
+void TestPriceLists::renewalKeepsWhatWasTyped()
+{
+    Shop shop(Json::array({wholesale()}));
+    shop.waitForList();
+    PriceListForm *form = shop.openCard(7);
+    QVERIFY(form);
+    shop.type(u"name"_qs, u"Wholesale B"_qs);
+    shop.type(u"adjustPercent"_qs, u"4"_qs);
+    shop.type(u"price_16:0"_qs, u"18"_qs);
+    shop.type(u"search"_qs, u"paper"_qs);
+    QTRY_COMPARE(form->shownItems().size(), 1);
+
+    // Built again for another language, the form holds the same list, the
+    // prices typed for items the search hides now, and the search.
+    const std::unique_ptr<QWidget> copy(form->renewed());
+    auto *fresh = qobject_cast<PriceListForm *>(copy.get());
+    QVERIFY(fresh);
+    QCOMPARE_JSON(fresh->body(), form->body());
+    QCOMPARE(fresh->body()["prices"].size(), 4u);
+    QCOMPARE(fresh->shownItems().size(), 1);
+    QCOMPARE(fresh->findChild<QLineEdit *>(u"search"_qs)->text(), u"paper"_qs);
+}
+
 void TestPriceLists::screenshots()
 {
     if (!screenshotsWanted())
@@ -574,6 +598,7 @@ void TestPriceLists::screenshots()
         shop.waitForList();
         saveScreenshot(shop.window->frame, u"price_lists_%1_%2"_qs.arg(lang, theme));
         QVERIFY(shop.openCard(7));
+        QTest::qWait(50);  // the header places its back button once the form is shown
         saveScreenshot(shop.window->frame, u"price_list_form_%1_%2"_qs.arg(lang, theme));
     });
     QuibelTheme::apply(*qApp, Brightness::Light);

@@ -192,7 +192,6 @@ QWidget *PriceListForm::_fields()
     _percent->setNote(tr("Items without a price here: -10 means 10% off the regular price"));
     _percent->setLeftToRight();
     _percent->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    _percent->edit()->setMaximumWidth(220);
     connect(_percent->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { _typed.percent = text; });
     column->addWidget(_percent);
 

@@ -90,6 +90,8 @@ QWidget *PriceListsScreen::_build(const Json &reply)
     layout->setSpacing(8);
     for (const Json &list : lists)
         layout->addWidget(_card(list));
+    // The loader gives the column the page's height: the cards keep to the top.
+    layout->addStretch();
     return column;
 }
 
