@@ -14,3 +14,9 @@ StoreChanges::~StoreChanges()
 {
     _db.removeChangeListener(_listener);
 }
+
+quint64 StoreChanges::nextRevision()
+{
+    static quint64 last = 0;   // the user-interface thread's, as the store is
+    return ++last;
+}

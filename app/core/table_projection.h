@@ -28,6 +28,11 @@ public:
     const QString &store() const { return _store; }
     QSet<QString> take() { return std::exchange(_keys, {}); }
 
+    // A number never handed out before in this process: revisions of
+    // different projections never meet, so a revision alone tells whether
+    // what was derived from a projection is still current.
+    static quint64 nextRevision();
+
 private:
     const LocalDb &_db;
     QString _store;
@@ -59,7 +64,7 @@ public:
             _changes.take();   // all of them are read now
             _db.forEachRaw(_changes.store(), [this](const QString &key, std::string_view raw) { _add(key, raw); });
             _loaded = true;
-            ++_revision;
+            _revision = StoreChanges::nextRevision();
             return true;
         }
         const QSet<QString> keys = _changes.take();
@@ -74,14 +79,14 @@ public:
         }
         if (keys.isEmpty())
             return false;
-        ++_revision;
+        _revision = StoreChanges::nextRevision();
         return true;
     }
 
     // By record key, as of the last refresh.
     const std::map<QString, Entry> &entries() const { return _entries; }
-    // Grows with every refresh that changed something, so whatever is derived
-    // from the entries knows when to derive it again.
+    // Changes with every refresh that changed something (StoreChanges::nextRevision),
+    // so whatever is derived from the entries knows when to derive it again.
     quint64 revision() const { return _revision; }
 
 private:

@@ -1,0 +1,99 @@
+#pragma once
+
+// The documents of one family, sales (invoices and returns) or purchases
+// (bills and returns), read from the local store: they are listed without a
+// connection, and documents written on this device show at once as waiting
+// to be sent. Filters, search and paging work on the store's invoice index,
+// so a keystroke reads nothing from the store.
+
+#include "components/renewal.h"
+#include "invoice_list.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppPage;
+class AppState;
+class DataCard;
+class Pager;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class SegmentedChoice;
+class StatGrid;
+struct Col;
+
+class InvoicesScreen : public QWidget, public Renewable {
+    Q_OBJECT
+
+public:
+    // Asks where to save a file, starting from a suggested name; an empty
+    // text when the person cancels.
+    using SaveDialog = std::function<QString(QWidget *parent, const QString &suggestedName)>;
+
+    InvoicesScreen(AppState &state, bool sales, QWidget *parent = nullptr);
+
+    bool sales() const { return _sales; }
+    // Shows the other family; the search, the filter and the page stay.
+    void setSales(bool sales);
+    // Reads the local store again, as after the editor closed.
+    void reload();
+    // The system's save dialog unless replaced (tests).
+    void setSaveDialog(SaveDialog dialog) { _saveDialog = std::move(dialog); }
+
+    QWidget *renewed() override;
+
+    DataCard *card() const { return _card; }
+    Pager *pager() const { return _pager; }
+    StatGrid *figures() const { return _figures; }
+    QLineEdit *searchField() const { return _searchField; }
+    SegmentedChoice *filterChoice() const { return _filterChoice; }
+    const InvoiceListView &view() const { return _view; }
+
+Q_SIGNALS:
+    // A document sent and pulled back was chosen: its server id.
+    void openInvoice(qint64 id);
+    // "New invoice" with the family's default kind.
+    void newInvoice(const QString &kind);
+
+private:
+    // What the rows were worked out from; when it changes they are worked out again.
+    struct Source {
+        quint64 invoices;
+        quint64 contacts;
+        QString lang;
+        QString today;
+        bool sales;
+        bool operator==(const Source &) const = default;
+    };
+
+    void _show();
+    void _showFigures();
+    void _open(const Json &row);
+    void _exportCsv();
+    QList<Col> _columns() const;
+    QWidget *_contactBlock(const InvoiceListRow &row) const;
+    QWidget *_compactRow(const InvoiceListRow &row) const;
+    const InvoiceListRow &_rowOf(const Json &row) const;
+
+    AppState &_state;
+    bool _sales;
+    InvoiceFilter _filter = InvoiceFilter::All;
+    QString _search;
+    int _page = 0;
+    SaveDialog _saveDialog;
+
+    std::optional<Source> _source;
+    std::vector<InvoiceListRow> _rows;
+    InvoiceListView _view;
+
+    AppPage *_frame = nullptr;
+    QVBoxLayout *_figuresHolder = nullptr;
+    StatGrid *_figures = nullptr;
+    QLineEdit *_searchField = nullptr;
+    SegmentedChoice *_filterChoice = nullptr;
+    DataCard *_card = nullptr;
+    Pager *_pager = nullptr;
+};
