@@ -1,7 +1,10 @@
 #include "books.h"
 
+#include "amounts.h"
 #include "counters.h"
 #include "record_store.h"
+
+#include <cmath>
 
 namespace {
 
@@ -35,15 +38,63 @@ std::optional<Json> unitOf(const Json &item, qint64 unitId)
     return std::nullopt;
 }
 
-double defaultPrice(const Json &item, const std::optional<Json> &unit, bool sales)
+// Far beyond any real line; keeps every product of the line's figures within
+// the range of an exact decimal.
+constexpr qint64 maxQty = 1'000'000'000;
+constexpr qint64 maxPrice = 1'000'000'000'000;
+
+// A price list's price for the item in `unit` (nothing: the base unit): the
+// list's own entry, else the regular price moved by the list's percentage.
+// A switched-off list prices nothing.
+std::optional<Decimal> listPrice(const Json &list, const Json &item, const std::optional<Json> &unit)
 {
+    if (list.value("is_active", Json()) == false)
+        return std::nullopt;
+    const qint64 unitId = unit ? toId(unit->value("id", Json())).value_or(0) : 0;
+    const std::optional<qint64> itemId = toId(item.value("id", Json()));
+    const Json prices = list.value("prices", Json::array());
+    if (prices.is_array()) {
+        for (const Json &entry : prices) {
+            if (entry.is_object() && toId(entry.value("item_id", Json())) == itemId
+                && toId(entry.value("unit_id", Json())).value_or(0) == unitId)
+                return exactOf(entry.value("price", Json()));
+        }
+    }
+    Decimal regular = exactOf(item.value("sale_price", Json()));
+    if (unit)
+        regular = unit->value("sale_price", Json()).is_null() ? regular * exactOf(unit->value("factor", Json(1)))
+                                                               : exactOf(unit->at("sale_price"));
+    return regular * (Decimal(100) + exactOf(list.value("adjust_percent", Json()))) / Decimal(100);
+}
+
+Decimal defaultPrice(const Json &item, const std::optional<Json> &unit, bool sales, const std::optional<Json> &priceList)
+{
+    if (sales && priceList)
+        if (const std::optional<Decimal> special = listPrice(*priceList, item, unit))
+            return *special;
     const char *priceKey = sales ? "sale_price" : "purchase_price";
-    const double base = toNumber(item.value(priceKey, Json()));
+    const Decimal base = exactOf(item.value(priceKey, Json()));
     if (!unit)
         return base;
-    if (unit->contains(priceKey) && !unit->at(priceKey).is_null())
-        return toNumber(unit->at(priceKey));
-    return base * toNumber(unit->value("factor", Json(1)));
+    if (!unit->value(priceKey, Json()).is_null())
+        return exactOf(unit->at(priceKey));
+    return base * exactOf(unit->value("factor", Json(1)));
+}
+
+// What one tax of a line does to it.
+struct LineTax {
+    Decimal rate;
+    bool fixed = false;
+    bool included = false;
+    bool withheld = false;
+};
+
+LineTax lineTax(const Json &tax)
+{
+    return {.rate = exactOf(tax.value("rate", Json())),
+            .fixed = tax.value("kind", Json()) == "fixed",
+            .included = isTrue(tax.value("price_includes", Json())),
+            .withheld = isTrue(tax.value("is_withholding", Json()))};
 }
 
 } // namespace
@@ -79,18 +130,28 @@ Json Books::contactSummary(const Json &contact)
     return {{"id", contact.value("id", Json())}, {"name", contact.value("name", Json())}};
 }
 
-LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, bool sales)
+std::optional<Json> Books::priceListOf(qint64 company, const Json &contact)
+{
+    const std::optional<qint64> listId = toId(contact.value("price_list_id", Json()));
+    return listId ? _records.find(company, QStringLiteral("price_lists"), *listId) : std::nullopt;
+}
+
+LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, bool sales,
+                            const std::optional<Json> &priceList)
 {
     LineTotals totals;
     if (tooManyLines(lines, fields))
         return totals;
+    const Decimal hundred(100);
+    Decimal subtotal;
+    Decimal tax;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const QString prefix = linePrefix(qsizetype(index));
         Fields line(lines[index], prefix);
         const std::optional<Json> item = reference(company, QStringLiteral("items"), line, "item_id");
         const std::optional<Json> description = line.translated("description");
         const std::optional<double> qty = line.number("qty", Fields::Required);
-        std::optional<double> price = line.number("price");
+        const std::optional<double> price = line.number("price");
         const double discount = line.number("discount_percent").value_or(0);
         const Json taxIds = line.list("tax_ids").value_or(Json::array());
         const std::optional<QString> batch = line.text("batch_no");
@@ -101,6 +162,10 @@ LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, b
             line.fail(prefix + u"description", {Msg::FieldRequired, {prefix + u"description"}});
         if (qty && *qty <= 0)
             line.fail(prefix + u"qty", {Msg::FieldPositive, {prefix + u"qty"}});
+        else if (qty && *qty > double(maxQty))
+            line.fail(prefix + u"qty", {Msg::FieldTooLarge, {prefix + u"qty", QString::number(maxQty)}});
+        if (price && std::abs(*price) > double(maxPrice))
+            line.fail(prefix + u"price", {Msg::FieldTooLarge, {prefix + u"price", QString::number(maxPrice)}});
         if (discount < 0 || discount > 100)
             line.fail(prefix + u"discount_percent", {Msg::FieldTooLarge, {prefix + u"discount_percent", QStringLiteral("100")}});
         std::optional<Json> unit;
@@ -109,16 +174,14 @@ LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, b
             if (!unit)
                 line.fail(prefix + u"unit_id", {Msg::FieldReference, {prefix + u"unit_id"}});
         }
-        if (!price && item)
-            price = defaultPrice(*item, unit, sales);
-        else if (!price)
+        if (!price && !item)
             line.fail(prefix + u"price", {Msg::FieldRequired, {prefix + u"price"}});
         QList<Json> taxes;
         for (const Json &taxId : taxIds) {
             const std::optional<qint64> id = toId(taxId);
-            const std::optional<Json> tax = id ? _records.find(company, QStringLiteral("taxes"), *id) : std::nullopt;
-            if (tax)
-                taxes.append(*tax);
+            const std::optional<Json> found = id ? _records.find(company, QStringLiteral("taxes"), *id) : std::nullopt;
+            if (found)
+                taxes.append(*found);
             else
                 line.fail(prefix + u"tax_ids", {Msg::FieldReference, {prefix + u"tax_ids"}});
         }
@@ -127,21 +190,23 @@ LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, b
             continue;
         }
 
-        // Prices may include some taxes; those are taken out before the
-        // percentage taxes are computed on the net amount.
-        const double gross = *qty * *price * (1 - discount / 100);
-        double includedRate = 0;
-        for (const Json &tax : taxes)
-            if (isTrue(tax.value("price_includes", Json())) && tax.value("kind", Json()) != "fixed")
-                includedRate += toNumber(tax.value("rate", Json()));
-        const double net = gross / (1 + includedRate / 100);
-        double lineTax = 0;
-        for (const Json &tax : taxes) {
-            const double rate = toNumber(tax.value("rate", Json()));
-            double amount = tax.value("kind", Json()) == "fixed" ? rate * *qty : net * rate / 100;
-            if (isTrue(tax.value("is_withholding", Json())))
-                amount = -amount;
-            lineTax += amount;
+        const Decimal exactQty = exactOf(Json(*qty));
+        const Decimal exactPrice = price ? exactOf(Json(*price)) : defaultPrice(*item, unit, sales, priceList);
+        const Decimal gross = exactQty * exactPrice * (Decimal(1) - exactOf(Json(discount)) / hundred);
+        // Prices may include some percentage taxes; those are taken out before
+        // any tax is computed on the net amount. A fixed tax is an amount per
+        // unit and never reduces the net, even marked as included.
+        Decimal includedRate;
+        for (const Json &found : taxes)
+            if (const LineTax rule = lineTax(found); rule.included && !rule.fixed)
+                includedRate += rule.rate;
+        const Decimal divisor = Decimal(1) + includedRate / hundred;
+        const Decimal net = divisor.isZero() ? Decimal() : gross / divisor;
+        Decimal taxOfLine;
+        for (const Json &found : taxes) {
+            const LineTax rule = lineTax(found);
+            const Decimal amount = rule.fixed ? rule.rate * exactQty : net * rule.rate / hundred;
+            taxOfLine += rule.withheld ? -amount : amount;
         }
 
         Json stored = Json::object();
@@ -151,28 +216,28 @@ LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, b
             stored["unit_id"] = unit->at("id");
         stored["description"] = description ? *description : item->value("name", Json(""));
         stored["qty"] = *qty;
-        stored["price"] = *price;
+        stored["price"] = price ? *price : exactPrice.toDouble();
         if (discount != 0)
             stored["discount_percent"] = discount;
         stored["tax_ids"] = Json::array();
-        for (const Json &tax : taxes)
-            stored["tax_ids"].push_back(tax.at("id"));
+        for (const Json &found : taxes)
+            stored["tax_ids"].push_back(found.at("id"));
         if (batch)
             stored["batch_no"] = *batch;
         if (expiry)
             stored["expiry_date"] = *expiry;
         if (serials)
             stored["serials"] = *serials;
-        stored["net"] = roundMoney(net);
-        stored["tax"] = roundMoney(lineTax);
-        stored["total"] = roundMoney(gross);
+        stored["net"] = storedMoney(net);
+        stored["tax"] = storedMoney(taxOfLine);
+        stored["total"] = storedMoney(gross);
         totals.lines.push_back(std::move(stored));
-        totals.subtotal += net;
-        totals.tax += lineTax;
+        subtotal += net;
+        tax += taxOfLine;
     }
-    totals.subtotal = roundMoney(totals.subtotal);
-    totals.tax = roundMoney(totals.tax);
-    totals.total = roundMoney(totals.subtotal + totals.tax);
+    totals.subtotal = storedMoney(subtotal);
+    totals.tax = storedMoney(tax);
+    totals.total = storedMoney(subtotal + tax);
     return totals;
 }
 

@@ -36,9 +36,14 @@ public:
     // {"id", "name"} of a contact, for embedding in documents.
     static Json contactSummary(const Json &contact);
 
+    // The price list named on a contact (switched off or not), if any.
+    std::optional<Json> priceListOf(qint64 company, const Json &contact);
     // Item lines with quantity, price, discount and taxes. A line without a
-    // price takes the item's (or unit's) price for sales or purchases.
-    LineTotals saleLines(qint64 company, const Json &lines, Fields &fields, bool sales);
+    // price takes the item's (or unit's) price for sales or purchases; sales
+    // ask `priceList` first. Amounts are exact until stored: lines and sums
+    // are rounded to cents each on their own, never summed from rounded parts.
+    LineTotals saleLines(qint64 company, const Json &lines, Fields &fields, bool sales,
+                         const std::optional<Json> &priceList = std::nullopt);
     // Account-and-amount lines; the total is their sum.
     LineTotals accountLines(qint64 company, const Json &lines, Fields &fields);
     // Debit-and-credit lines, which must balance; the total is the debit side.

@@ -1,10 +1,13 @@
 #include "invoices.h"
 
+#include "amounts.h"
 #include "books.h"
+#include "fiscal_periods.h"
 #include "record_store.h"
 #include "router.h"
 
 #include <QDate>
+#include <QHash>
 
 namespace {
 
@@ -38,6 +41,21 @@ double stockDirection(const QString &kind)
     return kind == u"sales_invoice" || kind == u"purchase_return" ? -1 : 1;
 }
 
+bool isTrue(const Json &value)
+{
+    return value == true || value == 1;
+}
+
+// How many base units one of the line's units holds (1 for the base unit).
+Decimal unitFactor(const Json &item, const Json &line)
+{
+    if (const std::optional<qint64> unitId = toId(line.value("unit_id", Json())))
+        for (const Json &unit : item.value("units", Json::array()))
+            if (unit.is_object() && toId(unit.value("id", Json())) == unitId)
+                return exactOf(unit.value("factor", Json(1)));
+    return Decimal(1);
+}
+
 const Json walkInName = {{"ar", "زبون نقدي"}, {"en", "Cash customer"}, {"tr", "Peşin müşteri"}};
 
 } // namespace
@@ -61,13 +79,25 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     const std::optional<Json> salesperson = _books.reference(company, QStringLiteral("salespeople"), fields, "salesperson_id");
     const std::optional<QString> notes = fields.text("notes");
     const std::optional<Json> lines = fields.objects("lines", Fields::Required);
+    if (kind && contact) {
+        if (isSalesKind(*kind) && !isTrue(contact->value("is_customer", Json())))
+            fields.fail(QStringLiteral("contact_id"), {Msg::ContactNotCustomer});
+        else if (!isSalesKind(*kind) && !isTrue(contact->value("is_supplier", Json())))
+            fields.fail(QStringLiteral("contact_id"), {Msg::ContactNotSupplier});
+    }
     LineTotals totals;
-    if (kind && lines)
-        totals = _books.saleLines(company, *lines, fields, isSalesKind(*kind));
+    if (kind && lines) {
+        const std::optional<Json> priceList =
+            contact && isSalesKind(*kind) ? _books.priceListOf(company, *contact) : std::nullopt;
+        totals = _books.saleLines(company, *lines, fields, isSalesKind(*kind), priceList);
+    }
     if (kind && original
         && (textOf(original->value("kind", Json())) != returnedKind(*kind) || original->value("status", Json()) != "posted"))
         fields.fail(QStringLiteral("original_invoice_id"), {Msg::ReturnMismatch});
+    else if (original && fields.ok())
+        _checkReturn(company, *original, totals, fields);
     fields.check();
+    FiscalPeriods(_books.records(), company).requireOpen(*date);
 
     Json invoice = Json::object();
     invoice["number"] = _books.nextNumber(company, numberPrefix(*kind));
@@ -113,6 +143,63 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     return invoice;
 }
 
+QHash<qint64, Decimal> Invoices::_baseQuantities(qint64 company, const Json &lines)
+{
+    QHash<qint64, Decimal> quantities;
+    for (const Json &line : lines) {
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        const std::optional<Json> item = itemId ? _books.records().find(company, QStringLiteral("items"), *itemId) : std::nullopt;
+        if (item)
+            quantities[*itemId] += exactOf(line.value("qty", Json(0))) * unitFactor(*item, line);
+    }
+    return quantities;
+}
+
+void Invoices::_checkReturn(qint64 company, const Json &original, const LineTotals &totals, Fields &fields)
+{
+    // What the other side still holds: the original's goods and total less the
+    // returns posted against it. Drafts book nothing, so they return nothing.
+    const QString number = textOf(original.value("number", Json()));
+    QHash<qint64, Decimal> held = _baseQuantities(company, original.value("lines", Json::array()));
+    Decimal returned = exactOf(Json(totals.total));
+    for (const Json &note : original.value("returns", Json::array())) {
+        const std::optional<qint64> id = toId(note.value("id", Json()));
+        const std::optional<Json> earlier = id ? _books.records().find(company, QStringLiteral("invoices"), *id) : std::nullopt;
+        if (!earlier || earlier->value("status", Json()) != "posted")
+            continue;
+        returned += exactOf(earlier->value("total", Json()));
+        const QHash<qint64, Decimal> taken = _baseQuantities(company, earlier->value("lines", Json::array()));
+        for (auto entry = taken.cbegin(); entry != taken.cend(); ++entry)
+            held[entry.key()] -= entry.value();
+    }
+
+    // Goods are counted in base units, so a box of twelve returns twelve pieces.
+    for (std::size_t index = 0; index < totals.lines.size(); ++index) {
+        const Json &line = totals.lines[index];
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        if (!itemId)
+            continue;  // a free-text line is bounded by the total alone
+        const QString prefix = QStringLiteral("lines.%1.").arg(index);
+        if (!held.contains(*itemId)) {
+            fields.fail(prefix + u"item_id", {Msg::ReturnItemNotSold, {number}});
+            continue;
+        }
+        const Decimal factor = unitFactor(*_books.records().find(company, QStringLiteral("items"), *itemId), line);
+        const Decimal qty = exactOf(line.value("qty", Json(0))) * factor;
+        Decimal &left = held[*itemId];
+        if (qty > left) {
+            const Decimal shown = left > Decimal() && !factor.isZero() ? (left / factor).rounded(3) : Decimal();
+            fields.fail(prefix + u"qty", {Msg::ReturnQtyOverSold, {QString::fromStdString(shown.plain()), number}});
+        }
+        left -= qty;
+    }
+
+    const Decimal originalTotal = exactOf(original.value("total", Json()));
+    if (returned > originalTotal)
+        fields.fail(QStringLiteral("lines"), {Msg::ReturnOverTotal, {number, moneyText(storedMoney(returned)),
+                                                                     moneyText(storedMoney(originalTotal))}});
+}
+
 void Invoices::_noteReturn(qint64 company, Json original, const Json &invoice)
 {
     original["returns"].push_back(
@@ -128,12 +215,7 @@ void Invoices::_moveStock(qint64 company, const QString &kind, const Json &lines
         std::optional<Json> item = itemId ? _books.records().find(company, items, *itemId) : std::nullopt;
         if (!item)
             continue;
-        double factor = 1;
-        if (const std::optional<qint64> unitId = toId(line.value("unit_id", Json())))
-            for (const Json &unit : item->value("units", Json::array()))
-                if (toId(unit.value("id", Json())) == unitId)
-                    factor = toNumber(unit.value("factor", Json(1)));
-        const double baseQty = toNumber(line.value("qty", Json(0))) * factor * stockDirection(kind);
+        const double baseQty = (exactOf(line.value("qty", Json(0))) * unitFactor(*item, line)).toDouble() * stockDirection(kind);
         auto move = [&](Json &stocked, double qty) {
             stocked["qty_on_hand"] = toNumber(stocked.value("qty_on_hand", Json(0))) + qty;
             _books.records().replace(company, items, std::move(stocked));

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "common/decimal.h"
 #include "json.h"
 
+#include <QHash>
+
 class Books;
+class Fields;
+struct LineTotals;
 struct Membership;
 
 // Sales invoices, sales returns, purchase bills and purchase returns. The
@@ -17,6 +22,11 @@ public:
     static bool isSalesKind(const QString &kind) { return kind.startsWith(u"sales_"); }
 
 private:
+    // Quantities of the lines' items in base units, by item id.
+    QHash<qint64, Decimal> _baseQuantities(qint64 company, const Json &lines);
+    // A return may give back no more of an item than the original holds after
+    // the returns posted before it, nor more money than the original's total.
+    void _checkReturn(qint64 company, const Json &original, const LineTotals &totals, Fields &fields);
     void _moveStock(qint64 company, const QString &kind, const Json &lines);
     void _noteReturn(qint64 company, Json original, const Json &invoice);
 

@@ -125,6 +125,11 @@ constexpr Entry entries[] = {
     {Msg::DateBefore, "The %1 field may not be before %2.", "لا يجوز أن يكون الحقل %1 قبل %2.", "%1 alanı %2 tarihinden önce olamaz."},
     {Msg::CategoryLoop, "A category cannot be placed under itself or one of its subcategories.", "لا يمكن وضع الفئة تحت نفسها أو تحت إحدى فئاتها الفرعية.", "Bir kategori kendisinin ya da alt kategorilerinden birinin altına konamaz."},
     {Msg::MonthFormat, "The %1 field must be a month (YYYY-MM).", "يجب أن يكون الحقل %1 شهرًا (YYYY-MM).", "%1 alanı bir ay olmalıdır (YYYY-MM)."},
+    {Msg::ContactNotCustomer, "The selected contact is not a customer; sales documents need a customer.", "جهة الاتصال المختارة ليست عميلًا؛ مستندات المبيعات تحتاج إلى عميل.", "Seçilen kişi bir müşteri değil; satış belgeleri bir müşteri gerektirir."},
+    {Msg::ContactNotSupplier, "The selected contact is not a supplier; purchase documents need a supplier.", "جهة الاتصال المختارة ليست موردًا؛ مستندات المشتريات تحتاج إلى مورد.", "Seçilen kişi bir tedarikçi değil; satın alma belgeleri bir tedarikçi gerektirir."},
+    {Msg::ReturnOverTotal, "Returns against %1 would come to %2, more than its total of %3.", "ستبلغ المرتجعات على %1 مبلغ %2، وهو أكثر من إجماليها البالغ %3.", "%1 belgesine karşı iadeler %2 tutarına ulaşır; bu, belgenin %3 olan toplamından fazladır."},
+    {Msg::ReturnItemNotSold, "%1 does not hold this item, so it cannot be returned against it.", "لا يحتوي %1 على هذا الصنف، فلا يمكن إرجاعه مقابله.", "%1 bu kalemi içermiyor; bu nedenle ona karşı iade edilemez."},
+    {Msg::ReturnQtyOverSold, "Only %1 of this item can still be returned against %2.", "يمكن إرجاع %1 فقط من هذا الصنف مقابل %2.", "Bu kalemden %2 belgesine karşı yalnızca %1 daha iade edilebilir."},
 };
 
 constexpr bool inEnumOrder()

@@ -129,6 +129,11 @@ enum class Msg {
     DateBefore,
     CategoryLoop,
     MonthFormat,
+    ContactNotCustomer,
+    ContactNotSupplier,
+    ReturnOverTotal,
+    ReturnItemNotSold,
+    ReturnQtyOverSold,
     Count  // not a message: the number of messages
 };
 

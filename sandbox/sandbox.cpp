@@ -11,6 +11,7 @@
 #include "companies.h"
 #include "company_routes.h"
 #include "counters.h"
+#include "credit_routes.h"
 #include "database.h"
 #include "demo_data.h"
 #include "document_routes.h"
@@ -58,6 +59,7 @@ struct Sandbox::Parts {
           attachments(database, records, clock, signer, address),
           documents(database, records, companies, catalog, clock, signer, address),
           resources(catalog, records, ledger, audit),
+          credit(records),
           collectionActions(database, records, ledger, audit),
           webhooks(records, audit, *catalog.byTable(QStringLiteral("webhooks")),
                    {.timeout = settings.webhookTimeout, .extraCaFile = settings.webhookCaFile}),
@@ -97,6 +99,7 @@ struct Sandbox::Parts {
     AttachmentRoutes attachments;
     DocumentRoutes documents;
     ResourceRoutes resources;
+    CreditRoutes credit;
     CollectionActionRoutes collectionActions;
     WebhookRoutes webhooks;
     StoreHookRoutes storeHooks;
@@ -118,6 +121,7 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->collectionActions.addRoutes(router);
     _parts->webhooks.addRoutes(router);
     _parts->storeHooks.addRoutes(router);
+    _parts->credit.addRoutes(router);
     // "…/document" paths first: they would otherwise read as row actions.
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
         return _parts->documents.claim(method, segments);
