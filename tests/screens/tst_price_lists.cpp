@@ -485,6 +485,14 @@ void TestPriceLists::itemCardsAreCappedAndSearchReachesTheRest()
     // The search reads the code and the name, whatever their case.
     shop.type(u"search"_qs, u"  sku-0400 "_qs);
     QTRY_COMPARE(cardNames(form), QStringList{u"item_400"_qs});
+    // Tab goes from the search through the new card's price to "Save".
+    shop.window->frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shop.window->frame));
+    shop.box(u"search"_qs)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), shop.box(u"price_400:0"_qs));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), shown<QPushButton>(form, u"save"_qs));
     shop.type(u"price_400:0"_qs, u"390"_qs);
     shop.type(u"search"_qs, u"NUMBER 44"_qs);
     QTRY_COMPARE(cardNames(form), (QStringList{u"item_44"_qs, u"item_440"_qs, u"item_441"_qs, u"item_442"_qs,

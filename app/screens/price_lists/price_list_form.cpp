@@ -128,14 +128,14 @@ PriceListForm::PriceListForm(AppState &state, std::optional<Json> list, std::opt
     auto *footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(0, 0, 0, 0);
     footerRow->addStretch();
-    auto *saveButton = new BusyButton(_busy);
-    saveButton->setObjectName(QStringLiteral("save"));
-    saveButton->setText(tr("Save"));
-    saveButton->setAccessibleName(saveButton->text());
-    saveButton->setProperty("kind", "primary");
-    saveButton->setMinimumWidth(140);
-    connect(saveButton, &QPushButton::clicked, this, [this] { QCoro::connect(save(), this, [] {}); });
-    footerRow->addWidget(saveButton);
+    _save = new BusyButton(_busy);
+    _save->setObjectName(QStringLiteral("save"));
+    _save->setText(tr("Save"));
+    _save->setAccessibleName(_save->text());
+    _save->setProperty("kind", "primary");
+    _save->setMinimumWidth(140);
+    connect(_save, &QPushButton::clicked, this, [this] { QCoro::connect(save(), this, [] {}); });
+    footerRow->addWidget(_save);
 
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -235,6 +235,12 @@ void PriceListForm::_showItems(const QString &search)
     }
     for (const Json &item : std::as_const(_shown))
         _cardsLayout->addWidget(_itemCard(item));
+    // Cards made after a search come last in the focus chain, after "Save":
+    // Tab must go from the search through the prices to "Save", as they show.
+    QWidget *previous = _search;
+    for (QLineEdit *box : _cards->findChildren<QLineEdit *>())
+        QWidget::setTabOrder(std::exchange(previous, box), box);
+    QWidget::setTabOrder(previous, _save);
 }
 
 QWidget *PriceListForm::_itemCard(const Json &item)

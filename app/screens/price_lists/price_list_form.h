@@ -19,6 +19,7 @@ class AppState;
 class BusyGroup;
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 class TextField;
 
@@ -95,5 +96,6 @@ private:
     QCheckBox *_enabled = nullptr;
     QLineEdit *_search = nullptr;
     QWidget *_cards = nullptr;
+    QPushButton *_save = nullptr;
     QVBoxLayout *_cardsLayout = nullptr;
 };
