@@ -24,11 +24,6 @@ QString linePrefix(qsizetype index)
     return QStringLiteral("lines.%1.").arg(index);
 }
 
-bool isTrue(const Json &value)
-{
-    return value == true || value == 1;
-}
-
 // The unit of an item whose "id" is `unitId`, or nothing.
 std::optional<Json> unitOf(const Json &item, qint64 unitId)
 {

@@ -17,6 +17,11 @@ double toNumber(const Json &value)
     return ok && std::isfinite(number) ? number : 0;
 }
 
+bool isTrue(const Json &value)
+{
+    return value == true || value == 1;
+}
+
 std::optional<qint64> toId(const Json &value)
 {
     // An unsigned value beyond qint64 would otherwise wrap to a negative id.

@@ -62,6 +62,8 @@ private:
 // A value read leniently as a number: numbers as they are, numeric texts
 // parsed, anything else 0.
 double toNumber(const Json &value);
+// A stored flag: true, or 1 as older rows hold it.
+bool isTrue(const Json &value);
 // A whole-number id from a number or a text of digits.
 std::optional<qint64> toId(const Json &value);
 // The text form of a value: a text as it is, nothing as "", others as JSON.

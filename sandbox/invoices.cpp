@@ -41,11 +41,6 @@ double stockDirection(const QString &kind)
     return kind == u"sales_invoice" || kind == u"purchase_return" ? -1 : 1;
 }
 
-bool isTrue(const Json &value)
-{
-    return value == true || value == 1;
-}
-
 // How many base units one of the line's units holds (1 for the base unit).
 Decimal unitFactor(const Json &item, const Json &line)
 {
@@ -79,6 +74,8 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     const std::optional<Json> salesperson = _books.reference(company, QStringLiteral("salespeople"), fields, "salesperson_id");
     const std::optional<QString> notes = fields.text("notes");
     const std::optional<Json> lines = fields.objects("lines", Fields::Required);
+    // Sales are made to customers and purchases from suppliers; the contact's
+    // flags say which side it stands on (a contact can be both).
     if (kind && contact) {
         if (isSalesKind(*kind) && !isTrue(contact->value("is_customer", Json())))
             fields.fail(QStringLiteral("contact_id"), {Msg::ContactNotCustomer});
@@ -97,6 +94,7 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     else if (original && fields.ok())
         _checkReturn(company, *original, totals, fields);
     fields.check();
+    // After the fields, so that a document's own mistakes are named first.
     FiscalPeriods(_books.records(), company).requireOpen(*date);
 
     Json invoice = Json::object();
