@@ -84,8 +84,8 @@ Json PriceTexts::entries() const
         const std::optional<double> price = typedNumber(_texts.value(key));
         if (!price)
             continue;
-        // An item id holds no colon of its own only on the service's side; the
-        // unit is whatever follows the last one.
+        // The unit is what follows the last colon, so an item id with a colon
+        // of its own (a temporary "local:" one) stays whole.
         const qsizetype colon = key.lastIndexOf(u':');
         const QString unit = key.mid(colon + 1);
         Json entry = Json::object();

@@ -33,8 +33,6 @@ public:
 
     // The key's text, created empty when the key is new.
     QString &at(const QString &key);
-    QString value(const QString &key) const { return _texts.value(key); }
-    bool contains(const QString &key) const { return _texts.contains(key); }
     // {"item_id", "unit_id" (left out for the base unit), "price"} for every
     // key whose trimmed text is a number, in key order.
     Json entries() const;
