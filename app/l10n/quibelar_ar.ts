@@ -403,23 +403,23 @@
     <name>Invoices</name>
     <message>
         <source>Sales return</source>
-        <translation type="unfinished" />
+        <translation>مرتجع مبيعات</translation>
     </message>
     <message>
         <source>Purchase bill</source>
-        <translation type="unfinished" />
+        <translation>فاتورة مشتريات</translation>
     </message>
     <message>
         <source>Purchase return</source>
-        <translation type="unfinished" />
+        <translation>مرتجع مشتريات</translation>
     </message>
     <message>
         <source>Sales invoice</source>
-        <translation type="unfinished">فاتورة مبيعات</translation>
+        <translation>فاتورة مبيعات</translation>
     </message>
     <message>
         <source>Manage invoices, payments and balances.</source>
-        <translation type="unfinished" />
+        <translation>إدارة الفواتير والمدفوعات والأرصدة.</translation>
     </message>
     <message>
         <source>Original invoice</source>
@@ -459,11 +459,11 @@
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">التاريخ</translation>
+        <translation>التاريخ</translation>
     </message>
     <message>
         <source>Currency</source>
-        <translation type="unfinished">العملة</translation>
+        <translation>العملة</translation>
     </message>
     <message>
         <source>Add line</source>
@@ -483,7 +483,7 @@
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished">الإجمالي</translation>
+        <translation>الإجمالي</translation>
     </message>
     <message>
         <source>Save and post</source>
@@ -511,7 +511,7 @@
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished" />
+        <translation>تم الحفظ</translation>
     </message>
     <message>
         <source>Saved on this device; it will be sent on sync</source>
@@ -583,67 +583,67 @@
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished" />
+        <translation>الرقم</translation>
     </message>
     <message>
         <source>Kind</source>
-        <translation type="unfinished" />
+        <translation>النوع</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished">جهة الاتصال</translation>
+        <translation>جهة الاتصال</translation>
     </message>
     <message>
         <source>Due date</source>
-        <translation type="unfinished">تاريخ الاستحقاق</translation>
+        <translation>تاريخ الاستحقاق</translation>
     </message>
     <message>
         <source>Paid</source>
-        <translation type="unfinished">مدفوعة</translation>
+        <translation>المدفوع</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">الحالة</translation>
+        <translation>الحالة</translation>
     </message>
     <message>
         <source>Sales invoices</source>
-        <translation type="unfinished">فواتير المبيعات</translation>
+        <translation>فواتير المبيعات</translation>
     </message>
     <message>
         <source>Purchase bills</source>
-        <translation type="unfinished">فواتير المشتريات</translation>
+        <translation>فواتير المشتريات</translation>
     </message>
     <message>
         <source>Export CSV</source>
-        <translation type="unfinished" />
+        <translation>تصدير CSV</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished" />
+        <translation>ملفات CSV (*.csv)</translation>
     </message>
     <message>
         <source>New invoice</source>
-        <translation type="unfinished" />
+        <translation>فاتورة جديدة</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished" />
+        <translation>الكل</translation>
     </message>
     <message>
         <source>Overdue</source>
-        <translation type="unfinished" />
+        <translation>متأخرة</translation>
     </message>
     <message>
         <source>Search...</source>
-        <translation type="unfinished">بحث...</translation>
+        <translation>بحث...</translation>
     </message>
     <message>
         <source>No invoices yet</source>
-        <translation type="unfinished" />
+        <translation>لا توجد فواتير بعد</translation>
     </message>
     <message numerus="yes">
         <source>%n records</source>
-        <translation type="unfinished">
+        <translation>
             <numerusform>لا سجلات</numerusform>
             <numerusform>سجل واحد</numerusform>
             <numerusform>سجلان</numerusform>
@@ -654,15 +654,15 @@
     </message>
     <message>
         <source>Invoices</source>
-        <translation type="unfinished">الفواتير</translation>
+        <translation>الفواتير</translation>
     </message>
     <message>
         <source>Balance due</source>
-        <translation type="unfinished" />
+        <translation>الرصيد المستحق</translation>
     </message>
     <message>
         <source>The list could not be saved to %1: %2</source>
-        <translation type="unfinished" />
+        <translation>تعذّر حفظ القائمة في %1: %2</translation>
     </message>
 </context>
 <context>

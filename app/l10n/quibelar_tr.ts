@@ -403,23 +403,23 @@
     <name>Invoices</name>
     <message>
         <source>Sales return</source>
-        <translation type="unfinished" />
+        <translation>Satış iadesi</translation>
     </message>
     <message>
         <source>Purchase bill</source>
-        <translation type="unfinished" />
+        <translation>Alış faturası</translation>
     </message>
     <message>
         <source>Purchase return</source>
-        <translation type="unfinished" />
+        <translation>Alış iadesi</translation>
     </message>
     <message>
         <source>Sales invoice</source>
-        <translation type="unfinished">Satış faturası</translation>
+        <translation>Satış faturası</translation>
     </message>
     <message>
         <source>Manage invoices, payments and balances.</source>
-        <translation type="unfinished" />
+        <translation>Faturaları, ödemeleri ve bakiyeleri yönetin.</translation>
     </message>
     <message>
         <source>Original invoice</source>
@@ -459,11 +459,11 @@
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Tarih</translation>
+        <translation>Tarih</translation>
     </message>
     <message>
         <source>Currency</source>
-        <translation type="unfinished">Para birimi</translation>
+        <translation>Para birimi</translation>
     </message>
     <message>
         <source>Add line</source>
@@ -483,7 +483,7 @@
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished">Toplam</translation>
+        <translation>Toplam</translation>
     </message>
     <message>
         <source>Save and post</source>
@@ -511,7 +511,7 @@
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished" />
+        <translation>Kaydedildi</translation>
     </message>
     <message>
         <source>Saved on this device; it will be sent on sync</source>
@@ -583,81 +583,81 @@
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished" />
+        <translation>Numara</translation>
     </message>
     <message>
         <source>Kind</source>
-        <translation type="unfinished" />
+        <translation>Tür</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished">Cari</translation>
+        <translation>Cari</translation>
     </message>
     <message>
         <source>Due date</source>
-        <translation type="unfinished">Vade tarihi</translation>
+        <translation>Vade tarihi</translation>
     </message>
     <message>
         <source>Paid</source>
-        <translation type="unfinished">Ödendi</translation>
+        <translation>Ödenen</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">Durum</translation>
+        <translation>Durum</translation>
     </message>
     <message>
         <source>Sales invoices</source>
-        <translation type="unfinished">Satış faturaları</translation>
+        <translation>Satış faturaları</translation>
     </message>
     <message>
         <source>Purchase bills</source>
-        <translation type="unfinished">Alış faturaları</translation>
+        <translation>Alış faturaları</translation>
     </message>
     <message>
         <source>Export CSV</source>
-        <translation type="unfinished" />
+        <translation>CSV olarak dışa aktar</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished" />
+        <translation>CSV dosyaları (*.csv)</translation>
     </message>
     <message>
         <source>New invoice</source>
-        <translation type="unfinished" />
+        <translation>Yeni fatura</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished" />
+        <translation>Tümü</translation>
     </message>
     <message>
         <source>Overdue</source>
-        <translation type="unfinished" />
+        <translation>Vadesi geçmiş</translation>
     </message>
     <message>
         <source>Search...</source>
-        <translation type="unfinished">Ara...</translation>
+        <translation>Ara...</translation>
     </message>
     <message>
         <source>No invoices yet</source>
-        <translation type="unfinished" />
+        <translation>Henüz fatura yok</translation>
     </message>
     <message numerus="yes">
         <source>%n records</source>
-        <translation type="unfinished">
+        <translation>
             <numerusform>%n kayıt</numerusform>
         </translation>
     </message>
     <message>
         <source>Invoices</source>
-        <translation type="unfinished">Faturalar</translation>
+        <translation>Faturalar</translation>
     </message>
     <message>
         <source>Balance due</source>
-        <translation type="unfinished" />
+        <translation>Kalan bakiye</translation>
     </message>
     <message>
         <source>The list could not be saved to %1: %2</source>
-        <translation type="unfinished" />
+        <translation>Liste %1 konumuna kaydedilemedi: %2</translation>
     </message>
 </context>
 <context>
