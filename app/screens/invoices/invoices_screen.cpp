@@ -144,9 +144,9 @@ InvoicesScreen::InvoicesScreen(AppState &state, bool sales, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
 
-    connect(&state, &AppState::changed, this, &InvoicesScreen::_show);
-    connect(&state.sync(), &SyncEngine::changed, this, &InvoicesScreen::_show);
-    connect(&state.sync(), &SyncEngine::pulled, this, &InvoicesScreen::_show);
+    connect(&state, &AppState::changed, this, [this] { _show(); });
+    connect(&state.sync(), &SyncEngine::changed, this, [this] { _show(); });
+    connect(&state.sync(), &SyncEngine::pulled, this, [this] { _show(); });
     _show();
 }
 
@@ -161,7 +161,7 @@ void InvoicesScreen::setSales(bool sales)
 
 void InvoicesScreen::reload()
 {
-    _show();
+    _show(true);
 }
 
 QWidget *InvoicesScreen::renewed()
@@ -176,7 +176,7 @@ QWidget *InvoicesScreen::renewed()
     return fresh;
 }
 
-void InvoicesScreen::_show()
+void InvoicesScreen::_show(bool again)
 {
     // Nothing to read while no company is open (the shell is about to go).
     if (!_state.companyId())
@@ -191,14 +191,18 @@ void InvoicesScreen::_show()
                                 [this](const Json &text) { return _state.t(text); }, source.today);
         _source = source;
     }
+    const Shown shown{source, _filter, _search, _page, _state.baseCurrency()};
+    if (shown == _shown && !again)
+        return;
+    _shown = shown;
     _view = invoiceListView(_rows, _filter, _search, _page);
     _page = _view.page;
 
     _showFigures();
-    QList<Json> shown;
+    QList<Json> rows;
     for (std::size_t i = 0; i < _view.pageRows().size(); ++i)
-        shown.append(Json{{"row", i}});
-    _card->setRows(std::move(shown));
+        rows.append(Json{{"row", i}});
+    _card->setRows(std::move(rows));
     _pager->setState(Tr::tr("%n records", nullptr, int(_view.matching.size())), _view.page, _view.pages);
 }
 
@@ -323,7 +327,7 @@ void InvoicesScreen::_exportCsv()
     const QString path = _saveDialog(this, suggested);
     if (!self || path.isEmpty())
         return;
-    _show();   // the store may have changed while the dialog was open
+    _show();   // the store may have changed while the dialog was open: the rows must be current
     const QByteArray csv = invoicesCsv(_view.matching);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {

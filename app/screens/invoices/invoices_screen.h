@@ -68,8 +68,18 @@ private:
         bool sales;
         bool operator==(const Source &) const = default;
     };
+    // What the page on screen shows; the same again is not drawn again (the
+    // engine announces changes far more often than the invoices change).
+    struct Shown {
+        Source source;
+        InvoiceFilter filter;
+        QString search;
+        int page;
+        QString currency;
+        bool operator==(const Shown &) const = default;
+    };
 
-    void _show();
+    void _show(bool again = false);
     void _showFigures();
     void _open(const Json &row);
     void _exportCsv();
@@ -86,6 +96,7 @@ private:
     SaveDialog _saveDialog;
 
     std::optional<Source> _source;
+    std::optional<Shown> _shown;
     std::vector<InvoiceListRow> _rows;
     InvoiceListView _view;
 
