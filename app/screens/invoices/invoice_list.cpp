@@ -4,6 +4,7 @@
 #include "records/invoice_kinds.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 
@@ -43,14 +44,25 @@ std::vector<InvoiceListRow> invoiceListRows(const std::vector<const InvoiceEntry
                                             const std::function<QString(const Json &)> &shownText,
                                             const QString &today)
 {
+    // A contact has many invoices: its name is worked out once.
+    struct Shown {
+        QString name;
+        QString lowered;
+    };
+    QHash<const Json *, Shown> contactNames;
     std::vector<InvoiceListRow> rows;
     rows.reserve(entries.size());
     for (const InvoiceEntry *entry : entries) {
         const Json *stored = contacts.nameOf(entry->contactId);
-        const QString contact = shownText(stored ? *stored : entry->contactName);
+        const Json *name = stored ? stored : &entry->contactName;
+        auto shown = contactNames.find(name);
+        if (shown == contactNames.end()) {
+            const QString text = shownText(*name);
+            shown = contactNames.insert(name, {text, text.toLower()});
+        }
         rows.push_back({.entry = entry,
-                        .contact = contact,
-                        .searchText = (entry->number + u' ' + contact).toLower(),
+                        .contact = shown->name,
+                        .searchText = entry->number.toLower() + u' ' + shown->lowered,
                         .overdue = entry->overdueOn(today)});
     }
     return rows;
