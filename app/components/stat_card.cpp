@@ -21,6 +21,16 @@ FittedText::FittedText(const QString &text, int maximumPixelSize, QWidget *paren
     setAccessibleName(text);
 }
 
+void FittedText::setText(const QString &text)
+{
+    if (text == _text)
+        return;
+    _text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QFont FittedText::_font(int pixelSize) const
 {
     QFont font(ThemeFonts::body);
@@ -91,6 +101,12 @@ StatCard::StatCard(StatCardOptions options, QWidget *parent) : Tappable(parent),
 QString StatCard::value() const
 {
     return _value->text();
+}
+
+void StatCard::setValue(const QString &value)
+{
+    _value->setText(value);
+    setAccessibleDescription(value);
 }
 
 void StatCard::paintBackground(QPainter &painter)

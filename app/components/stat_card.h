@@ -18,6 +18,7 @@ public:
     FittedText(const QString &text, int maximumPixelSize, QWidget *parent = nullptr);
 
     QString text() const { return _text; }
+    void setText(const QString &text);
     // The size it is drawn at in its current width.
     int fittedPixelSize() const;
 
@@ -53,6 +54,8 @@ public:
 
     Tone tone() const { return _tone; }
     QString value() const;
+    // A figure that changes (a list's totals as it is filtered) is set in place.
+    void setValue(const QString &value);
 
 protected:
     void paintBackground(QPainter &painter) override;

@@ -4,8 +4,6 @@
 // export.
 
 #include "components/column_grid.h"
-#include "components/data_card.h"
-#include "components/initials.h"
 #include "components/message_bar.h"
 #include "components/page.h"
 #include "components/pager.h"
@@ -16,6 +14,8 @@
 #include "resources/session.h"
 #include "screen_fixture.h"
 #include "screens/invoices/invoice_list.h"
+#include "screens/invoices/invoice_row.h"
+#include "screens/invoices/invoice_table.h"
 #include "screens/invoices/invoices_screen.h"
 #include "screens/invoices/segmented_choice.h"
 #include "support/screenshots.h"
@@ -136,6 +136,7 @@ private Q_SLOTS:
     void switchesFamilyKeepingTheQuery();
     void keepsTheQueryAcrossALanguageSwitch();
     void narrowWindowsShowCards();
+    void rowsMirrorRightToLeft();
     void tabOrderFollowsTheLayout();
     void exportsTheFilteredRows();
     void exportFailureIsShown();
@@ -254,29 +255,19 @@ void TestInvoicesScreen::showsTheFamily()
         return;
 
     // The first page: the device row first, without number, waiting to sync.
+    // A row says all it shows: number, contact, kind, dates, total, status.
     QCOMPARE(screen->card()->rowWidgets().size(), 25);
-    QWidget *pending = screen->card()->rowWidgets().first();
-    QCOMPARE(pending->findChild<StatusChip *>()->text(), "Waiting to sync");
-    QVERIFY(pending->findChild<Initials *>());
-    const QStringList pendingTexts = [&] {
-        QStringList all;
-        for (const QLabel *label : pending->findChildren<QLabel *>())
-            all << label->text();
-        return all;
-    }();
-    QVERIFY(pendingTexts.contains("—"));
-    QVERIFY(pendingTexts.contains("Yıldız Gıda"));
-    QVERIFY(pendingTexts.contains("Sales invoice"));
-
-    // Overdue only where it is: red note under O-1's due date, none under T-1's.
-    QCOMPARE(rowNumbered(*screen, "O-1")->findChildren<DateCell *>().last()->findChildren<QLabel *>().size(),
-             rowNumbered(*screen, "T-1")->findChildren<DateCell *>().last()->findChildren<QLabel *>().size() + 1);
-    QStringList returnTexts;
-    for (const QLabel *label : rowNumbered(*screen, "T-1")->findChildren<QLabel *>())
-        returnTexts << label->text();
-    QVERIFY(returnTexts.contains("Sales return"));
-    QVERIFY(returnTexts.contains("Acme, \"Best\" Ltd"));
-    QVERIFY(returnTexts.join(u'|').contains("1,234.50 SAR"));
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QCOMPARE(screen->card()->rowWidgets().first()->accessibleName(),
+             "—, Yıldız Gıda, Sales invoice, " + today + ", —, 5.00 SAR, Waiting to sync");
+    // Overdue only where it is: O-1, not T-1 (due today); the contacts table
+    // names the contact, in the interface language.
+    QCOMPARE(rowNumbered(*screen, "O-1")->accessibleName(),
+             "O-1, Samar, Sales invoice, " + day(QDate::currentDate(), -1) + ", " + day(QDate::currentDate(), -1)
+                 + ", Overdue, 100.00 SAR, Posted");
+    QCOMPARE(rowNumbered(*screen, "T-1")->accessibleName(),
+             "T-1, Acme, \"Best\" Ltd, Sales return, " + day(QDate::currentDate(), -2) + ", " + today
+                 + ", 1,234.50 SAR, Posted");
 }
 
 void TestInvoicesScreen::newInvoiceOnlyForWriters()
@@ -340,9 +331,13 @@ void TestInvoicesScreen::searchAndFilterGoBackToTheFirstPage()
         QCOMPARE(numbersShown(*screen).first(), "P-46");
     };
 
+    QWidget *firstRow = screen->card()->rowWidgets().first();
     toPage3();
     QTest::keyClicks(screen->searchField(), "p");   // every keystroke filters at once
     QCOMPARE(screen->view().page, 0);
+    // The rows are given the new invoices, not built again.
+    QCOMPARE(screen->card()->rowWidgets().first(), firstRow);
+    QCOMPARE(screen->card()->rowWidgets().first()->accessibleName().left(5), "P-01,");
     QCOMPARE(pagerSummary(*screen), "55 records");
     QCOMPARE(numbersShown(*screen).first(), "P-01");
 
@@ -375,7 +370,7 @@ void TestInvoicesScreen::followsTheStore()
                             {"contact_name", "Nour"}, {"_status", "pending"}});
     Q_EMIT book.state().sync().changed();
     QCOMPARE(pagerSummary(*screen), "1 record");
-    QCOMPARE(screen->card()->rowWidgets().first()->findChild<StatusChip *>()->text(), "Waiting to sync");
+    QVERIFY(screen->card()->rowWidgets().first()->accessibleName().endsWith(", Waiting to sync"));
 
     // The sync replaces it with the server's row; two more arrive.
     book.db().transaction([](LocalDb::Transaction &t) {
@@ -389,7 +384,7 @@ void TestInvoicesScreen::followsTheStore()
     Q_EMIT book.state().sync().pulled(1);
     QCOMPARE(numbersShown(*screen), (QStringList{"S-6", "S-5"}));
     QCOMPARE(figureValues(*screen).at(1), "0.30 SAR");   // exact: not 0.30000000000000004
-    QCOMPARE(screen->card()->rowWidgets().last()->findChild<StatusChip *>()->text(), "Posted");
+    QVERIFY(screen->card()->rowWidgets().last()->accessibleName().endsWith(", Posted"));
 
     // After the editor closes, the lead asks for a reload.
     book.db().remove(LocalDb::tableStore(1, "invoices"), "6");
@@ -450,17 +445,44 @@ void TestInvoicesScreen::narrowWindowsShowCards()
     auto *screen = new InvoicesScreen(book.state(), true);
     Window window(screen, 700);
     QVERIFY(!screen->card()->tableMode());
-    QWidget *card = rowNumbered(*screen, "O-1");
-    QVERIFY(card->findChild<Initials *>());
-    QVERIFY(card->findChild<NumberTag *>());
-    QCOMPARE(card->findChild<StatusChip *>()->text(), "Posted");
-    QVERIFY(card->findChild<DateCell *>());
+    auto *card = static_cast<InvoiceRow *>(rowNumbered(*screen, "O-1"));
+    QVERIFY(!card->tableForm());
+    QVERIFY(card->accessibleName().startsWith("O-1, Samar, Sales invoice, "));
+    QVERIFY(!screen->findChild<QWidget *>("columnLabels")->isVisible());
     QSignalSpy opened(screen, &InvoicesScreen::openInvoice);
     QTest::mouseClick(card, Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
 
     window.frame.resize(1100, 760);
     QTRY_VERIFY(screen->card()->tableMode());
+    QVERIFY(card->tableForm());
+    QVERIFY(screen->findChild<QWidget *>("columnLabels")->isVisible());
+}
+
+void TestInvoicesScreen::rowsMirrorRightToLeft()
+{
+    Book book;
+    fillBook(book.db(), QDate::currentDate());
+    auto *screen = new InvoicesScreen(book.state(), true);
+    Window window(screen, 1100);
+    QWidget *row = rowNumbered(*screen, "O-1");
+    // A point inside the contact's initials badge (beside its letters), and
+    // the same point seen from the other edge.
+    const QRect contact = InvoiceRowGeometry::columns(row->rect().marginsRemoved({16, 10, 16, 10})).at(1);
+    const QPoint badge(contact.left() + 5, row->height() / 2);
+    const QPoint mirrored(row->width() - 1 - badge.x(), badge.y());
+    const auto tinted = [row](const QImage &image, const QPoint &point) {
+        return image.pixelColor(point) != image.pixelColor(point.x(), row->height() - 3);
+    };
+
+    const QImage leftToRight = row->grab().toImage();
+    QVERIFY(tinted(leftToRight, badge));
+    QVERIFY(!tinted(leftToRight, mirrored));
+
+    window.frame.setLayoutDirection(Qt::RightToLeft);
+    const QImage rightToLeft = row->grab().toImage();
+    QVERIFY(tinted(rightToLeft, mirrored));
+    QVERIFY(!tinted(rightToLeft, badge));
 }
 
 void TestInvoicesScreen::tabOrderFollowsTheLayout()

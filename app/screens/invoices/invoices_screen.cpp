@@ -1,9 +1,6 @@
 #include "invoices_screen.h"
 
-#include "components/badge.h"
 #include "components/column_grid.h"
-#include "components/data_card.h"
-#include "components/initials.h"
 #include "components/message_bar.h"
 #include "components/page.h"
 #include "components/pager.h"
@@ -15,12 +12,12 @@
 #include "core/format.h"
 #include "core/repo.h"
 #include "records/invoice_kinds.h"
+#include "invoice_table.h"
 #include "screens/resources/resource_page.h"
 #include "segmented_choice.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -70,18 +67,6 @@ QString systemSaveDialog(QWidget *parent, const QString &suggestedName)
     return QFileDialog::getSaveFileName(parent, Tr::tr("Export CSV"), suggestedName, Tr::tr("CSV files (*.csv)"));
 }
 
-QWidget *numberCell(const QString &number)
-{
-    if (number.isEmpty())
-        return new ThemedLabel(QStringLiteral("—"), {.color = &ThemeColors::muted});
-    auto *holder = new QWidget;
-    auto *line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new NumberTag(number));
-    line->addStretch();
-    return holder;
-}
-
 } // namespace
 
 InvoicesScreen::InvoicesScreen(AppState &state, bool sales, QWidget *parent)
@@ -101,9 +86,15 @@ InvoicesScreen::InvoicesScreen(AppState &state, bool sales, QWidget *parent)
         actions << create;
     }
 
-    auto *figuresBox = new QWidget;
-    _figuresHolder = new QVBoxLayout(figuresBox);
-    _figuresHolder->setContentsMargins(0, 0, 0, 0);
+    const auto figure = [](Tone tone, const QString &icon, const QString &label) {
+        return new StatCard({.tone = tone, .icon = icon, .label = label});
+    };
+    _countFigure = figure(Tone::Blue, QStringLiteral("receipt"), Tr::tr("Invoices"));
+    _totalFigure = figure(Tone::Emerald, QStringLiteral("payments"), Tr::tr("Total"));
+    _balanceFigure = figure(Tone::Amber, QStringLiteral("account_balance_wallet"), Tr::tr("Balance due"));
+    _overdueFigure = figure(Tone::Rose, QStringLiteral("event_busy"), Tr::tr("Overdue"));
+    _figures = new StatGrid({_countFigure, _totalFigure, _balanceFigure, _overdueFigure}, 180);
+    _figures->setObjectName(QStringLiteral("figures"));
 
     _filterChoice = new SegmentedChoice(QStringLiteral("statusFilter"),
                                         {{QStringLiteral("all"), Tr::tr("All")},
@@ -129,17 +120,13 @@ InvoicesScreen::InvoicesScreen(AppState &state, bool sales, QWidget *parent)
         _page = page;
         _show();
     });
-    _card = new DataCard({.columns = _columns(),
-                          .header = search,
-                          .onRowTap = [this](const Json &row) { _open(row); },
-                          .compactRow = [this](const Json &row) { return _compactRow(_rowOf(row)); },
-                          .empty = new EmptyState(QStringLiteral("receipt"), Tr::tr("No invoices yet")),
-                          .footer = _pager});
+    _card = new InvoiceTable(search, new EmptyState(QStringLiteral("receipt"), Tr::tr("No invoices yet")), _pager);
+    connect(_card, &InvoiceTable::openInvoice, this, &InvoicesScreen::openInvoice);
 
     _frame = new AppPage({.title = familyTitle(sales),
                           .subtitle = Tr::tr("Manage invoices, payments and balances."),
                           .actions = actions,
-                          .children = {figuresBox, _card}});
+                          .children = {_figures, _card}});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_frame);
@@ -199,124 +186,17 @@ void InvoicesScreen::_show(bool again)
     _page = _view.page;
 
     _showFigures();
-    QList<Json> rows;
-    for (std::size_t i = 0; i < _view.pageRows().size(); ++i)
-        rows.append(Json{{"row", i}});
-    _card->setRows(std::move(rows));
+    _card->setRows(_view.pageRows());
     _pager->setState(Tr::tr("%n records", nullptr, int(_view.matching.size())), _view.page, _view.pages);
 }
 
 void InvoicesScreen::_showFigures()
 {
     const MoneyFormat base{.currency = _state.baseCurrency()};
-    auto *figures = new StatGrid({new StatCard({.tone = Tone::Blue,
-                                                .icon = QStringLiteral("receipt"),
-                                                .label = Tr::tr("Invoices"),
-                                                .value = QString::number(_view.matching.size())}),
-                                  new StatCard({.tone = Tone::Emerald,
-                                                .icon = QStringLiteral("payments"),
-                                                .label = Tr::tr("Total"),
-                                                .value = money(_view.total, base)}),
-                                  new StatCard({.tone = Tone::Amber,
-                                                .icon = QStringLiteral("account_balance_wallet"),
-                                                .label = Tr::tr("Balance due"),
-                                                .value = money(_view.balanceDue, base)}),
-                                  new StatCard({.tone = Tone::Rose,
-                                                .icon = QStringLiteral("event_busy"),
-                                                .label = Tr::tr("Overdue"),
-                                                .value = QString::number(_view.overdue)})},
-                                 180);
-    figures->setObjectName(QStringLiteral("figures"));
-    delete _figures;
-    _figures = figures;
-    _figuresHolder->addWidget(figures);
-}
-
-const InvoiceListRow &InvoicesScreen::_rowOf(const Json &row) const
-{
-    return *_view.pageRows()[row.at("row").get<std::size_t>()];
-}
-
-void InvoicesScreen::_open(const Json &row)
-{
-    const InvoiceEntry &entry = *_rowOf(row).entry;
-    // A document written on this device opens once it is back from the
-    // server with its id.
-    if (entry.local)
-        return;
-    Q_EMIT openInvoice(entry.serverId);
-}
-
-QList<Col> InvoicesScreen::_columns() const
-{
-    return {
-        {.label = Tr::tr("Number"),
-         .cell = [this](const Json &row) { return numberCell(_rowOf(row).entry->number); },
-         .flex = 2},
-        {.label = Tr::tr("Contact"),
-         .cell = [this](const Json &row) { return _contactBlock(_rowOf(row)); },
-         .flex = 4},
-        {.label = Tr::tr("Date"),
-         .cell = [this](const Json &row) -> QWidget * { return new DateCell(_rowOf(row).entry->date); },
-         .flex = 2},
-        {.label = Tr::tr("Due date"),
-         .cell = [this](const Json &row) -> QWidget * {
-             const InvoiceListRow &shown = _rowOf(row);
-             return new DateCell(shown.entry->dueDate, shown.overdue ? Tr::tr("Overdue") : QString());
-         },
-         .flex = 2},
-        {.label = Tr::tr("Total"),
-         .cell = [this](const Json &row) -> QWidget * {
-             const InvoiceEntry &entry = *_rowOf(row).entry;
-             return new Amount(money(entry.total, {.currency = entry.currency}));
-         },
-         .flex = 3},
-        {.label = Tr::tr("Status"),
-         .cell = [this](const Json &row) -> QWidget * { return new StatusChip(_rowOf(row).entry->effectiveStatus); },
-         .flex = 2,
-         .end = true},
-    };
-}
-
-QWidget *InvoicesScreen::_contactBlock(const InvoiceListRow &row) const
-{
-    auto *block = new QWidget;
-    auto *line = new QHBoxLayout(block);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    line->addWidget(new Initials(row.contact, 32));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *name = new ThemedLabel(row.contact, {.weight = 700});
-    name->setElided(true);
-    texts->addWidget(name);
-    texts->addWidget(new Sub(kindLabel(row.entry->kind)));
-    line->addLayout(texts, 1);
-    return block;
-}
-
-QWidget *InvoicesScreen::_compactRow(const InvoiceListRow &row) const
-{
-    auto *card = new QWidget;
-    auto *layout = new QHBoxLayout(card);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(10);
-    auto *start = new QVBoxLayout;
-    start->setSpacing(6);
-    start->addWidget(_contactBlock(row));
-    auto *reference = new QHBoxLayout;
-    reference->setSpacing(10);
-    reference->addWidget(numberCell(row.entry->number));
-    reference->addWidget(new DateCell(row.entry->date));
-    reference->addStretch();
-    start->addLayout(reference);
-    layout->addLayout(start, 1);
-    auto *end = new QVBoxLayout;
-    end->setSpacing(6);
-    end->addWidget(new Amount(money(row.entry->total, {.currency = row.entry->currency})), 0, Qt::AlignTrailing);
-    end->addWidget(new StatusChip(row.entry->effectiveStatus), 0, Qt::AlignTrailing);
-    layout->addLayout(end);
-    return card;
+    _countFigure->setValue(QString::number(_view.matching.size()));
+    _totalFigure->setValue(money(_view.total, base));
+    _balanceFigure->setValue(money(_view.balanceDue, base));
+    _overdueFigure->setValue(QString::number(_view.overdue));
 }
 
 void InvoicesScreen::_exportCsv()

@@ -16,14 +16,13 @@
 
 class AppPage;
 class AppState;
-class DataCard;
+class InvoiceTable;
 class Pager;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 class SegmentedChoice;
+class StatCard;
 class StatGrid;
-struct Col;
 
 class InvoicesScreen : public QWidget, public Renewable {
     Q_OBJECT
@@ -45,7 +44,7 @@ public:
 
     QWidget *renewed() override;
 
-    DataCard *card() const { return _card; }
+    InvoiceTable *card() const { return _card; }
     Pager *pager() const { return _pager; }
     StatGrid *figures() const { return _figures; }
     QLineEdit *searchField() const { return _searchField; }
@@ -81,12 +80,7 @@ private:
 
     void _show(bool again = false);
     void _showFigures();
-    void _open(const Json &row);
     void _exportCsv();
-    QList<Col> _columns() const;
-    QWidget *_contactBlock(const InvoiceListRow &row) const;
-    QWidget *_compactRow(const InvoiceListRow &row) const;
-    const InvoiceListRow &_rowOf(const Json &row) const;
 
     AppState &_state;
     bool _sales;
@@ -101,10 +95,13 @@ private:
     InvoiceListView _view;
 
     AppPage *_frame = nullptr;
-    QVBoxLayout *_figuresHolder = nullptr;
     StatGrid *_figures = nullptr;
+    StatCard *_countFigure = nullptr;
+    StatCard *_totalFigure = nullptr;
+    StatCard *_balanceFigure = nullptr;
+    StatCard *_overdueFigure = nullptr;
     QLineEdit *_searchField = nullptr;
     SegmentedChoice *_filterChoice = nullptr;
-    DataCard *_card = nullptr;
+    InvoiceTable *_card = nullptr;
     Pager *_pager = nullptr;
 };
