@@ -11,7 +11,10 @@
 QCoro::Task<int> openDialog(QDialog *dialog)
 {
     const Pending<int> result;
-    QObject::connect(dialog, &QDialog::finished, dialog, [result](int code) { result.resolve(code); });
+    // The awaiting code resumes once the dialog has finished handling the
+    // click, not inside it: it may well close the page that owns the dialog.
+    QObject::connect(dialog, &QDialog::finished, dialog, [result](int code) { result.resolve(code); },
+                     Qt::QueuedConnection);
     QObject::connect(dialog, &QObject::destroyed, [result] { result.resolve(QDialog::Rejected); });
     askBeforeEscape(dialog);
     dialog->open();

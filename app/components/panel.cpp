@@ -22,8 +22,10 @@ Panel::Panel(PanelOptions options, QWidget *parent) : QFrame(parent)
     title->setObjectName(QStringLiteral("panelTitle"));
     title->setWordWrap(true);
     titles->addWidget(title);
-    if (!options.subtitle.isEmpty())
-        titles->addWidget(new Sub(options.subtitle, this));
+    if (!options.subtitle.isEmpty()) {
+        _subtitle = new Sub(options.subtitle, this);
+        titles->addWidget(_subtitle);
+    }
     header->addLayout(titles, 1);
     if (options.trailing)
         header->addWidget(options.trailing);
@@ -39,4 +41,10 @@ Panel::Panel(PanelOptions options, QWidget *parent) : QFrame(parent)
         body->addWidget(options.child);
         column->addLayout(body);
     }
+}
+
+void Panel::setSubtitle(const QString &subtitle)
+{
+    if (_subtitle)
+        _subtitle->setText(subtitle);
 }

@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QMargins>
 
+class Sub;
+
 struct PanelOptions {
     QString icon{};
     QString title{};
@@ -22,4 +24,10 @@ class Panel : public QFrame {
 
 public:
     explicit Panel(PanelOptions options, QWidget *parent = nullptr);
+
+    // Changes a subtitle the panel was built with.
+    void setSubtitle(const QString &subtitle);
+
+private:
+    Sub *_subtitle = nullptr;
 };

@@ -334,3 +334,14 @@ void EmptyState::addButton(QWidget *button)
 {
     _layout->addWidget(button, 0, Qt::AlignHCenter);
 }
+
+QWidget *captioned(const QString &caption, QWidget *input)
+{
+    auto *holder = new QWidget;
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(new ThemedLabel(caption, {.color = &ThemeColors::muted, .size = 12}));
+    column->addWidget(input);
+    return holder;
+}

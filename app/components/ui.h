@@ -136,6 +136,10 @@ public:
     InfoItem(const QString &label, QWidget *value, QWidget *parent = nullptr);
 };
 
+// An input with its caption above it, muted and small, as forms and the
+// lines of documents show a figure's box.
+QWidget *captioned(const QString &caption, QWidget *input);
+
 // "—" when the date is absent or empty, else its first 10 characters: the
 // calendar date of an ISO date-time.
 QString dateCellText(const QString &date);

@@ -1,5 +1,6 @@
 #include "company_screen.h"
 
+#include "components/chip.h"
 #include "components/flow_layout.h"
 #include "components/initials.h"
 #include "components/loader.h"
@@ -388,16 +389,8 @@ QWidget *NewCompanyScreen::_templateChips(const Json &templates)
     for (const Json &entry : templates) {
         const QString key = json::text(json::member(entry, "key"));
         const QString name = _state.t(json::member(entry, "name"));
-        auto *chip = textButton(QStringLiteral("template_") + key, name, chips);
-        chip->setCheckable(true);
-        // Chips are smaller and rounder than buttons; colours stay the theme's.
-        chip->setStyleSheet(QStringLiteral("QPushButton { min-height: 32px; border-radius: 17px; padding: 0 14px; }"));
-        const auto mark = [chip](bool chosen) {
-            chip->setIcon(chosen ? Icons::icon(QStringLiteral("check"), &ThemeColors::primary) : QIcon());
-        };
-        connect(chip, &QPushButton::toggled, chip, mark);
+        auto *chip = new Chip(QStringLiteral("template_") + key, name, chips);
         chip->setChecked(key == _templateKey);
-        mark(chip->isChecked());
         group->addButton(chip);
         flow->addWidget(chip);
         connect(chip, &QPushButton::clicked, this, [this, key] { _templateKey = key; });

@@ -144,13 +144,7 @@ QWidget *LinesEditor::_input(int index, const LineInput &input)
     if (input.kind != LineInput::Kind::number)
         return widget;
     // A figure says which box it is in once typed: debit or credit, quantity or price.
-    auto *captioned = new QWidget;
-    auto *column = new QVBoxLayout(captioned);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(new ThemedLabel(label, {.color = &ThemeColors::muted, .size = 12}));
-    column->addWidget(box);
-    return captioned;
+    return captioned(label, box);
 }
 
 QWidget *LinesEditor::_card(int index, QList<QWidget *> &order)
