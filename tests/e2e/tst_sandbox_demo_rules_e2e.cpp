@@ -276,7 +276,9 @@ void TestSandboxDemoRulesE2e::demoRowsPassTheRules()
                 const double slack = 0.005 * double(lines.size()) + 1e-9;
                 QVERIFY2(std::abs(number(row["subtotal"]) - net) <= slack, qPrintable(where + u" subtotal"));
                 QVERIFY2(std::abs(number(row["tax_total"]) - tax) <= slack, qPrintable(where + u" tax_total"));
-                QCOMPARE(number(row["total"]), cents(number(row["subtotal"]) + number(row["tax_total"])));
+                // The total is the unrounded subtotal and tax rounded once, so it
+                // may differ by a cent from the sum of their rounded figures.
+                QVERIFY(std::abs(number(row["total"]) - (number(row["subtotal"]) + number(row["tax_total"]))) <= 0.01 + 1e-9);
             } else if (lines[0].contains("debit")) {
                 QVERIFY2(cents(debits) == cents(credits), qPrintable(where + u" does not balance"));
                 QCOMPARE(number(row["total"]), cents(debits));

@@ -3,6 +3,8 @@
 #include "components/page.h"
 #include "components/ui.h"
 #include "records/resource_catalog.h"
+#include "screens/invoices/invoices_screen.h"
+#include "screens/price_lists/price_lists_screen.h"
 #include "screens/resources/resource_list_screen.h"
 
 #include <QCoreApplication>
@@ -18,7 +20,14 @@ using Builder = std::function<QWidget *(AppState &state, const NavTarget &target
 // Screens of their own, by the name the menu gives them.
 const QHash<QString, Builder> &dedicatedScreens()
 {
-    static const QHash<QString, Builder> screens{};
+    static const QHash<QString, Builder> screens{
+        {QStringLiteral("InvoicesScreen"),
+         [](AppState &state, const NavTarget &target) -> QWidget * {
+             return new InvoicesScreen(state, target.variant == u"sales");
+         }},
+        {QStringLiteral("PriceListsScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new PriceListsScreen(state); }},
+    };
     return screens;
 }
 
@@ -26,8 +35,7 @@ const QHash<QString, Builder> &dedicatedScreens()
 const QStringList &stillToBuild()
 {
     static const QStringList names{
-        QStringLiteral("DashboardScreen"),     QStringLiteral("InvoicesScreen"),
-        QStringLiteral("PosScreen"),           QStringLiteral("PriceListsScreen"),
+        QStringLiteral("DashboardScreen"),     QStringLiteral("PosScreen"),
         QStringLiteral("CatalogScreen"),       QStringLiteral("SerialsScreen"),
         QStringLiteral("AccountsScreen"),      QStringLiteral("BankReconciliationScreen"),
         QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
