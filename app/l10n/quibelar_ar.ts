@@ -423,39 +423,39 @@
     </message>
     <message>
         <source>Original invoice</source>
-        <translation type="unfinished" />
+        <translation>الفاتورة الأصلية</translation>
     </message>
     <message>
         <source>Reason for return</source>
-        <translation type="unfinished" />
+        <translation>سبب الإرجاع</translation>
     </message>
     <message>
         <source>Basic information</source>
-        <translation type="unfinished">المعلومات الأساسية</translation>
+        <translation>المعلومات الأساسية</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished">العميل</translation>
+        <translation>العميل</translation>
     </message>
     <message>
         <source>Supplier</source>
-        <translation type="unfinished">المورد</translation>
+        <translation>المورد</translation>
     </message>
     <message>
         <source>Branch</source>
-        <translation type="unfinished">الفرع</translation>
+        <translation>الفرع</translation>
     </message>
     <message>
         <source>No branch</source>
-        <translation type="unfinished" />
+        <translation>بلا فرع</translation>
     </message>
     <message>
         <source>Salesperson</source>
-        <translation type="unfinished" />
+        <translation>مندوب المبيعات</translation>
     </message>
     <message>
         <source>No salesperson</source>
-        <translation type="unfinished" />
+        <translation>بلا مندوب</translation>
     </message>
     <message>
         <source>Date</source>
@@ -467,19 +467,19 @@
     </message>
     <message>
         <source>Add line</source>
-        <translation type="unfinished">إضافة بند</translation>
+        <translation>إضافة سطر</translation>
     </message>
     <message>
         <source>Items</source>
-        <translation type="unfinished">الأصناف</translation>
+        <translation>الأصناف</translation>
     </message>
     <message>
         <source>Subtotal</source>
-        <translation type="unfinished" />
+        <translation>المجموع الفرعي</translation>
     </message>
     <message>
         <source>Tax</source>
-        <translation type="unfinished" />
+        <translation>الضريبة</translation>
     </message>
     <message>
         <source>Total</source>
@@ -487,27 +487,27 @@
     </message>
     <message>
         <source>Save and post</source>
-        <translation type="unfinished" />
+        <translation>حفظ وترحيل</translation>
     </message>
     <message>
         <source>Save as draft</source>
-        <translation type="unfinished" />
+        <translation>حفظ كمسودة</translation>
     </message>
     <message>
         <source>%1 (Ctrl+S)</source>
-        <translation type="unfinished" />
+        <translation>%1 (Ctrl+S)</translation>
     </message>
     <message>
         <source>%1 (Ctrl+Shift+S)</source>
-        <translation type="unfinished" />
+        <translation>%1 (Ctrl+Shift+S)</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished">الملخص</translation>
+        <translation>الملخص</translation>
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished">مطلوب</translation>
+        <translation>مطلوب</translation>
     </message>
     <message>
         <source>Saved</source>
@@ -515,71 +515,71 @@
     </message>
     <message>
         <source>Saved on this device; it will be sent on sync</source>
-        <translation type="unfinished" />
+        <translation>حُفظ على الجهاز وسيُرسل عند المزامنة</translation>
     </message>
     <message>
         <source>This invoice takes the customer over their credit limit (%1). Outstanding now %2; after this invoice %3.</source>
-        <translation type="unfinished" />
+        <translation>هذه الفاتورة تتجاوز حد ائتمان العميل (%1). المستحق الآن %2؛ وبعد هذه الفاتورة %3.</translation>
     </message>
     <message>
         <source>Customer credit limit</source>
-        <translation type="unfinished" />
+        <translation>حد ائتمان العميل</translation>
     </message>
     <message>
         <source>Post anyway</source>
-        <translation type="unfinished" />
+        <translation>ترحيل على أي حال</translation>
     </message>
     <message>
         <source>Base unit</source>
-        <translation type="unfinished" />
+        <translation>الوحدة الأساسية</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">الوصف</translation>
+        <translation>الوصف</translation>
     </message>
     <message>
         <source>Item</source>
-        <translation type="unfinished">الصنف</translation>
+        <translation>الصنف</translation>
     </message>
     <message>
         <source>Unit name</source>
-        <translation type="unfinished" />
+        <translation>اسم الوحدة</translation>
     </message>
     <message>
         <source>Remove line</source>
-        <translation type="unfinished">حذف البند</translation>
+        <translation>حذف السطر</translation>
     </message>
     <message>
         <source>Serial numbers</source>
-        <translation type="unfinished">الأرقام التسلسلية</translation>
+        <translation>الأرقام التسلسلية</translation>
     </message>
     <message>
         <source>One per line or comma separated; the quantity equals their count</source>
-        <translation type="unfinished" />
+        <translation>رقم في كل سطر أو مفصولة بفواصل؛ الكمية تساوي عددها</translation>
     </message>
     <message>
         <source>Batch no.</source>
-        <translation type="unfinished" />
+        <translation>رقم الدفعة</translation>
     </message>
     <message>
         <source>Leave empty to take the soonest expiry</source>
-        <translation type="unfinished" />
+        <translation>اتركه فارغًا لأخذ الأقرب انتهاءً</translation>
     </message>
     <message>
         <source>Expiry date</source>
-        <translation type="unfinished" />
+        <translation>تاريخ الانتهاء</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished">الكمية</translation>
+        <translation>الكمية</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation type="unfinished">السعر</translation>
+        <translation>السعر</translation>
     </message>
     <message>
         <source>Discount %</source>
-        <translation type="unfinished">الخصم %</translation>
+        <translation>الخصم %</translation>
     </message>
     <message>
         <source>Number</source>

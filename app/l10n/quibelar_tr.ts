@@ -423,39 +423,39 @@
     </message>
     <message>
         <source>Original invoice</source>
-        <translation type="unfinished" />
+        <translation>Asıl fatura</translation>
     </message>
     <message>
         <source>Reason for return</source>
-        <translation type="unfinished" />
+        <translation>İade nedeni</translation>
     </message>
     <message>
         <source>Basic information</source>
-        <translation type="unfinished">Temel bilgiler</translation>
+        <translation>Temel bilgiler</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished">Müşteri</translation>
+        <translation>Müşteri</translation>
     </message>
     <message>
         <source>Supplier</source>
-        <translation type="unfinished">Tedarikçi</translation>
+        <translation>Tedarikçi</translation>
     </message>
     <message>
         <source>Branch</source>
-        <translation type="unfinished">Şube</translation>
+        <translation>Şube</translation>
     </message>
     <message>
         <source>No branch</source>
-        <translation type="unfinished" />
+        <translation>Şube yok</translation>
     </message>
     <message>
         <source>Salesperson</source>
-        <translation type="unfinished" />
+        <translation>Satış temsilcisi</translation>
     </message>
     <message>
         <source>No salesperson</source>
-        <translation type="unfinished" />
+        <translation>Temsilci yok</translation>
     </message>
     <message>
         <source>Date</source>
@@ -467,19 +467,19 @@
     </message>
     <message>
         <source>Add line</source>
-        <translation type="unfinished">Satır ekle</translation>
+        <translation>Satır ekle</translation>
     </message>
     <message>
         <source>Items</source>
-        <translation type="unfinished" />
+        <translation>Kalemler</translation>
     </message>
     <message>
         <source>Subtotal</source>
-        <translation type="unfinished" />
+        <translation>Ara toplam</translation>
     </message>
     <message>
         <source>Tax</source>
-        <translation type="unfinished" />
+        <translation>Vergi</translation>
     </message>
     <message>
         <source>Total</source>
@@ -487,27 +487,27 @@
     </message>
     <message>
         <source>Save and post</source>
-        <translation type="unfinished" />
+        <translation>Kaydet ve işle</translation>
     </message>
     <message>
         <source>Save as draft</source>
-        <translation type="unfinished" />
+        <translation>Taslak olarak kaydet</translation>
     </message>
     <message>
         <source>%1 (Ctrl+S)</source>
-        <translation type="unfinished" />
+        <translation>%1 (Ctrl+S)</translation>
     </message>
     <message>
         <source>%1 (Ctrl+Shift+S)</source>
-        <translation type="unfinished" />
+        <translation>%1 (Ctrl+Shift+S)</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished">Özet</translation>
+        <translation>Özet</translation>
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished">Zorunlu</translation>
+        <translation>Zorunlu</translation>
     </message>
     <message>
         <source>Saved</source>
@@ -515,71 +515,71 @@
     </message>
     <message>
         <source>Saved on this device; it will be sent on sync</source>
-        <translation type="unfinished" />
+        <translation>Cihaza kaydedildi; eşitlemede gönderilecek</translation>
     </message>
     <message>
         <source>This invoice takes the customer over their credit limit (%1). Outstanding now %2; after this invoice %3.</source>
-        <translation type="unfinished" />
+        <translation>Bu fatura müşteriyi kredi limitinin (%1) üzerine çıkarıyor. Şu anki açık bakiye %2; bu faturadan sonra %3.</translation>
     </message>
     <message>
         <source>Customer credit limit</source>
-        <translation type="unfinished" />
+        <translation>Müşteri kredi limiti</translation>
     </message>
     <message>
         <source>Post anyway</source>
-        <translation type="unfinished" />
+        <translation>Yine de işle</translation>
     </message>
     <message>
         <source>Base unit</source>
-        <translation type="unfinished" />
+        <translation>Temel birim</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Açıklama</translation>
+        <translation>Açıklama</translation>
     </message>
     <message>
         <source>Item</source>
-        <translation type="unfinished">Ürün</translation>
+        <translation>Ürün</translation>
     </message>
     <message>
         <source>Unit name</source>
-        <translation type="unfinished" />
+        <translation>Birim adı</translation>
     </message>
     <message>
         <source>Remove line</source>
-        <translation type="unfinished">Satırı kaldır</translation>
+        <translation>Satırı kaldır</translation>
     </message>
     <message>
         <source>Serial numbers</source>
-        <translation type="unfinished">Seri numaraları</translation>
+        <translation>Seri numaraları</translation>
     </message>
     <message>
         <source>One per line or comma separated; the quantity equals their count</source>
-        <translation type="unfinished" />
+        <translation>Her satıra bir tane veya virgülle ayrılmış; miktar sayılarına eşittir</translation>
     </message>
     <message>
         <source>Batch no.</source>
-        <translation type="unfinished" />
+        <translation>Parti no.</translation>
     </message>
     <message>
         <source>Leave empty to take the soonest expiry</source>
-        <translation type="unfinished" />
+        <translation>En yakın son kullanma tarihini almak için boş bırakın</translation>
     </message>
     <message>
         <source>Expiry date</source>
-        <translation type="unfinished" />
+        <translation>Son kullanma tarihi</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished">Miktar</translation>
+        <translation>Miktar</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation type="unfinished">Fiyat</translation>
+        <translation>Fiyat</translation>
     </message>
     <message>
         <source>Discount %</source>
-        <translation type="unfinished">İndirim %</translation>
+        <translation>İndirim %</translation>
     </message>
     <message>
         <source>Number</source>
