@@ -3,9 +3,13 @@
 #include "format.h"
 #include "local_db.h"
 
+#include <QSet>
+
 #include <simdjson.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace {
@@ -37,38 +41,154 @@ Json toJson(dom::element element)
     return json::parse(simdjson::minify(element), maxDepth);
 }
 
+QString textOf(const Json &row, std::string_view name)
+{
+    return json::text(json::member(row, name));
+}
+
+// A member's value in a row read whole.
+class TreeValue {
+public:
+    explicit TreeValue(const Json &value) : _value(value) {}
+    bool isNull() const { return _value.is_null(); }
+    QString text() const { return json::text(_value); }
+    std::optional<qint64> integer() const
+    {
+        return _value.is_number_integer() ? std::optional(_value.get<qint64>()) : std::nullopt;
+    }
+    Decimal decimal() const { return toDecimal(_value); }
+    bool isTrue() const { return _value == true; }
+    Json tree() const { return _value; }
+
+private:
+    const Json &_value;
+};
+
+// A member's value straight from the row's text: texts, the usual case, are
+// converted once without building a tree; other values take the tree's rules.
+class TextValue {
+public:
+    explicit TextValue(dom::element value) : _value(value) {}
+    bool isNull() const { return _value.is_null(); }
+    QString text() const
+    {
+        if (std::string_view string; _value.get_string().get(string) == simdjson::SUCCESS)
+            return QString::fromUtf8(string.data(), qsizetype(string.size()));
+        return json::text(tree());
+    }
+    std::optional<qint64> integer() const { return TreeValue(tree()).integer(); }
+    Decimal decimal() const
+    {
+        if (std::string_view string; _value.get_string().get(string) == simdjson::SUCCESS)
+            return Decimal::parse(string).value_or(Decimal());
+        return toDecimal(tree());
+    }
+    bool isTrue() const { return _value.is_bool() && _value.get_bool().value_unsafe(); }
+    Json tree() const { return toJson(_value); }
+
+private:
+    dom::element _value;
+};
+
+// The few texts that thousands of invoices repeat (kinds, statuses,
+// currencies) are kept once and shared.
+QString shared(const QString &text)
+{
+    static QSet<QString> texts;
+    if (texts.size() >= 256)   // not a set of repeated words after all
+        return text;
+    return *texts.insert(text);
+}
+
+// An entry built member by member, from a row read whole or straight from
+// its text; a later member of the same name wins, as it does in a tree.
+class EntryReader {
+public:
+    explicit EntryReader(const QString &key) { _entry.key = key; }
+
+    template <typename Value>
+    void read(std::string_view name, const Value &value)
+    {
+        if (name == "id") {
+            _entry.id = value.text();
+            _entry.serverId = value.integer().value_or(_entry.id.toLongLong());
+        } else if (name == "number") {
+            _entry.number = value.text();
+        } else if (name == "kind") {
+            _entry.kind = shared(value.text());
+        } else if (name == "date") {
+            _entry.date = value.text();
+        } else if (name == "due_date") {
+            _entry.dueDate = value.text();
+        } else if (name == "contact_id") {
+            _entry.contactId = value.text();
+        } else if (name == "contact_name") {
+            _entry.contactName = value.tree();
+        } else if (name == "total") {
+            _entry.total = value.decimal();
+        } else if (name == "paid") {
+            _entry.paid = value.decimal();
+        } else if (name == "currency") {
+            _entry.currency = shared(value.text());
+        } else if (name == "status") {
+            _entry.status = shared(value.text());
+            _status = value.isNull() ? std::nullopt : std::optional(_entry.status);
+        } else if (name == "_status") {
+            _syncStatus = value.isNull() ? std::nullopt : std::optional(shared(value.text()));
+        } else if (name == "_local") {
+            _entry.local = value.isTrue();
+        }
+    }
+
+    InvoiceEntry finish()
+    {
+        _entry.effectiveStatus = _syncStatus.value_or(_status.value_or(QStringLiteral("draft")));
+        _entry.sortText = _entry.date + _entry.id;
+        return std::move(_entry);
+    }
+
+private:
+    InvoiceEntry _entry;
+    std::optional<QString> _status;
+    std::optional<QString> _syncStatus;
+};
+
+// The entry of a stored row from its text, without building the rest of it.
+InvoiceEntry entryFromText(const QString &key, std::string_view raw)
+{
+    static thread_local dom::parser parser;
+    dom::object object;
+    if (parser.parse(raw.data(), raw.size()).get(object) != simdjson::SUCCESS)
+        // Numbers simdjson declines (integers beyond 64 bits) and anything
+        // that is not an object: the general reader decides.
+        return invoiceEntry(key, json::parse(raw, maxDepth));
+    EntryReader reader(key);
+    for (const dom::key_value_pair field : object)
+        reader.read(field.key, TextValue(field.value));
+    return reader.finish();
+}
+
 // The members `names` of a stored row, read without building the rest of it.
-// A later member of the same name wins, as it does when the row is read whole.
 Json membersOf(std::string_view raw, std::initializer_list<std::string_view> names)
 {
     static thread_local dom::parser parser;
     dom::object object;
+    Json members = Json::object();
     if (parser.parse(raw.data(), raw.size()).get(object) != simdjson::SUCCESS) {
-        // Numbers simdjson declines (integers beyond 64 bits) and anything
-        // that is not an object: the general reader decides.
         const Json row = json::parse(raw, maxDepth);
-        Json members = Json::object();
         if (row.is_object())
             for (const std::string_view name : names)
                 if (const auto found = row.find(std::string(name)); found != row.end())
                     members[std::string(name)] = *found;
         return members;
     }
-    Json members = Json::object();
-    for (const dom::key_value_pair field : object) {
-        for (const std::string_view name : names) {
+    for (const dom::key_value_pair field : object)
+        for (const std::string_view name : names)
             if (field.key == name) {
                 members[std::string(name)] = toJson(field.value);
                 break;
             }
-        }
-    }
     return members;
-}
-
-QString textOf(const Json &row, std::string_view name)
-{
-    return json::text(json::member(row, name));
 }
 
 } // namespace
@@ -86,30 +206,11 @@ bool InvoiceEntry::overdueOn(const QString &today) const
 
 InvoiceEntry invoiceEntry(const QString &key, const Json &row)
 {
-    const Json &id = json::member(row, "id");
-    InvoiceEntry entry{
-        .key = key,
-        .id = json::text(id),
-        .serverId = id.is_number_integer() ? id.get<qint64>() : json::text(id).toLongLong(),
-        .number = textOf(row, "number"),
-        .kind = textOf(row, "kind"),
-        .date = textOf(row, "date"),
-        .dueDate = textOf(row, "due_date"),
-        .contactId = textOf(row, "contact_id"),
-        .contactName = json::member(row, "contact_name"),
-        .total = toDecimal(json::member(row, "total")),
-        .paid = toDecimal(json::member(row, "paid")),
-        .currency = textOf(row, "currency"),
-        .status = textOf(row, "status"),
-        .local = json::member(row, "_local") == true,
-    };
-    const Json &syncStatus = json::member(row, "_status");
-    const Json &status = json::member(row, "status");
-    entry.effectiveStatus = !syncStatus.is_null() ? json::text(syncStatus)
-                            : !status.is_null()   ? json::text(status)
-                                                  : QStringLiteral("draft");
-    entry.sortText = entry.date + entry.id;
-    return entry;
+    EntryReader reader(key);
+    if (row.is_object())
+        for (const auto &[name, value] : row.items())
+            reader.read(name, TreeValue(value));
+    return reader.finish();
 }
 
 bool InvoiceIndex::NewestFirst::operator()(const InvoiceEntry *a, const InvoiceEntry *b) const
@@ -121,11 +222,7 @@ bool InvoiceIndex::NewestFirst::operator()(const InvoiceEntry *a, const InvoiceE
 
 InvoiceIndex::InvoiceIndex(const LocalDb &db, qint64 company)
     : _rows(db, LocalDb::tableStore(company, QStringLiteral("invoices")),
-            [](const QString &key, std::string_view raw) {
-                return invoiceEntry(key, membersOf(raw, {"id", "number", "kind", "date", "due_date", "contact_id",
-                                                         "contact_name", "total", "paid", "currency", "status",
-                                                         "_status", "_local"}));
-            },
+            entryFromText,
             {.added = [this](const InvoiceEntry &entry) { _order.insert(&entry); },
              .removing = [this](const InvoiceEntry &entry) { _order.erase(&entry); }})
 {

@@ -92,7 +92,8 @@ public:
 private:
     void _add(const QString &key, std::string_view raw)
     {
-        const Entry &entry = _entries.insert_or_assign(key, _project(key, raw)).first->second;
+        // The first refresh reads the store in key order: each record goes at the end.
+        const Entry &entry = _entries.insert_or_assign(_entries.end(), key, _project(key, raw))->second;
         if (_hooks.added)
             _hooks.added(entry);
     }
