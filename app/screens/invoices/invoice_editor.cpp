@@ -471,3 +471,12 @@ QCoro::Task<bool> InvoiceEditor::_creditOk(Decimal total)
     const bool go = co_await confirm(this, question);
     co_return go;
 }
+
+QCoro::Task<bool> writeInvoice(QWidget *from, AppState &state, QString kind, std::optional<Json> original)
+{
+    PageStack *stack = PageStack::of(from);
+    if (!stack)
+        co_return false;
+    const QVariant saved = co_await stack->push(new InvoiceEditor(state, kind, std::move(original)));
+    co_return saved.toBool();
+}

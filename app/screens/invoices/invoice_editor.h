@@ -81,3 +81,7 @@ private:
     std::optional<bool> _wide;
     BusyGroup *_busy;
 };
+
+// Opens the editor on the page stack holding `from` and hands back whether a
+// document was queued once it closes.
+QCoro::Task<bool> writeInvoice(QWidget *from, AppState &state, QString kind, std::optional<Json> original = std::nullopt);

@@ -1,0 +1,299 @@
+// Invoices written in the client against the sandbox as a process: one
+// written while the service is stopped shows at once as pending, cannot be
+// opened, and after the service is back and a sync ran carries its number,
+// opens, and holds on the server the total the editor showed. A purchase bill
+// goes the same way online, and a customer's price list sets the proposed
+// price.
+
+#include "components/choice_box.h"
+#include "components/message_bar.h"
+#include "components/page_stack.h"
+#include "core/app_state.h"
+#include "core/format.h"
+#include "core/invoice_index.h"
+#include "core/local_db.h"
+#include "core/repo.h"
+#include "core/sync_engine.h"
+#include "core/token_store.h"
+#include "l10n/language_catalog.h"
+#include "records/resource_spec.h"
+#include "sandbox_process.h"
+#include "screens/invoices/invoice_editor.h"
+#include "screens/invoices/invoice_list.h"
+#include "screens/invoices/invoice_table.h"
+#include "screens/invoices/invoices_screen.h"
+#include "support/await.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString withoutIsolates(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
+    return text;
+}
+
+} // namespace
+
+class TestInvoicesE2e : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _data;  // the sandbox's, kept across its restart
+    std::unique_ptr<SandboxProcess> _sandbox;
+    QTemporaryDir _folder;
+    std::unique_ptr<QSettings> _preferences;
+    std::unique_ptr<LocalDb> _db;
+    MemoryTokenStore _tokens;
+    std::unique_ptr<AppState> _state;
+    QWidget _window;
+    PageStack *_stack = nullptr;
+
+    bool _startSandbox()
+    {
+        _sandbox = std::make_unique<SandboxProcess>();
+        if (!_sandbox->start({QStringLiteral("--data"), _data.path()}))
+            return false;
+        _state->setServer(_sandbox->baseUrl());
+        return true;
+    }
+
+    QList<Json> _rows(const QString &table, const std::function<bool(const Json &)> &where = {})
+    {
+        return _state->repo().all(table, where);
+    }
+
+    InvoiceEditor *_openEditor(InvoicesScreen *list)
+    {
+        list->findChild<QPushButton *>(QStringLiteral("newInvoice"))->click();
+        InvoiceEditor *editor = nullptr;
+        [[maybe_unused]] const bool opened =
+            QTest::qWaitFor([&] { return (editor = qobject_cast<InvoiceEditor *>(_stack->currentPage())) != nullptr; });
+        return editor;
+    }
+
+    static void choose(QWidget *editor, const QString &box, int index)
+    {
+        auto *choice = editor->findChild<ChoiceBox *>(box);
+        QVERIFY2(choice, qPrintable(box));
+        choice->setCurrentIndex(index);
+        Q_EMIT choice->activated(index);
+    }
+
+    static void type(QWidget *editor, const QString &box, const QString &text)
+    {
+        auto *edit = editor->findChild<QLineEdit *>(box);
+        QVERIFY2(edit, qPrintable(box));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    // The row of the list's page for which `which` holds, or -1.
+    static int rowWhere(InvoicesScreen *list, const std::function<bool(const InvoiceEntry &)> &which)
+    {
+        const auto rows = list->view().pageRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (which(*rows[i]->entry))
+                return int(i);
+        return -1;
+    }
+
+    static void activateRow(InvoicesScreen *list, int row)
+    {
+        auto *widget = qobject_cast<QAbstractButton *>(list->card()->rowWidgets().value(row));
+        QVERIFY(widget);
+        widget->click();
+    }
+
+    // The position of the record with `id` among the choices of a box
+    // listing `rows` after a first "none" entry.
+    static int choiceOf(const QList<Json> &rows, const Json &id)
+    {
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (json::text(json::member(rows[i], "id")) == json::text(id))
+                return int(i) + 1;
+        return -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        _preferences = std::make_unique<QSettings>(_folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
+        _preferences->setValue(QStringLiteral("locale"), QStringLiteral("en"));
+        LanguageCatalog::apply(L::fromCode(QStringLiteral("en")));
+        _db = LocalDb::openFile(_folder.filePath(QStringLiteral("quibel.db")));
+        _state = std::make_unique<AppState>(*_preferences, *_db, _tokens);
+        QVERIFY2(_startSandbox(), qPrintable(_sandbox->error()));
+        await(_state->login(QStringLiteral("demo@quibelar.test"), QStringLiteral("demo-password-1")));
+        _state->selectCompany(_state->companies().first()["id"].get<qint64>());
+        QTRY_VERIFY_WITH_TIMEOUT(!_rows(QStringLiteral("items")).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!_state->sync().running(), 60000);
+        MessageBar::setDisplayTime(std::chrono::milliseconds(50));
+        _window.resize(1280, 900);
+        _stack = new PageStack(&_window);
+        _stack->resize(_window.size());
+        _window.show();
+    }
+
+    void offlineInvoiceSyncsWithItsNumber()
+    {
+        const QList<Json> customers = _rows(QStringLiteral("contacts"), [](const Json &contact) {
+            return isTrue(json::member(contact, "is_customer"));
+        });
+        const auto plain = std::find_if(customers.begin(), customers.end(), [](const Json &contact) {
+            return json::member(contact, "price_list_id").is_null();
+        });
+        QVERIFY(plain != customers.end());
+        const QList<Json> items = _rows(QStringLiteral("items"));
+        const auto withUnits = std::find_if(items.begin(), items.end(), [](const Json &item) {
+            return json::member(item, "units").is_array() && !json::member(item, "units").empty()
+                   && !isTrue(json::member(item, "track_serials")) && !isTrue(json::member(item, "track_batches"));
+        });
+        const auto simple = std::find_if(items.begin(), items.end(), [](const Json &item) {
+            return !isTrue(json::member(item, "track_serials")) && !isTrue(json::member(item, "track_batches"))
+                   && toNum(json::member(item, "sale_price")) > 0;
+        });
+        QVERIFY(withUnits != items.end() && simple != items.end());
+
+        // The service stops; the engine finds out on its next pass.
+        QCOMPARE(_sandbox->stop(), std::optional<int>(0));
+        await(_state->sync().sync());
+        QVERIFY(!_state->sync().online());
+
+        auto *list = new InvoicesScreen(*_state, true);
+        _stack->setRoot(list);
+        QSignalSpy opened(list, &InvoicesScreen::openInvoice);
+        InvoiceEditor *editor = _openEditor(list);
+        QVERIFY(editor);
+        choose(editor, QStringLiteral("contact"), choiceOf(customers, json::member(*plain, "id")));
+        choose(editor, QStringLiteral("item.0"), choiceOf(items, json::member(*withUnits, "id")));
+        choose(editor, QStringLiteral("unit.0"), 1);
+        type(editor, QStringLiteral("qty.0"), QStringLiteral("2"));
+        editor->findChild<QPushButton *>(QStringLiteral("addLine"))->click();
+        type(editor, QStringLiteral("description.1"), QStringLiteral("Installation"));
+        type(editor, QStringLiteral("price.1"), QStringLiteral("0.1"));
+        editor->findChild<QPushButton *>(QStringLiteral("addLine"))->click();
+        choose(editor, QStringLiteral("item.2"), choiceOf(items, json::member(*simple, "id")));
+        type(editor, QStringLiteral("qty.2"), QStringLiteral("3"));
+        type(editor, QStringLiteral("discount.2"), QStringLiteral("12.5"));
+        const QString shownTotal = withoutIsolates(editor->findChild<QLabel *>(QStringLiteral("total"))->text());
+        const Json sent = editor->draft().document(true);
+        QCOMPARE(json::member(sent, "lines").size(), std::size_t(3));
+
+        editor->findChild<QPushButton *>(QStringLiteral("saveAndPost"))->click();
+        QTRY_VERIFY(_stack->currentPage() == list);
+        QCOMPARE(withoutIsolates(MessageBar::current(list)->text()),
+                 QStringLiteral("Saved on this device; it will be sent on sync"));
+
+        // At once in the list, pending, and opening it does nothing.
+        const auto isLocal = [](const InvoiceEntry &entry) { return entry.local; };
+        QTRY_VERIFY(rowWhere(list, isLocal) >= 0);
+        const int pendingRow = rowWhere(list, isLocal);
+        QCOMPARE(list->view().pageRows()[std::size_t(pendingRow)]->entry->effectiveStatus, QStringLiteral("pending"));
+        activateRow(list, pendingRow);
+        QCOMPARE(opened.size(), 0);
+
+        // The service is back: the next pass sends it and pulls it back numbered.
+        QSet<QString> known;
+        for (const Json &row : _rows(QStringLiteral("invoices")))
+            known.insert(json::text(json::member(row, "id")));
+        QVERIFY2(_startSandbox(), qPrintable(_sandbox->error()));
+        await(_state->sync().sync());
+        QVERIFY(_state->sync().online());
+        QVERIFY(_state->sync().failedOps().isEmpty());
+        QTRY_VERIFY(rowWhere(list, isLocal) < 0);
+        const QList<Json> created = _rows(QStringLiteral("invoices"), [&](const Json &row) {
+            return !known.contains(json::text(json::member(row, "id")));
+        });
+        QCOMPARE(created.size(), 1);
+        const QString number = json::text(json::member(created[0], "number"));
+        QVERIFY(number.startsWith(u"INV-"));
+        QTest::keyClicks(list->searchField(), number);
+        QTRY_COMPARE(list->view().matching.size(), std::size_t(1));
+        const InvoiceEntry *synced = list->view().pageRows()[0]->entry;
+        QCOMPARE(synced->effectiveStatus, QStringLiteral("posted"));
+        activateRow(list, 0);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toLongLong(), synced->serverId);
+
+        const Json server = await(_state->api().get(QStringLiteral("invoices/%1").arg(synced->serverId)));
+        QVERIFY2(shownTotal.startsWith(money(json::member(server, "total"))),
+                 qPrintable(shownTotal + u" vs " + money(json::member(server, "total"))));
+        QCOMPARE(json::member(server, "lines").size(), std::size_t(3));
+    }
+
+    void purchaseBillOnline()
+    {
+        const QList<Json> suppliers = _rows(QStringLiteral("contacts"), [](const Json &contact) {
+            return isTrue(json::member(contact, "is_supplier"));
+        });
+        QVERIFY(!suppliers.isEmpty());
+        auto *list = new InvoicesScreen(*_state, false);
+        _stack->setRoot(list);
+        InvoiceEditor *editor = _openEditor(list);
+        QVERIFY(editor);
+        choose(editor, QStringLiteral("contact"), 1);
+        type(editor, QStringLiteral("description.0"), QStringLiteral("Freight"));
+        type(editor, QStringLiteral("price.0"), QStringLiteral("1.005"));
+        type(editor, QStringLiteral("qty.0"), QStringLiteral("10"));
+        editor->findChild<QPushButton *>(QStringLiteral("saveAsDraft"))->click();
+        QTRY_VERIFY(_stack->currentPage() == list);
+        // Online, the engine sends it at once and pulls it back numbered.
+        const auto isFreight = [](const InvoiceEntry &entry) {
+            return !entry.local && entry.number.startsWith(u"BILL-") && entry.total == *Decimal::parse("10.05");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowWhere(list, isFreight) >= 0, 20000);
+        const InvoiceEntry *bill = list->view().pageRows()[std::size_t(rowWhere(list, isFreight))]->entry;
+        QCOMPARE(bill->effectiveStatus, QStringLiteral("draft"));
+        QCOMPARE(QString::fromStdString(bill->total.fixed(2)), QStringLiteral("10.05"));
+    }
+
+    void priceListSetsTheProposedPrice()
+    {
+        const QList<Json> customers = _rows(QStringLiteral("contacts"), [](const Json &contact) {
+            return isTrue(json::member(contact, "is_customer"));
+        });
+        const auto listed = std::find_if(customers.begin(), customers.end(), [](const Json &contact) {
+            return !json::member(contact, "price_list_id").is_null();
+        });
+        QVERIFY(listed != customers.end());
+        const Json priceList = _rows(QStringLiteral("price_lists"), [&](const Json &list) {
+            return json::text(json::member(list, "id")) == json::text(json::member(*listed, "price_list_id"));
+        }).value(0);
+        QVERIFY(priceList.is_object());
+        const QList<Json> items = _rows(QStringLiteral("items"));
+        const auto simple = std::find_if(items.begin(), items.end(), [](const Json &item) {
+            return toNum(json::member(item, "sale_price")) > 0 && !isTrue(json::member(item, "track_serials"));
+        });
+        QVERIFY(simple != items.end());
+        const std::optional<Decimal> expected = listPrice(&priceList, *simple, nullptr);
+        QVERIFY(expected && *expected != toDecimal(json::member(*simple, "sale_price")));
+
+        auto *list = new InvoicesScreen(*_state, true);
+        _stack->setRoot(list);
+        InvoiceEditor *editor = _openEditor(list);
+        QVERIFY(editor);
+        choose(editor, QStringLiteral("contact"), choiceOf(customers, json::member(*listed, "id")));
+        choose(editor, QStringLiteral("item.0"), choiceOf(items, json::member(*simple, "id")));
+        QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("price.0"))->text(), QString::fromStdString(expected->plain()));
+        _stack->goBack();
+    }
+
+    void cleanupTestCase()
+    {
+        _stack->setRoot(new QWidget);
+        if (_sandbox)
+            _sandbox->stop();
+    }
+};
+
+QTEST_MAIN(TestInvoicesE2e)
+#include "tst_invoices_e2e.moc"
