@@ -1,5 +1,7 @@
 #include "invoices_screen.h"
 
+#include "invoice_editor.h"
+
 #include "components/column_grid.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -23,6 +25,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace {
 
@@ -122,6 +126,10 @@ InvoicesScreen::InvoicesScreen(AppState &state, bool sales, QWidget *parent)
     });
     _card = new InvoiceTable(search, new EmptyState(QStringLiteral("receipt"), Tr::tr("No invoices yet")), _pager);
     connect(_card, &InvoiceTable::openInvoice, this, &InvoicesScreen::openInvoice);
+    // A new document opens on top of the list, which reads the store again once it closes.
+    connect(this, &InvoicesScreen::newInvoice, this, [this](const QString &kind) {
+        QCoro::connect(writeInvoice(this, _state, kind), this, [this](bool) { reload(); });
+    });
 
     _frame = new AppPage({.title = familyTitle(sales),
                           .subtitle = Tr::tr("Manage invoices, payments and balances."),
@@ -174,20 +182,36 @@ void InvoicesScreen::_show(bool again)
     const ContactNames &contacts = _state.repo().contactNames();
     const Source source{invoices.revision(), contacts.revision(), _state.lang(), today(), _sales};
     if (source != _source) {
-        _rows = invoiceListRows(invoices.newestFirst(InvoiceKinds::family(_sales)), contacts,
-                                [this](const Json &text) { return _state.t(text); }, source.today);
+        _rows = _rowsOf(source, [&] {
+            return invoiceListRows(invoices.newestFirst(InvoiceKinds::family(_sales)), contacts,
+                                   [this](const Json &text) { return _state.t(text); }, source.today);
+        });
         _source = source;
     }
     const Shown shown{source, _filter, _search, _page, _state.baseCurrency()};
     if (shown == _shown && !again)
         return;
     _shown = shown;
-    _view = invoiceListView(_rows, _filter, _search, _page);
+    _view = invoiceListView(*_rows, _filter, _search, _page);
     _page = _view.page;
 
     _showFigures();
     _card->setRows(_view.pageRows());
     _pager->setState(Tr::tr("%n records", nullptr, int(_view.matching.size())), _view.page, _view.pages);
+}
+
+InvoicesScreen::Rows InvoicesScreen::_rowsOf(const Source &source,
+                                             const std::function<std::vector<InvoiceListRow>()> &make)
+{
+    // The latest rows of each family: the list opened again (or the other
+    // family's) is shown without going through tens of thousands of invoices.
+    static std::map<bool, std::pair<Source, Rows>> latest;
+    auto &[kept, rows] = latest[source.sales];
+    if (!rows || kept != source) {
+        kept = source;
+        rows = std::make_shared<const std::vector<InvoiceListRow>>(make());
+    }
+    return rows;
 }
 
 void InvoicesScreen::_showFigures()

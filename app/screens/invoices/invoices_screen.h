@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppPage;
@@ -58,7 +59,9 @@ Q_SIGNALS:
     void newInvoice(const QString &kind);
 
 private:
-    // What the rows were worked out from; when it changes they are worked out again.
+    // What the rows were worked out from; when it changes they are worked out
+    // again. Revisions are never handed out twice, so equal sources mean
+    // equal rows, also for another screen of the same application state.
     struct Source {
         quint64 invoices;
         quint64 contacts;
@@ -67,6 +70,10 @@ private:
         bool sales;
         bool operator==(const Source &) const = default;
     };
+    using Rows = std::shared_ptr<const std::vector<InvoiceListRow>>;
+    // The rows of the source, worked out by `make` unless a screen did already.
+    static Rows _rowsOf(const Source &source, const std::function<std::vector<InvoiceListRow>()> &make);
+
     // What the page on screen shows; the same again is not drawn again (the
     // engine announces changes far more often than the invoices change).
     struct Shown {
@@ -91,7 +98,7 @@ private:
 
     std::optional<Source> _source;
     std::optional<Shown> _shown;
-    std::vector<InvoiceListRow> _rows;
+    Rows _rows;   // shared with the next screen of the family
     InvoiceListView _view;
 
     AppPage *_frame = nullptr;
