@@ -12,12 +12,14 @@
 #include "resources/session.h"
 #include "screens/invoices/invoice_editor.h"
 #include "support/await.h"
+#include "support/screenshots.h"
 #include "support/json_compare.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -48,7 +50,7 @@ struct EditorWindow {
     PageStack *stack = new PageStack;
     QPointer<InvoiceEditor> editor;
 
-    EditorWindow(AppState &state, const QString &kind, std::optional<Json> original = std::nullopt)
+    EditorWindow(AppState &state, const QString &kind, std::optional<Json> original = std::nullopt, int width = 1200)
     {
         auto *column = new QVBoxLayout(&frame);
         column->setContentsMargins(0, 0, 0, 0);
@@ -56,7 +58,8 @@ struct EditorWindow {
         stack->setRoot(new QWidget);
         editor = new InvoiceEditor(state, kind, std::move(original));
         QCoro::connect(stack->push(editor), stack, [](const QVariant &) {});
-        frame.resize(1200, 800);
+        frame.setLayoutDirection(QGuiApplication::layoutDirection());
+        frame.resize(width, 800);
         frame.show();
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
@@ -81,7 +84,12 @@ struct EditorWindow {
         auto *edit = find<QLineEdit>(box);
         QVERIFY2(edit, qPrintable(box));
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        // The test keyboard types Latin letters only; other scripts are pasted.
+        const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (latin)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
     }
 
     void press(const QString &button) const
@@ -134,6 +142,7 @@ private Q_SLOTS:
     void creditLimit();
     void keyboard();
     void returnAgainstAnInvoice();
+    void screenshots();
 };
 
 void TestInvoiceEditor::savedThroughTheOutbox()
@@ -327,6 +336,41 @@ void TestInvoiceEditor::returnAgainstAnInvoice()
     const Json data = json::member(outbox(session).value(0), "data");
     QCOMPARE(json::text(json::member(data, "original_invoice_id")), QStringLiteral("41"));
     QCOMPARE(json::text(json::member(data, "kind")), QStringLiteral("sales_return"));
+}
+
+void TestInvoiceEditor::screenshots()
+{
+    if (!screenshotsWanted())
+        QSKIP("QUIBELAR_SCREENSHOTS is not set");
+    forEachLook([](const QString &lang, const QString &theme) {
+        for (const int width : {1280, 720}) {
+            Session session("owner", lang);
+            fillReferences(session);
+            session.putRows(QStringLiteral("items"),
+                            {parse(R"({"id": 11, "name": {"en": "Phone", "ar": "هاتف"}, "sale_price": 900,
+                                       "track_serials": true})")});
+            session.putRows(QStringLiteral("branches"), {parse(R"({"id": 1, "name": {"en": "Downtown", "ar": "وسط البلد"}})")});
+            EditorWindow window(*session.state, QStringLiteral("sales_invoice"), std::nullopt, width);
+            window.choose(QStringLiteral("contact"), 1);
+            window.choose(QStringLiteral("item.0"), 1);
+            window.choose(QStringLiteral("unit.0"), 1);
+            window.type(QStringLiteral("qty.0"), QStringLiteral("2"));
+            window.find<QPushButton>(QStringLiteral("addLine"))->click();
+            window.type(QStringLiteral("description.1"), lang == u"ar" ? QStringLiteral("توصيل") : QStringLiteral("Delivery"));
+            window.type(QStringLiteral("price.1"), QStringLiteral("40"));
+            window.type(QStringLiteral("discount.1"), QStringLiteral("12.5"));
+            window.find<QPushButton>(QStringLiteral("addLine"))->click();
+            window.choose(QStringLiteral("item.2"), 2);
+            auto *serials = window.find<QPlainTextEdit>(QStringLiteral("serials.2"));
+            QVERIFY(serials);
+            serials->setPlainText(QStringLiteral("SN-1001\nSN-1002"));
+            QTest::qWait(50);
+            window.frame.resize(width, 1500);
+            QTest::qWait(50);
+            saveScreenshot(window.frame, QStringLiteral("invoice_editor_%1_%2_%3").arg(lang, theme).arg(width));
+        }
+    });
+    QuibelTheme::apply(*qApp, Brightness::Light);
 }
 
 QTEST_MAIN(TestInvoiceEditor)
