@@ -223,14 +223,27 @@ bool InvoiceIndex::NewestFirst::operator()(const InvoiceEntry *a, const InvoiceE
 InvoiceIndex::InvoiceIndex(const LocalDb &db, qint64 company)
     : _rows(db, LocalDb::tableStore(company, QStringLiteral("invoices")),
             entryFromText,
-            {.added = [this](const InvoiceEntry &entry) { _order.insert(&entry); },
-             .removing = [this](const InvoiceEntry &entry) { _order.erase(&entry); }})
+            {.added = [this](const InvoiceEntry &entry) { _came.push_back(&entry); },
+             // A refresh reads each key once, so what goes was in the order before it.
+             .removing = [this](const InvoiceEntry &entry) { _gone.insert(&entry); }})
 {
 }
 
 bool InvoiceIndex::refresh()
 {
-    return _rows.refresh();
+    if (!_rows.refresh())
+        return false;
+    // What went is dropped in one pass before anything is compared (its
+    // memory may already hold what came); what came is sorted on its own and
+    // merged in. The first read sorts once; a sync's few rows cost one pass.
+    if (!_gone.isEmpty())
+        std::erase_if(_order, [this](const InvoiceEntry *entry) { return _gone.contains(entry); });
+    _gone.clear();
+    std::sort(_came.begin(), _came.end(), NewestFirst());
+    const auto merged = _order.insert(_order.end(), _came.begin(), _came.end());
+    std::inplace_merge(_order.begin(), merged, _order.end(), NewestFirst());
+    _came.clear();
+    return true;
 }
 
 std::vector<const InvoiceEntry *> InvoiceIndex::newestFirst(const QStringList &kinds) const

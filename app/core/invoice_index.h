@@ -10,10 +10,10 @@
 #include "table_projection.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <set>
 #include <vector>
 
 class LocalDb;
@@ -65,7 +65,9 @@ private:
     };
 
     TableProjection<InvoiceEntry> _rows;
-    std::set<const InvoiceEntry *, NewestFirst> _order;
+    std::vector<const InvoiceEntry *> _order;   // newest first, as of the last refresh
+    std::vector<const InvoiceEntry *> _came;    // during a refresh: entries to merge in
+    QSet<const InvoiceEntry *> _gone;           // during a refresh: entries to drop from _order
 };
 
 // The stored names of a company's contacts by the text of their id.
