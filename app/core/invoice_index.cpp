@@ -135,6 +135,8 @@ public:
             _status = value.isNull() ? std::nullopt : std::optional(_entry.status);
         } else if (name == "_status") {
             _syncStatus = value.isNull() ? std::nullopt : std::optional(shared(value.text()));
+        } else if (name == "_error") {
+            _entry.error = value.text();
         } else if (name == "_local") {
             _entry.local = value.isTrue();
         }

@@ -34,6 +34,7 @@ struct InvoiceEntry {
     QString currency;
     QString status;           // the server's: "draft" or "posted"
     QString effectiveStatus;  // "_status" when present, else "status", else "draft"
+    QString error;            // why the server refused a document written on this device
     bool local = false;       // exists only on this device
     QString sortText;         // "date" followed by "id": newest first sorts it descending
 

@@ -372,6 +372,16 @@ void TestInvoicesScreen::followsTheStore()
     QCOMPARE(pagerSummary(*screen), "1 record");
     QVERIFY(screen->card()->rowWidgets().first()->accessibleName().endsWith(", Waiting to sync"));
 
+    // The server refuses it: the row says why, in full on hovering.
+    const QString refusal = "The fiscal period that holds 2025-01-01 is closed.";
+    book.db().putLocal(1, "invoices", "local:a",
+                       Json{{"id", "local:a"}, {"kind", "sales_invoice"}, {"date", "2025-01-01"}, {"total", "0.1"},
+                            {"contact_name", "Nour"}, {"_status", "failed"}, {"_error", refusal}});
+    Q_EMIT book.state().sync().changed();
+    QWidget *refused = screen->card()->rowWidgets().first();
+    QVERIFY(refused->accessibleName().endsWith(", Rejected, " + refusal));
+    QCOMPARE(refused->toolTip(), refusal);
+
     // The sync replaces it with the server's row; two more arrive.
     book.db().transaction([](LocalDb::Transaction &t) {
         t.remove(LocalDb::tableStore(1, "invoices"), "local:a");

@@ -127,7 +127,8 @@ void InvoiceRow::setRow(const InvoiceListRow &row)
               .dueDate = dateCellText(entry.dueDate),
               .overdue = row.overdue,
               .total = money(entry.total, {.currency = entry.currency}),
-              .status = entry.effectiveStatus};
+              .status = entry.effectiveStatus,
+              .error = entry.error};
     _opens = entry.local ? std::nullopt : std::optional(entry.serverId);
 
     QStringList spoken{_shown.number.isEmpty() ? QStringLiteral("—") : _shown.number, _shown.contact, _shown.kind,
@@ -135,7 +136,11 @@ void InvoiceRow::setRow(const InvoiceListRow &row)
     if (_shown.overdue)
         spoken << Tr::tr("Overdue");
     spoken << _shown.total << documentStatusLabel(_shown.status);
+    if (!_shown.error.isEmpty())
+        spoken << _shown.error;
     setAccessibleName(spoken.join(QStringLiteral(", ")));
+    // The refusal may be longer than its line.
+    setToolTip(_shown.error);
     update();
 }
 
@@ -265,8 +270,10 @@ void InvoiceRow::_paintContact(QPainter &painter, const QRect &area) const
     const ThemeColors &colors = QuibelTheme::current().colors;
     _paintText(painter, QRect(texts.left(), texts.top(), texts.width(), nameHeight), _shown.contact, boldFont(),
                colors.text, Qt::AlignLeading, false);
-    _paintText(painter, QRect(texts.left(), texts.bottom() + 1 - kindHeight, texts.width(), kindHeight), _shown.kind,
-               bodyFont(), colors.muted, Qt::AlignLeading, false);
+    const bool refused = !_shown.error.isEmpty();
+    _paintText(painter, QRect(texts.left(), texts.bottom() + 1 - kindHeight, texts.width(), kindHeight),
+               refused ? _shown.error : _shown.kind, bodyFont(), refused ? colors.error : colors.muted,
+               Qt::AlignLeading, false);
 }
 
 int InvoiceRow::_paintNumber(QPainter &painter, const QRect &area) const

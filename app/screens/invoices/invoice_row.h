@@ -50,6 +50,7 @@ private:
         bool overdue = false;
         QString total;
         QString status;   // the effective status, not its label
+        QString error;    // the server's refusal, shown instead of the kind
     };
 
     QRect _visual(const QRect &logical) const;
