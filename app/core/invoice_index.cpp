@@ -3,12 +3,11 @@
 #include "format.h"
 #include "local_db.h"
 
-#include <QSet>
-
 #include <simdjson.h>
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -46,12 +45,29 @@ QString textOf(const Json &row, std::string_view name)
     return json::text(json::member(row, name));
 }
 
+// The few texts that thousands of invoices repeat (kinds, statuses,
+// currencies) are converted once and shared.
+QString shared(std::string_view utf8)
+{
+    static std::map<std::string, QString, std::less<>> texts;
+    if (const auto found = texts.find(utf8); found != texts.end())
+        return found->second;
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    if (texts.size() < 256)   // beyond that, not a set of repeated words after all
+        texts.emplace(utf8, text);
+    return text;
+}
+
 // A member's value in a row read whole.
 class TreeValue {
 public:
     explicit TreeValue(const Json &value) : _value(value) {}
     bool isNull() const { return _value.is_null(); }
     QString text() const { return json::text(_value); }
+    QString sharedText() const
+    {
+        return _value.is_string() ? shared(_value.get_ref<const std::string &>()) : text();
+    }
     std::optional<qint64> integer() const
     {
         return _value.is_number_integer() ? std::optional(_value.get<qint64>()) : std::nullopt;
@@ -76,6 +92,12 @@ public:
             return QString::fromUtf8(string.data(), qsizetype(string.size()));
         return json::text(tree());
     }
+    QString sharedText() const
+    {
+        if (std::string_view string; _value.get_string().get(string) == simdjson::SUCCESS)
+            return shared(string);
+        return text();
+    }
     std::optional<qint64> integer() const { return TreeValue(tree()).integer(); }
     Decimal decimal() const
     {
@@ -89,16 +111,6 @@ public:
 private:
     dom::element _value;
 };
-
-// The few texts that thousands of invoices repeat (kinds, statuses,
-// currencies) are kept once and shared.
-QString shared(const QString &text)
-{
-    static QSet<QString> texts;
-    if (texts.size() >= 256)   // not a set of repeated words after all
-        return text;
-    return *texts.insert(text);
-}
 
 // An entry built member by member, from a row read whole or straight from
 // its text; a later member of the same name wins, as it does in a tree.
@@ -115,7 +127,7 @@ public:
         } else if (name == "number") {
             _entry.number = value.text();
         } else if (name == "kind") {
-            _entry.kind = shared(value.text());
+            _entry.kind = value.sharedText();
         } else if (name == "date") {
             _entry.date = value.text();
         } else if (name == "due_date") {
@@ -129,12 +141,12 @@ public:
         } else if (name == "paid") {
             _entry.paid = value.decimal();
         } else if (name == "currency") {
-            _entry.currency = shared(value.text());
+            _entry.currency = value.sharedText();
         } else if (name == "status") {
-            _entry.status = shared(value.text());
+            _entry.status = value.sharedText();
             _status = value.isNull() ? std::nullopt : std::optional(_entry.status);
         } else if (name == "_status") {
-            _syncStatus = value.isNull() ? std::nullopt : std::optional(shared(value.text()));
+            _syncStatus = value.isNull() ? std::nullopt : std::optional(value.sharedText());
         } else if (name == "_error") {
             _entry.error = value.text();
         } else if (name == "_local") {
