@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QtMath>
 
@@ -242,13 +243,27 @@ void InvoiceRow::_paintText(QPainter &painter, const QRect &area, const QString 
         return;
     painter.setFont(textFont);
     painter.setPen(color);
-    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment | Qt::AlignVCenter));
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment));
     option.setWrapMode(QTextOption::NoWrap);
     // Names keep their own script's direction at the interface's start edge;
     // figures always read left to right.
     option.setTextDirection(figures ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
-    const QString shown = QFontMetrics(textFont).elidedText(text, Qt::ElideRight, area.width());
-    painter.drawText(QRectF(_visual(area)), shown, option);
+    const QRectF box(_visual(area));
+    // Laid out once: measuring it first and drawing it after would shape it
+    // twice, and shaping is most of what a page of rows costs to paint.
+    QTextLayout layout(text, textFont, painter.device());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(box.width());
+    layout.endLayout();
+    if (line.naturalTextWidth() > box.width()) {
+        option.setAlignment(option.alignment() | Qt::AlignVCenter);
+        painter.drawText(box, QFontMetrics(textFont).elidedText(text, Qt::ElideRight, area.width()), option);
+        return;
+    }
+    line.setPosition(QPointF(0, (box.height() - line.height()) / 2));
+    layout.draw(&painter, box.topLeft());
 }
 
 void InvoiceRow::_paintContact(QPainter &painter, const QRect &area) const
