@@ -199,7 +199,7 @@ void BM_FirstPageAgain(benchmark::State &bench)
 BENCHMARK(BM_FirstPageAgain)->Unit(benchmark::kMillisecond);
 
 // One typed character, then its deletion: filter, figures, the page's rows
-// built and laid out.
+// given their invoices and painted.
 void BM_Keystroke(benchmark::State &bench)
 {
     const auto state = fixture().newState();
