@@ -973,7 +973,7 @@
     </message>
     <message>
         <source>Items without a price here: -10 means 10% off the regular price</source>
-        <translation>Burada fiyatı olmayan ürünler: -10, normal fiyattan %10 indirim demektir</translation>
+        <translation>Burada fiyatı olmayan ürünler: -10, normal fiyattan yüzde 10 indirim demektir</translation>
     </message>
     <message>
         <source>Enabled</source>

@@ -6,6 +6,7 @@
 // price.
 
 #include "components/choice_box.h"
+#include "components/date_field.h"
 #include "components/message_bar.h"
 #include "components/page_stack.h"
 #include "core/app_state.h"
@@ -25,6 +26,7 @@
 #include "support/await.h"
 
 #include <QAbstractButton>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -285,6 +287,36 @@ private Q_SLOTS:
         choose(editor, QStringLiteral("item.0"), choiceOf(items, json::member(*simple, "id")));
         QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("price.0"))->text(), QString::fromStdString(expected->plain()));
         _stack->goBack();
+    }
+
+    // The demo books close the months before last: the service refuses a
+    // document dated in one, and the device's row says so with its message.
+    void refusalShowsOnTheDeviceRow()
+    {
+        const QString closedDate = QDate::currentDate().addMonths(-3).toString(Qt::ISODate);
+        auto *list = new InvoicesScreen(*_state, true);
+        _stack->setRoot(list);
+        InvoiceEditor *editor = _openEditor(list);
+        QVERIFY(editor);
+        choose(editor, QStringLiteral("contact"), 1);
+        type(editor, QStringLiteral("description.0"), QStringLiteral("Backdated"));
+        type(editor, QStringLiteral("price.0"), QStringLiteral("10"));
+        editor->findChild<DateField *>(QStringLiteral("date"))->choose(closedDate);
+        editor->findChild<QPushButton *>(QStringLiteral("saveAsDraft"))->click();
+        QTRY_VERIFY(_stack->currentPage() == list);
+        await(_state->sync().sync());
+
+        const QList<Json> failed = _state->sync().failedOps();
+        QCOMPARE(failed.size(), 1);
+        const QString message = QStringLiteral("The fiscal period that holds %1 is closed.").arg(closedDate);
+        QCOMPARE(json::text(json::member(failed[0], "error")), message);
+        const auto isRefused = [](const InvoiceEntry &entry) { return entry.effectiveStatus == u"failed"; };
+        QTRY_VERIFY(rowWhere(list, isRefused) >= 0);
+        const InvoiceEntry *refused = list->view().pageRows()[std::size_t(rowWhere(list, isRefused))]->entry;
+        QCOMPARE(refused->error, message);
+        auto *row = list->card()->rowWidgets().value(rowWhere(list, isRefused));
+        QVERIFY(row->accessibleName().contains(message));
+        _state->sync().discard(json::text(json::member(failed[0], "uuid")));
     }
 
     void cleanupTestCase()
