@@ -52,14 +52,14 @@ std::optional<Decimal> listPrice(const Json &list, const Json &item, const std::
         for (const Json &entry : prices) {
             if (entry.is_object() && toId(entry.value("item_id", Json())) == itemId
                 && toId(entry.value("unit_id", Json())).value_or(0) == unitId)
-                return exactOf(entry.value("price", Json()));
+                return decimalOf(entry.value("price", Json()));
         }
     }
-    Decimal regular = exactOf(item.value("sale_price", Json()));
+    Decimal regular = decimalOf(item.value("sale_price", Json()));
     if (unit)
-        regular = unit->value("sale_price", Json()).is_null() ? regular * exactOf(unit->value("factor", Json(1)))
-                                                               : exactOf(unit->at("sale_price"));
-    return regular * (Decimal(100) + exactOf(list.value("adjust_percent", Json()))) / Decimal(100);
+        regular = unit->value("sale_price", Json()).is_null() ? regular * decimalOf(unit->value("factor", Json(1)))
+                                                               : decimalOf(unit->at("sale_price"));
+    return regular * (Decimal(100) + decimalOf(list.value("adjust_percent", Json()))) / Decimal(100);
 }
 
 Decimal defaultPrice(const Json &item, const std::optional<Json> &unit, bool sales, const std::optional<Json> &priceList)
@@ -68,12 +68,12 @@ Decimal defaultPrice(const Json &item, const std::optional<Json> &unit, bool sal
         if (const std::optional<Decimal> special = listPrice(*priceList, item, unit))
             return *special;
     const char *priceKey = sales ? "sale_price" : "purchase_price";
-    const Decimal base = exactOf(item.value(priceKey, Json()));
+    const Decimal base = decimalOf(item.value(priceKey, Json()));
     if (!unit)
         return base;
     if (!unit->value(priceKey, Json()).is_null())
-        return exactOf(unit->at(priceKey));
-    return base * exactOf(unit->value("factor", Json(1)));
+        return decimalOf(unit->at(priceKey));
+    return base * decimalOf(unit->value("factor", Json(1)));
 }
 
 // What one tax of a line does to it.
@@ -86,7 +86,7 @@ struct LineTax {
 
 LineTax lineTax(const Json &tax)
 {
-    return {.rate = exactOf(tax.value("rate", Json())),
+    return {.rate = decimalOf(tax.value("rate", Json())),
             .fixed = tax.value("kind", Json()) == "fixed",
             .included = isTrue(tax.value("price_includes", Json())),
             .withheld = isTrue(tax.value("is_withholding", Json()))};
@@ -185,9 +185,9 @@ LineTotals Books::saleLines(qint64 company, const Json &lines, Fields &fields, b
             continue;
         }
 
-        const Decimal exactQty = exactOf(Json(*qty));
-        const Decimal exactPrice = price ? exactOf(Json(*price)) : defaultPrice(*item, unit, sales, priceList);
-        const Decimal gross = exactQty * exactPrice * (Decimal(1) - exactOf(Json(discount)) / hundred);
+        const Decimal exactQty = decimalOf(Json(*qty));
+        const Decimal exactPrice = price ? decimalOf(Json(*price)) : defaultPrice(*item, unit, sales, priceList);
+        const Decimal gross = exactQty * exactPrice * (Decimal(1) - decimalOf(Json(discount)) / hundred);
         // Prices may include some percentage taxes; those are taken out before
         // any tax is computed on the net amount. A fixed tax is an amount per
         // unit and never reduces the net, even marked as included.

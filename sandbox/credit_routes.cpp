@@ -52,7 +52,7 @@ Json CreditRoutes::_credit(const Membership &member, const Json &contact)
         const QString kind = textOf(document.value("kind", Json()));
         if (kind != u"sales_invoice" && kind != u"sales_return")
             continue;
-        const Decimal open = std::max(exactOf(document.value("total", Json())) - exactOf(document.value("paid", Json())), Decimal());
+        const Decimal open = std::max(decimalOf(document.value("total", Json())) - decimalOf(document.value("paid", Json())), Decimal());
         exposure += kind == u"sales_invoice" ? open : -open;
     }
     return {{"limit", limit.is_number() ? limit : Json()},

@@ -47,7 +47,7 @@ Decimal unitFactor(const Json &item, const Json &line)
     if (const std::optional<qint64> unitId = toId(line.value("unit_id", Json())))
         for (const Json &unit : item.value("units", Json::array()))
             if (unit.is_object() && toId(unit.value("id", Json())) == unitId)
-                return exactOf(unit.value("factor", Json(1)));
+                return decimalOf(unit.value("factor", Json(1)));
     return Decimal(1);
 }
 
@@ -148,7 +148,7 @@ QHash<qint64, Decimal> Invoices::_baseQuantities(qint64 company, const Json &lin
         const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
         const std::optional<Json> item = itemId ? _books.records().find(company, QStringLiteral("items"), *itemId) : std::nullopt;
         if (item)
-            quantities[*itemId] += exactOf(line.value("qty", Json(0))) * unitFactor(*item, line);
+            quantities[*itemId] += decimalOf(line.value("qty", Json(0))) * unitFactor(*item, line);
     }
     return quantities;
 }
@@ -159,13 +159,13 @@ void Invoices::_checkReturn(qint64 company, const Json &original, const LineTota
     // returns posted against it. Drafts book nothing, so they return nothing.
     const QString number = textOf(original.value("number", Json()));
     QHash<qint64, Decimal> held = _baseQuantities(company, original.value("lines", Json::array()));
-    Decimal returned = exactOf(Json(totals.total));
+    Decimal returned = decimalOf(Json(totals.total));
     for (const Json &note : original.value("returns", Json::array())) {
         const std::optional<qint64> id = toId(note.value("id", Json()));
         const std::optional<Json> earlier = id ? _books.records().find(company, QStringLiteral("invoices"), *id) : std::nullopt;
         if (!earlier || earlier->value("status", Json()) != "posted")
             continue;
-        returned += exactOf(earlier->value("total", Json()));
+        returned += decimalOf(earlier->value("total", Json()));
         const QHash<qint64, Decimal> taken = _baseQuantities(company, earlier->value("lines", Json::array()));
         for (auto entry = taken.cbegin(); entry != taken.cend(); ++entry)
             held[entry.key()] -= entry.value();
@@ -183,7 +183,7 @@ void Invoices::_checkReturn(qint64 company, const Json &original, const LineTota
             continue;
         }
         const Decimal factor = unitFactor(*_books.records().find(company, QStringLiteral("items"), *itemId), line);
-        const Decimal qty = exactOf(line.value("qty", Json(0))) * factor;
+        const Decimal qty = decimalOf(line.value("qty", Json(0))) * factor;
         Decimal &left = held[*itemId];
         if (qty > left) {
             const Decimal shown = left > Decimal() && !factor.isZero() ? (left / factor).rounded(3) : Decimal();
@@ -192,7 +192,7 @@ void Invoices::_checkReturn(qint64 company, const Json &original, const LineTota
         left -= qty;
     }
 
-    const Decimal originalTotal = exactOf(original.value("total", Json()));
+    const Decimal originalTotal = decimalOf(original.value("total", Json()));
     if (returned > originalTotal)
         fields.fail(QStringLiteral("lines"), {Msg::ReturnOverTotal, {number, moneyText(storedMoney(returned)),
                                                                      moneyText(storedMoney(originalTotal))}});
@@ -213,7 +213,7 @@ void Invoices::_moveStock(qint64 company, const QString &kind, const Json &lines
         std::optional<Json> item = itemId ? _books.records().find(company, items, *itemId) : std::nullopt;
         if (!item)
             continue;
-        const double baseQty = (exactOf(line.value("qty", Json(0))) * unitFactor(*item, line)).toDouble() * stockDirection(kind);
+        const double baseQty = (decimalOf(line.value("qty", Json(0))) * unitFactor(*item, line)).toDouble() * stockDirection(kind);
         auto move = [&](Json &stocked, double qty) {
             stocked["qty_on_hand"] = toNumber(stocked.value("qty_on_hand", Json(0))) + qty;
             _books.records().replace(company, items, std::move(stocked));

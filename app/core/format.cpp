@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include "common/decimal_json.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -104,13 +106,7 @@ QString money(const Decimal &value, const MoneyFormat &format)
 
 Decimal toDecimal(const Json &value)
 {
-    if (value.is_number_integer())
-        return Decimal::parse(value.dump()).value_or(Decimal());
-    if (value.is_number())
-        return Decimal::fromDouble(value.get<double>()).value_or(Decimal());
-    if (!value.is_string())
-        return {};
-    return Decimal::parse(value.get<std::string>()).value_or(Decimal());
+    return decimalOf(value);
 }
 
 QString qty(const Json &value)

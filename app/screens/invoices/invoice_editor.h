@@ -31,7 +31,6 @@ public:
                   QWidget *parent = nullptr);
 
     const InvoiceDraft &draft() const { return _draft; }
-    const InvoiceReferences &references() const { return _refs; }
     // True when the document was queued; the editor then closes itself.
     QCoro::Task<bool> save(bool post);
     QCoro::Task<bool> confirmLeave() override;
