@@ -430,8 +430,13 @@ QCoro::Task<bool> InvoiceEditor::save(bool post)
             co_return false;
     }
     SyncEngine &sync = _state.sync();
-    sync.enqueue(QStringLiteral("invoice.create"), _draft.document(post),
-                 _draft.provisionalRow(post, _refs, _state.baseCurrency()), QStringLiteral("invoices"));
+    try {
+        sync.enqueue(QStringLiteral("invoice.create"), _draft.document(post),
+                     _draft.provisionalRow(post, _refs, _state.baseCurrency()), QStringLiteral("invoices"));
+    } catch (const std::exception &error) {
+        showError(this, error);  // the local store could not take it: what was typed stays
+        co_return false;
+    }
     _startDocument = _draft.document(false);  // queued: nothing is left to lose
     showDone(this, sync.online() ? Tr::tr("Saved") : Tr::tr("Saved on this device; it will be sent on sync"));
     if (PageStack *stack = PageStack::of(this))
