@@ -983,7 +983,7 @@
     </message>
     <message>
         <source>Items without a price here: -10 means 10% off the regular price</source>
-        <translation>الأصناف التي ليس لها سعر هنا: ⁦-10⁩ تعني خصم ⁦10%⁩ من السعر العادي</translation>
+        <translation>الأصناف التي ليس لها سعر هنا: القيمة سالب 10 تعني خصم 10 بالمئة من السعر العادي</translation>
     </message>
     <message>
         <source>Enabled</source>
