@@ -1,5 +1,6 @@
 #include "data_card.h"
 
+#include "keyboard.h"
 #include "tappable.h"
 #include "ui.h"
 #include "window_width.h"
@@ -30,22 +31,6 @@ QString spokenText(const QWidget *row)
             parts.append(text);
     }
     return parts.join(QStringLiteral(", "));
-}
-
-// The widgets inside `root` (itself included) that Tab stops at, in their
-// present Tab order.
-QList<QWidget *> tabStopsIn(QWidget *root)
-{
-    QList<QWidget *> stops;
-    if (!root)
-        return stops;
-    QWidget *widget = root;
-    do {
-        if ((widget == root || root->isAncestorOf(widget)) && (widget->focusPolicy() & Qt::TabFocus))
-            stops.append(widget);
-        widget = widget->nextInFocusChain();
-    } while (widget != root);
-    return stops;
 }
 
 // The nearest Tab stop before `widget` that lies outside it.

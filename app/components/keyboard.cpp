@@ -144,3 +144,17 @@ void askBeforeEscape(QDialog *dialog)
 {
     new EscapeAsksFirst(dialog);
 }
+
+QList<QWidget *> tabStopsIn(QWidget *root)
+{
+    QList<QWidget *> stops;
+    if (!root)
+        return stops;
+    QWidget *widget = root;
+    do {
+        if ((widget == root || root->isAncestorOf(widget)) && (widget->focusPolicy() & Qt::TabFocus))
+            stops.append(widget);
+        widget = widget->nextInFocusChain();
+    } while (widget != root);
+    return stops;
+}

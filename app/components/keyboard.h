@@ -24,6 +24,10 @@ bool isEnterKey(const QKeyEvent *event);
 // spin boxes.
 bool isField(const QWidget *widget);
 
+// The widgets inside `root` (itself included) that Tab stops at, in their
+// present Tab order; none without a root.
+QList<QWidget *> tabStopsIn(QWidget *root);
+
 // The texts of the inputs under a widget at one moment, to tell later whether
 // anything was typed since.
 class TypedInputs {

@@ -1,6 +1,7 @@
 #include "tappable.h"
 
 #include "theme/accents.h"
+#include "theme/quibel_theme.h"
 
 #include <QKeyEvent>
 #include <QLayout>
@@ -43,6 +44,19 @@ bool Tappable::hitButton(const QPoint &pos) const
 }
 
 void Tappable::paintBackground(QPainter &) {}
+
+TappableCard::TappableCard(QWidget *parent) : Tappable(parent)
+{
+    setRadius(ThemeShapes::cardRadius);
+}
+
+void TappableCard::paintBackground(QPainter &painter)
+{
+    const ThemeColors &colors = QuibelTheme::current().colors;
+    painter.setBrush(colors.surface);
+    painter.setPen(QPen(colors.border, 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius(), radius());
+}
 
 void Tappable::paintEvent(QPaintEvent *)
 {

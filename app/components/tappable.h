@@ -38,6 +38,18 @@ private:
     int _radius = 0;
 };
 
+// A tappable drawn as a card: the surface colour, a thin border, the card's
+// rounded corners.
+class TappableCard : public Tappable {
+    Q_OBJECT
+
+public:
+    explicit TappableCard(QWidget *parent = nullptr);
+
+protected:
+    void paintBackground(QPainter &painter) override;
+};
+
 // The rows of one list as one stop for Tab: Tab and Shift+Tab leave the list
 // from any row, Up and Down move between its rows, Home and End go to the
 // first and last; a row scrolls into view when it takes the focus. A list of

@@ -2,6 +2,7 @@
 
 #include "format.h"
 #include "local_db.h"
+#include "simdjson_json.h"
 
 #include <simdjson.h>
 
@@ -16,29 +17,6 @@ namespace {
 namespace dom = simdjson::dom;
 
 constexpr int maxDepth = 512;   // as json::parse allows elsewhere
-
-Json toJson(dom::element element)
-{
-    switch (element.type()) {
-    case dom::element_type::STRING:
-        return std::string(element.get_string().value_unsafe());
-    case dom::element_type::INT64:
-        return element.get_int64().value_unsafe();
-    case dom::element_type::UINT64:
-        return element.get_uint64().value_unsafe();
-    case dom::element_type::DOUBLE:
-        return element.get_double().value_unsafe();
-    case dom::element_type::BOOL:
-        return element.get_bool().value_unsafe();
-    case dom::element_type::NULL_VALUE:
-        return nullptr;
-    case dom::element_type::ARRAY:
-    case dom::element_type::OBJECT:
-        break;
-    }
-    // Nested values are rare here (a name per language): read them whole.
-    return json::parse(simdjson::minify(element), maxDepth);
-}
 
 QString textOf(const Json &row, std::string_view name)
 {

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include "simdjson_json.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -521,48 +523,6 @@ private:
     std::unique_ptr<TopMemberSax> _slow;   // owns the texts of the last slow line
 };
 
-// Builds the application's Json from simdjson's tape: the same values that
-// nlohmann::json::parse gives (repeated members keep the last value in the
-// first place; non-negative integers are unsigned), about twice as fast.
-// `spare`: room for members the caller adds to an object ("_key").
-Json toJson(dom::element element, size_t spare = 0)
-{
-    switch (element.type()) {
-    case dom::element_type::OBJECT: {
-        Json object = Json::object();
-        const dom::object members = element.get_object().value_unsafe();
-        auto &items = object.get_ref<Json::object_t &>();
-        items.reserve(members.size() + spare);
-        for (const auto [name, value] : members)
-            items[std::string(name)] = toJson(value);
-        return object;
-    }
-    case dom::element_type::ARRAY: {
-        Json array = Json::array();
-        const dom::array elements = element.get_array().value_unsafe();
-        auto &items = array.get_ref<Json::array_t &>();
-        items.reserve(elements.size());
-        for (const dom::element item : elements)
-            items.push_back(toJson(item));
-        return array;
-    }
-    case dom::element_type::STRING:
-        return std::string(element.get_string().value_unsafe());
-    case dom::element_type::INT64: {
-        const int64_t number = element.get_int64().value_unsafe();
-        return number < 0 ? Json(number) : Json(uint64_t(number));
-    }
-    case dom::element_type::UINT64:
-        return element.get_uint64().value_unsafe();
-    case dom::element_type::DOUBLE:
-        return element.get_double().value_unsafe();
-    case dom::element_type::BOOL:
-        return element.get_bool().value_unsafe();
-    case dom::element_type::NULL_VALUE:
-        return nullptr;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -1028,13 +988,10 @@ QString LocalDb::defaultStore() { return QStringLiteral("_main"); }
 
 std::optional<Json> LocalDb::get(const QString &store, const QString &key) const
 {
-    const Records *records = d->findStore(store);
-    if (!records)
+    const std::optional<std::string_view> value = raw(store, key);
+    if (!value)
         return std::nullopt;
-    const auto found = records->find(key);
-    if (found == records->end())
-        return std::nullopt;
-    return d->parse(store, key, found->second.value);
+    return d->parse(store, key, *value);
 }
 
 std::vector<std::pair<QString, Json>> LocalDb::records(const QString &store) const

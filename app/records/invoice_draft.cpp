@@ -87,7 +87,8 @@ bool InvoiceLine::blank() const
 
 bool InvoiceLine::hasTax(const Json &id) const
 {
-    return idTexts(taxIds).contains(json::text(id));
+    const QString wanted = json::text(id);
+    return std::any_of(taxIds.begin(), taxIds.end(), [&](const Json &taxId) { return json::text(taxId) == wanted; });
 }
 
 InvoiceDraft::InvoiceDraft(QString kind, QString today) : kind(std::move(kind)), date(std::move(today)) {}
@@ -188,12 +189,10 @@ void InvoiceDraft::setSerials(int index, const QString &serials)
 void InvoiceDraft::toggleTax(int index, const Json &taxId)
 {
     QList<Json> &ids = lines[index].taxIds;
-    const QString wanted = json::text(taxId);
-    const auto found = std::find_if(ids.begin(), ids.end(), [&](const Json &id) { return json::text(id) == wanted; });
-    if (found == ids.end())
+    if (!lines[index].hasTax(taxId))
         ids << taxId;
     else
-        ids.erase(found);
+        ids.removeIf([wanted = json::text(taxId)](const Json &id) { return json::text(id) == wanted; });
 }
 
 InvoiceTotals InvoiceDraft::totals(const InvoiceReferences &refs) const

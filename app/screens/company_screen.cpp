@@ -47,21 +47,6 @@ protected:
     }
 };
 
-// A company as a card that opens it: clicked, or Enter or Space on it.
-class CompanyCard : public Tappable {
-public:
-    explicit CompanyCard(QWidget *parent) : Tappable(parent) { setRadius(ThemeShapes::cardRadius); }
-
-protected:
-    void paintBackground(QPainter &painter) override
-    {
-        const ThemeColors &colors = QuibelTheme::current().colors;
-        painter.setBrush(colors.surface);
-        painter.setPen(QPen(colors.border, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius(), radius());
-    }
-};
-
 QPushButton *textButton(const QString &objectName, const QString &label, QWidget *parent, bool primary = false)
 {
     auto *button = new QPushButton(label, parent);
@@ -225,7 +210,7 @@ QWidget *CompanyScreen::_companyCard(const Json &company)
 {
     const qint64 id = idOf(company);
     const QString name = _state.t(json::member(company, "name"));
-    auto *card = new CompanyCard(nullptr);
+    auto *card = new TappableCard;
     card->setObjectName(QStringLiteral("company_%1").arg(id));
     card->setText(name);
     card->setAccessibleName(name);
@@ -246,7 +231,7 @@ QWidget *CompanyScreen::_companyCard(const Json &company)
     texts->addWidget(details);
     row->addLayout(texts, 1);
     row->addWidget(new IconView(QStringLiteral("chevron_right"), 22, &ThemeColors::muted, card));
-    connect(card, &CompanyCard::clicked, this, [this, id] {
+    connect(card, &TappableCard::clicked, this, [this, id] {
         try {
             _state.selectCompany(id);
         } catch (const std::exception &error) {

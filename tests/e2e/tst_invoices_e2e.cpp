@@ -24,27 +24,17 @@
 #include "screens/invoices/invoice_table.h"
 #include "screens/invoices/invoices_screen.h"
 #include "support/await.h"
+#include "support/typing.h"
 
 #include <QAbstractButton>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QString withoutIsolates(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
-    return text;
-}
-
-} // namespace
 
 class TestInvoicesE2e : public QObject {
     Q_OBJECT
@@ -80,22 +70,6 @@ class TestInvoicesE2e : public QObject {
         [[maybe_unused]] const bool opened =
             QTest::qWaitFor([&] { return (editor = qobject_cast<InvoiceEditor *>(_stack->currentPage())) != nullptr; });
         return editor;
-    }
-
-    static void choose(QWidget *editor, const QString &box, int index)
-    {
-        auto *choice = editor->findChild<ChoiceBox *>(box);
-        QVERIFY2(choice, qPrintable(box));
-        choice->setCurrentIndex(index);
-        Q_EMIT choice->activated(index);
-    }
-
-    static void type(QWidget *editor, const QString &box, const QString &text)
-    {
-        auto *edit = editor->findChild<QLineEdit *>(box);
-        QVERIFY2(edit, qPrintable(box));
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
     }
 
     // The row of the list's page for which `which` holds, or -1.
@@ -175,17 +149,17 @@ private Q_SLOTS:
         QSignalSpy opened(list, &InvoicesScreen::openInvoice);
         InvoiceEditor *editor = _openEditor(list);
         QVERIFY(editor);
-        choose(editor, QStringLiteral("contact"), choiceOf(customers, json::member(*plain, "id")));
-        choose(editor, QStringLiteral("item.0"), choiceOf(items, json::member(*withUnits, "id")));
-        choose(editor, QStringLiteral("unit.0"), 1);
-        type(editor, QStringLiteral("qty.0"), QStringLiteral("2"));
+        chooseIn(editor, QStringLiteral("contact"), choiceOf(customers, json::member(*plain, "id")));
+        chooseIn(editor, QStringLiteral("item.0"), choiceOf(items, json::member(*withUnits, "id")));
+        chooseIn(editor, QStringLiteral("unit.0"), 1);
+        typeIn(editor, QStringLiteral("qty.0"), QStringLiteral("2"));
         editor->findChild<QPushButton *>(QStringLiteral("addLine"))->click();
-        type(editor, QStringLiteral("description.1"), QStringLiteral("Installation"));
-        type(editor, QStringLiteral("price.1"), QStringLiteral("0.1"));
+        typeIn(editor, QStringLiteral("description.1"), QStringLiteral("Installation"));
+        typeIn(editor, QStringLiteral("price.1"), QStringLiteral("0.1"));
         editor->findChild<QPushButton *>(QStringLiteral("addLine"))->click();
-        choose(editor, QStringLiteral("item.2"), choiceOf(items, json::member(*simple, "id")));
-        type(editor, QStringLiteral("qty.2"), QStringLiteral("3"));
-        type(editor, QStringLiteral("discount.2"), QStringLiteral("12.5"));
+        chooseIn(editor, QStringLiteral("item.2"), choiceOf(items, json::member(*simple, "id")));
+        typeIn(editor, QStringLiteral("qty.2"), QStringLiteral("3"));
+        typeIn(editor, QStringLiteral("discount.2"), QStringLiteral("12.5"));
         const QString shownTotal = withoutIsolates(editor->findChild<QLabel *>(QStringLiteral("total"))->text());
         const Json sent = editor->draft().document(true);
         QCOMPARE(json::member(sent, "lines").size(), std::size_t(3));
@@ -242,10 +216,10 @@ private Q_SLOTS:
         _stack->setRoot(list);
         InvoiceEditor *editor = _openEditor(list);
         QVERIFY(editor);
-        choose(editor, QStringLiteral("contact"), 1);
-        type(editor, QStringLiteral("description.0"), QStringLiteral("Freight"));
-        type(editor, QStringLiteral("price.0"), QStringLiteral("1.005"));
-        type(editor, QStringLiteral("qty.0"), QStringLiteral("10"));
+        chooseIn(editor, QStringLiteral("contact"), 1);
+        typeIn(editor, QStringLiteral("description.0"), QStringLiteral("Freight"));
+        typeIn(editor, QStringLiteral("price.0"), QStringLiteral("1.005"));
+        typeIn(editor, QStringLiteral("qty.0"), QStringLiteral("10"));
         editor->findChild<QPushButton *>(QStringLiteral("saveAsDraft"))->click();
         QTRY_VERIFY(_stack->currentPage() == list);
         // Online, the engine sends it at once and pulls it back numbered.
@@ -283,8 +257,8 @@ private Q_SLOTS:
         _stack->setRoot(list);
         InvoiceEditor *editor = _openEditor(list);
         QVERIFY(editor);
-        choose(editor, QStringLiteral("contact"), choiceOf(customers, json::member(*listed, "id")));
-        choose(editor, QStringLiteral("item.0"), choiceOf(items, json::member(*simple, "id")));
+        chooseIn(editor, QStringLiteral("contact"), choiceOf(customers, json::member(*listed, "id")));
+        chooseIn(editor, QStringLiteral("item.0"), choiceOf(items, json::member(*simple, "id")));
         QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("price.0"))->text(), QString::fromStdString(expected->plain()));
         _stack->goBack();
     }
@@ -298,9 +272,9 @@ private Q_SLOTS:
         _stack->setRoot(list);
         InvoiceEditor *editor = _openEditor(list);
         QVERIFY(editor);
-        choose(editor, QStringLiteral("contact"), 1);
-        type(editor, QStringLiteral("description.0"), QStringLiteral("Backdated"));
-        type(editor, QStringLiteral("price.0"), QStringLiteral("10"));
+        chooseIn(editor, QStringLiteral("contact"), 1);
+        typeIn(editor, QStringLiteral("description.0"), QStringLiteral("Backdated"));
+        typeIn(editor, QStringLiteral("price.0"), QStringLiteral("10"));
         editor->findChild<DateField *>(QStringLiteral("date"))->choose(closedDate);
         editor->findChild<QPushButton *>(QStringLiteral("saveAsDraft"))->click();
         QTRY_VERIFY(_stack->currentPage() == list);

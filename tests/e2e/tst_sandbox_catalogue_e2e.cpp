@@ -6,6 +6,7 @@
 #include "core/api.h"
 #include "sandbox_process.h"
 #include "support/await.h"
+#include "support/failure.h"
 
 #include <QDate>
 #include <QFile>
@@ -32,16 +33,6 @@ const QString partnerEmail = QStringLiteral("partner@quibelar.test");
 
 #define QCOMPARE_JSON(actual, expected) \
     QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
-
-std::optional<ApiException> failureOf(QCoro::Task<Json> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const ApiException &error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 // The 422 message of a request that must be refused; empty when it was not.
 QString refusal(QCoro::Task<Json> task)

@@ -4,6 +4,7 @@
 #include "core/api.h"
 #include "sandbox_process.h"
 #include "support/await.h"
+#include "support/failure.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -28,16 +29,6 @@ const QString viewerEmail = QStringLiteral("viewer@quibelar.test");
 const QString auditorEmail = QStringLiteral("auditor@quibelar.test");
 const QString twoFactorEmail = QStringLiteral("twofactor@quibelar.test");
 const QString partnerEmail = QStringLiteral("partner@quibelar.test");
-
-std::optional<ApiException> failureOf(QCoro::Task<Json> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const ApiException &error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 // JSON values compared by their text, which QtTest prints when they differ.
 #define QCOMPARE_JSON(actual, expected) \

@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "sandbox_process.h"
 #include "support/await.h"
+#include "support/failure.h"
 
 #include <QSet>
 #include <QTest>
@@ -38,16 +39,6 @@ QString newUuid()
 qint64 idOf(const Json &row)
 {
     return row.at("id").get<qint64>();
-}
-
-std::optional<ApiException> failureOf(QCoro::Task<Json> task)
-{
-    try {
-        await(std::move(task));
-    } catch (const ApiException &error) {
-        return error;
-    }
-    return std::nullopt;
 }
 
 Json line(const char *description, double qty, double price, Json taxIds = Json::array())

@@ -13,6 +13,7 @@
 #include "screens/invoices/invoice_editor.h"
 #include "support/await.h"
 #include "support/screenshots.h"
+#include "support/typing.h"
 #include "support/json_compare.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -71,26 +71,8 @@ struct EditorWindow {
         return editor ? editor->findChild<Widget *>(name) : nullptr;
     }
 
-    void choose(const QString &box, int index) const
-    {
-        auto *choice = find<ChoiceBox>(box);
-        QVERIFY2(choice, qPrintable(box));
-        choice->setCurrentIndex(index);
-        Q_EMIT choice->activated(index);
-    }
-
-    void type(const QString &box, const QString &text) const
-    {
-        auto *edit = find<QLineEdit>(box);
-        QVERIFY2(edit, qPrintable(box));
-        edit->selectAll();
-        // The test keyboard types Latin letters only; other scripts are pasted.
-        const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-        if (latin)
-            QTest::keyClicks(edit, text);
-        else
-            edit->insert(text);
-    }
+    void choose(const QString &box, int index) const { chooseIn(editor, box, index); }
+    void type(const QString &box, const QString &text) const { typeIn(editor, box, text); }
 
     void press(const QString &button) const
     {
@@ -106,13 +88,6 @@ QList<Json> outbox(Session &session)
     for (const auto &[key, value] : session.db->records(LocalDb::outboxStore(*session.state->companyId())))
         operations << value;
     return operations;
-}
-
-// A text as read, without the marks that keep its figures left to right.
-QString withoutIsolates(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
-    return text;
 }
 
 QString messageShown(const QWidget *context)

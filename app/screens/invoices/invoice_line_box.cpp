@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -35,17 +34,6 @@ public:
     {
         const int lines = std::clamp(int(document()->blockCount()), 1, 6);
         return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * lines + 14};
-    }
-
-protected:
-    // Tab moves on: a serial never holds one.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-            event->ignore();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
     }
 };
 
@@ -163,7 +151,7 @@ QWidget *InvoiceLineBox::_trackingRow()
         serials->setObjectName(QStringLiteral("serials.%1").arg(_index));
         serials->setAccessibleName(Tr::tr("Serial numbers"));
         serials->setLayoutDirection(Qt::LeftToRight);
-        serials->setTabChangesFocus(true);
+        serials->setTabChangesFocus(true);  // Tab moves on: a serial never holds one
         connect(serials, &QPlainTextEdit::textChanged, this, [this, serials] {
             _draft.setSerials(_index, serials->toPlainText());
             serials->updateGeometry();

@@ -1,6 +1,7 @@
 #include "invoice_table.h"
 
 #include "components/data_card.h"
+#include "components/keyboard.h"
 #include "components/tappable.h"
 #include "components/window_width.h"
 #include "invoice_row.h"
@@ -66,20 +67,6 @@ private:
         return font;
     }
 };
-
-// The widgets inside `root` (itself included) that Tab stops at, in their
-// present Tab order.
-QList<QWidget *> tabStopsIn(QWidget *root)
-{
-    QList<QWidget *> stops;
-    QWidget *widget = root;
-    do {
-        if ((widget == root || root->isAncestorOf(widget)) && (widget->focusPolicy() & Qt::TabFocus))
-            stops.append(widget);
-        widget = widget->nextInFocusChain();
-    } while (widget != root);
-    return stops;
-}
 
 } // namespace
 

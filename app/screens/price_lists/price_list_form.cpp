@@ -321,36 +321,33 @@ QCoro::Task<> PriceListForm::save()
 {
     if (_typed.name.trimmed().isEmpty())
         co_return;
-    const BusyGroup::Hold hold = _busy->hold();
-    if (!hold)
-        co_return;
-    const Json sent = body();
-    const QPointer<PriceListForm> self(this);
-    try {
-        if (creating())
-            co_await _state.api().post(QStringLiteral("price-lists"), sent);
-        else
-            co_await _state.api().patch(u"price-lists/" + json::text(json::member(*_list, "id")), sent);
-    } catch (...) {
-        if (self)
-            showError(this, std::current_exception());
-        co_return;
-    }
-    if (self)
-        if (PageStack *stack = PageStack::of(this))
-            stack->pop(true);
+    // Named, not a temporary inside co_await: GCC 12 destroys such a
+    // temporary twice.
+    const std::function<QCoro::Task<Json>()> request = [this, sent = body()] {
+        return creating() ? _state.api().post(QStringLiteral("price-lists"), sent)
+                          : _state.api().patch(u"price-lists/" + json::text(json::member(*_list, "id")), sent);
+    };
+    co_await _send(request);
 }
 
 QCoro::Task<> PriceListForm::remove()
 {
     if (creating())
         co_return;
+    const std::function<QCoro::Task<Json>()> request = [this] {
+        return _state.api().del(u"price-lists/" + json::text(json::member(*_list, "id")));
+    };
+    co_await _send(request);
+}
+
+QCoro::Task<> PriceListForm::_send(std::function<QCoro::Task<Json>()> request)
+{
     const BusyGroup::Hold hold = _busy->hold();
     if (!hold)
         co_return;
     const QPointer<PriceListForm> self(this);
     try {
-        co_await _state.api().del(u"price-lists/" + json::text(json::member(*_list, "id")));
+        co_await request();
     } catch (...) {
         if (self)
             showError(this, std::current_exception());

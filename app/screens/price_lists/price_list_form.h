@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
 
 class AppState;
@@ -82,6 +84,9 @@ private:
     QWidget *_itemCard(const Json &item);
     QLineEdit *_priceBox(const QString &key, const QString &hint, const QString &label);
     void _leave();
+    // Sends one change; the form closes with true once the service took it
+    // and stays, with what was typed, when it refused.
+    QCoro::Task<> _send(std::function<QCoro::Task<Json>()> request);
 
     AppState &_state;
     std::optional<Json> _list;

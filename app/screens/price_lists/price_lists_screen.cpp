@@ -14,29 +14,9 @@
 #include "screens/resources/resource_page.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A price list's card; only those who may change lists can press it.
-class ListCard : public Tappable {
-public:
-    ListCard() { setRadius(ThemeShapes::cardRadius); }
-
-protected:
-    void paintBackground(QPainter &painter) override
-    {
-        const ThemeColors &colors = QuibelTheme::current().colors;
-        painter.setBrush(colors.surface);
-        painter.setPen(QPen(colors.border, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius(), radius());
-    }
-};
-
-} // namespace
 
 PriceListsScreen::PriceListsScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state)
 {
@@ -101,7 +81,7 @@ QWidget *PriceListsScreen::_card(const Json &list)
     const QString name = _state.t(json::member(list, "name"));
     const QString subtitle = subtitleOf(list);
 
-    auto *card = new ListCard;
+    auto *card = new TappableCard;
     card->setObjectName(u"priceList_" + id);
     card->setText(name);
     card->setAccessibleName(name);
