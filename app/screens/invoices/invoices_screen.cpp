@@ -1,5 +1,6 @@
 #include "invoices_screen.h"
 
+#include "invoice_detail.h"
 #include "invoice_editor.h"
 
 #include "components/column_grid.h"
@@ -126,6 +127,10 @@ InvoicesScreen::InvoicesScreen(AppState &state, bool sales, QWidget *parent)
     });
     _card = new InvoiceTable(search, new EmptyState(QStringLiteral("receipt"), Tr::tr("No invoices yet")), _pager);
     connect(_card, &InvoiceTable::openInvoice, this, &InvoicesScreen::openInvoice);
+    connect(this, &InvoicesScreen::openInvoice, this, [this](qint64 id) {
+        if (PageStack *stack = PageStack::of(this))
+            QCoro::connect(stack->push(new InvoiceDetail(_state, id)), this, [this](const QVariant &) { reload(); });
+    });
     // A new document opens on top of the list, which reads the store again once it closes.
     connect(this, &InvoicesScreen::newInvoice, this, [this](const QString &kind) {
         QCoro::connect(writeInvoice(this, _state, kind), this, [this](bool) { reload(); });

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QComboBox>
+
+class AppState;
+
+// The company's cash boxes from the local store, each as "name (currency)",
+// starting on the first box in the document's currency, else the first box.
+class CashBoxPicker : public QComboBox {
+    Q_OBJECT
+
+public:
+    CashBoxPicker(AppState &state, const QString &currency, QWidget *parent = nullptr);
+
+    // The chosen box; nothing when the company has none.
+    std::optional<Json> chosen() const;
+
+private:
+    QList<Json> _boxes;
+};
