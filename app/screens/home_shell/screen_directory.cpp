@@ -4,6 +4,7 @@
 #include "components/ui.h"
 #include "records/resource_catalog.h"
 #include "screens/invoices/invoices_screen.h"
+#include "screens/payment_methods/payment_methods_screen.h"
 #include "screens/price_lists/price_lists_screen.h"
 #include "screens/resources/resource_list_screen.h"
 
@@ -27,6 +28,8 @@ const QHash<QString, Builder> &dedicatedScreens()
          }},
         {QStringLiteral("PriceListsScreen"),
          [](AppState &state, const NavTarget &) -> QWidget * { return new PriceListsScreen(state); }},
+        {QStringLiteral("PaymentMethodsScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new PaymentMethodsScreen(state); }},
     };
     return screens;
 }
@@ -39,8 +42,7 @@ const QStringList &stillToBuild()
         QStringLiteral("CatalogScreen"),       QStringLiteral("SerialsScreen"),
         QStringLiteral("AccountsScreen"),      QStringLiteral("BankReconciliationScreen"),
         QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
-        QStringLiteral("RolesScreen"),         QStringLiteral("PaymentMethodsScreen"),
-        QStringLiteral("SettingsScreen"),
+        QStringLiteral("RolesScreen"),         QStringLiteral("SettingsScreen"),
     };
     return names;
 }
