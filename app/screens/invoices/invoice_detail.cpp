@@ -227,6 +227,7 @@ void InvoiceDetail::_fillHeader()
     const QString label = kind == InvoiceKinds::salesInvoice ? Tr::tr("Credit note (return)") : Tr::tr("Debit note (return)");
     _returnButton = _button(QStringLiteral("return"), label, QStringLiteral("assignment_return"), [this] { return writeReturn(); });
     _actionsRow->insertWidget(1, _returnButton);
+    _returnButton->show();  // the header is on screen already
 }
 
 QWidget *InvoiceDetail::_details()
@@ -374,13 +375,16 @@ QWidget *InvoiceDetail::_summary(const InvoiceOffers &offers)
                            [this] { return applyAdvance(); });
     if (offers.eInvoiceXml)
         buttons << _button(QStringLiteral("eInvoiceXml"),
-                           Tr::tr("E-invoice XML") + QStringLiteral(" · ICV ") + ltr(json::text(json::member(_invoice, "icv"))),
+                           Tr::tr("E-invoice XML") + QStringLiteral(" · ")
+                               + ltr(QStringLiteral("ICV ") + json::text(json::member(_invoice, "icv"))),
                            QStringLiteral("code"), [this] { return openXml(); });
     if (offers.paymentLink)
         buttons << _button(QStringLiteral("paymentLink"), Tr::tr("Payment link"), QStringLiteral("link"),
                            [this] { return offerPaymentLink(); });
+    // At their own width: a style-sheet button wider than its label draws a
+    // right-to-left label apart from its icon.
     for (QPushButton *button : buttons)
-        column->addWidget(button);
+        column->addWidget(button, 0, Qt::AlignLeading);
     return new Panel({.icon = QStringLiteral("summarize"), .title = Tr::tr("Summary"), .child = content,
                       .color = Tone::Emerald});
 }
