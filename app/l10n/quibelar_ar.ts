@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server's reply could not be read.</source>
+        <source>The server&apos;s reply could not be read.</source>
         <translation>تعذّرت قراءة ردّ الخادم.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server's answer did not include a sign-in token.</source>
+        <source>The server&apos;s answer did not include a sign-in token.</source>
         <translation>لم يتضمن رد الخادم رمز تسجيل الدخول.</translation>
     </message>
     <message>
@@ -242,6 +242,41 @@
     </message>
 </context>
 <context>
+    <name>CollectSheet</name>
+    <message>
+        <source>Receipt</source>
+        <translation type="unfinished">سند قبض</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation type="unfinished">الصندوق</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation type="unfinished">المبلغ</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">حفظ</translation>
+    </message>
+    <message>
+        <source>Enter an amount greater than zero.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The amount is more than the balance (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished">تم الحفظ</translation>
+    </message>
+    <message>
+        <source>Saved on this device; it will be sent on sync</source>
+        <translation type="unfinished">حُفظ على الجهاز وسيُرسل عند المزامنة</translation>
+    </message>
+</context>
+<context>
     <name>CompanyScreen</name>
     <message>
         <source>Sign out</source>
@@ -341,6 +376,21 @@
     </message>
 </context>
 <context>
+    <name>Gateways</name>
+    <message>
+        <source>Sham Cash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bank transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-wallet</source>
+        <translation type="unfinished">محفظة إلكترونية</translation>
+    </message>
+</context>
+<context>
     <name>HomeShell</name>
     <message>
         <source>Hide menu</source>
@@ -397,6 +447,149 @@
     <message>
         <source>Sign out</source>
         <translation>تسجيل الخروج</translation>
+    </message>
+</context>
+<context>
+    <name>InvoiceDetail</name>
+    <message>
+        <source>Apply advance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished">طباعة</translation>
+    </message>
+    <message>
+        <source>Download PDF</source>
+        <translation type="unfinished">تنزيل PDF</translation>
+    </message>
+    <message>
+        <source>WhatsApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished">البريد الإلكتروني</translation>
+    </message>
+    <message>
+        <source>The server sent a record of the wrong shape.</source>
+        <translation type="unfinished">أرسل الخادم سجلًا بصيغة غير متوقعة.</translation>
+    </message>
+    <message>
+        <source>Credit note (return)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debit note (return)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation type="unfinished">جهة الاتصال</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished">الرقم</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">التاريخ</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation type="unfinished">تاريخ الاستحقاق</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation type="unfinished">متأخرة</translation>
+    </message>
+    <message>
+        <source>Original invoice</source>
+        <translation type="unfinished">الفاتورة الأصلية</translation>
+    </message>
+    <message>
+        <source>Returns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished">التفاصيل</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation type="unfinished">الأصناف</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">الوصف</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished">الكمية</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished">السعر</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished">الإجمالي</translation>
+    </message>
+    <message>
+        <source>No lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation type="unfinished">المجموع الفرعي</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation type="unfinished">الضريبة</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation type="unfinished">دفعة</translation>
+    </message>
+    <message>
+        <source>E-invoice XML</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payment link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished">الملخص</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished">تم الحفظ</translation>
+    </message>
+    <message>
+        <source>No unallocated advances for this contact</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -870,6 +1063,65 @@
     </message>
 </context>
 <context>
+    <name>MethodForm</name>
+    <message>
+        <source>Bank name</source>
+        <translation>اسم البنك</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>اسم الحساب</translation>
+    </message>
+    <message>
+        <source>Account number</source>
+        <translation>رقم الحساب</translation>
+    </message>
+    <message>
+        <source>IBAN</source>
+        <translation>رقم الآيبان (IBAN)</translation>
+    </message>
+    <message>
+        <source>SWIFT</source>
+        <translation>رمز السويفت (SWIFT)</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>العملة</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>مفعّلة</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message>
+        <source>Details are stored encrypted and not shown again. Re-enter them to change.</source>
+        <translation>تُحفظ البيانات مشفّرة ولا تُعرض مرة أخرى. أعد إدخالها لتغييرها.</translation>
+    </message>
+    <message>
+        <source>The customer transfers and sends the reference; you confirm receipt</source>
+        <translation>يحوّل العميل المبلغ ويرسل رقم المرجع، وتؤكّد أنت الاستلام</translation>
+    </message>
+    <message>
+        <source>Add bank account</source>
+        <translation>إضافة حساب بنكي</translation>
+    </message>
+    <message>
+        <source>Bank account %1</source>
+        <translation>الحساب البنكي %1</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>إظهار</translation>
+    </message>
+    <message>
+        <source>Leave empty to keep the saved value</source>
+        <translation>اتركه فارغًا للإبقاء على القيمة المحفوظة</translation>
+    </message>
+</context>
+<context>
     <name>MonthCalendar</name>
     <message>
         <source>Calendar</source>
@@ -957,6 +1209,76 @@
     <message>
         <source>Next page</source>
         <translation>الصفحة التالية</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentLinkSheet</name>
+    <message>
+        <source>Payment link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a payment method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deposit into</source>
+        <translation type="unfinished">الإيداع في</translation>
+    </message>
+    <message>
+        <source>Create link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished">مفتوحة</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentMethodsScreen</name>
+    <message>
+        <source>Ways to get paid</source>
+        <translation>طرق استلام المدفوعات</translation>
+    </message>
+    <message>
+        <source>How your customers pay your invoices through payment links. You can enable several at once.</source>
+        <translation>كيف يدفع عملاؤك فواتيرك عبر روابط الدفع. يمكنك تفعيل أكثر من طريقة في الوقت نفسه.</translation>
+    </message>
+    <message>
+        <source>No ways to get paid are offered yet</source>
+        <translation>لا تتوفر طرق لاستلام المدفوعات بعد</translation>
+    </message>
+    <message>
+        <source>Online payments</source>
+        <translation>المدفوعات الإلكترونية</translation>
+    </message>
+    <message>
+        <source>Transfers and wallets</source>
+        <translation>التحويلات والمحافظ</translation>
+    </message>
+    <message>
+        <source>Card payment, confirmed automatically</source>
+        <translation>دفع بالبطاقة، يُؤكَّد تلقائيًا</translation>
+    </message>
+    <message>
+        <source>The customer transfers and sends the reference; you confirm receipt</source>
+        <translation>يحوّل العميل المبلغ ويرسل رقم المرجع، وتؤكّد أنت الاستلام</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>مفعّلة</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>غير مفعّلة</translation>
     </message>
 </context>
 <context>
@@ -2028,7 +2350,7 @@
         <translation>✓</translation>
     </message>
     <message>
-        <source>%1: "%2" is not a number.</source>
+        <source>%1: &quot;%2&quot; is not a number.</source>
         <translation>%1: «%2» ليس رقمًا.</translation>
     </message>
     <message>
@@ -2175,7 +2497,7 @@
         <translation>التغييرات</translation>
     </message>
     <message>
-        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
         <translation>أضف هذا العنوان في إعدادات Webhook في متجرك لحدث إنشاء الطلب، مع مفتاح التوقيع السري نفسه. تُطابَق الأصناف برمز SKU.</translation>
     </message>
     <message>
@@ -2342,6 +2664,13 @@
     <message>
         <source>Required</source>
         <translation>مطلوب</translation>
+    </message>
+</context>
+<context>
+    <name>Tr::Tr</name>
+    <message>
+        <source>Payment instructions</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server's reply could not be read.</source>
+        <source>The server&apos;s reply could not be read.</source>
         <translation>Sunucunun yanıtı okunamadı.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server's answer did not include a sign-in token.</source>
+        <source>The server&apos;s answer did not include a sign-in token.</source>
         <translation>Sunucunun yanıtında oturum açma anahtarı yoktu.</translation>
     </message>
     <message>
@@ -20,7 +20,7 @@
     </message>
     <message>
         <source>This computer has no protected place for your sign-in, so it is kept only until you close Quibelar. You will be asked to sign in again next time.</source>
-        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar'ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
+        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar&apos;ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
     </message>
 </context>
 <context>
@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>Paper cups, pack of 50 × 2</source>
-        <translation>Karton bardak, 50'li paket × 2</translation>
+        <translation>Karton bardak, 50&apos;li paket × 2</translation>
     </message>
     <message>
         <source>Total</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>New to Quibelar?</source>
-        <translation>Quibelar'da yeni misiniz?</translation>
+        <translation>Quibelar&apos;da yeni misiniz?</translation>
     </message>
     <message>
         <source>Already have an account?</source>
@@ -239,6 +239,41 @@
     <message>
         <source>VAT</source>
         <translation>KDV</translation>
+    </message>
+</context>
+<context>
+    <name>CollectSheet</name>
+    <message>
+        <source>Receipt</source>
+        <translation type="unfinished">Tahsilat makbuzu</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation type="unfinished">Kasa</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation type="unfinished">Tutar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">Kaydet</translation>
+    </message>
+    <message>
+        <source>Enter an amount greater than zero.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The amount is more than the balance (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished">Kaydedildi</translation>
+    </message>
+    <message>
+        <source>Saved on this device; it will be sent on sync</source>
+        <translation type="unfinished">Cihaza kaydedildi; eşitlemede gönderilecek</translation>
     </message>
 </context>
 <context>
@@ -341,6 +376,21 @@
     </message>
 </context>
 <context>
+    <name>Gateways</name>
+    <message>
+        <source>Sham Cash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bank transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-wallet</source>
+        <translation type="unfinished">E-cüzdan</translation>
+    </message>
+</context>
+<context>
     <name>HomeShell</name>
     <message>
         <source>Hide menu</source>
@@ -397,6 +447,149 @@
     <message>
         <source>Sign out</source>
         <translation>Oturumu kapat</translation>
+    </message>
+</context>
+<context>
+    <name>InvoiceDetail</name>
+    <message>
+        <source>Apply advance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished">Yazdır</translation>
+    </message>
+    <message>
+        <source>Download PDF</source>
+        <translation type="unfinished">PDF indir</translation>
+    </message>
+    <message>
+        <source>WhatsApp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished">E-posta</translation>
+    </message>
+    <message>
+        <source>The server sent a record of the wrong shape.</source>
+        <translation type="unfinished">Sunucu beklenmeyen biçimde bir kayıt gönderdi.</translation>
+    </message>
+    <message>
+        <source>Credit note (return)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debit note (return)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation type="unfinished">Cari</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished">Numara</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">Tarih</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation type="unfinished">Vade tarihi</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation type="unfinished">Vadesi geçmiş</translation>
+    </message>
+    <message>
+        <source>Original invoice</source>
+        <translation type="unfinished">Asıl fatura</translation>
+    </message>
+    <message>
+        <source>Returns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished">Ayrıntılar</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Açıklama</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished">Miktar</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation type="unfinished">Fiyat</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished">Toplam</translation>
+    </message>
+    <message>
+        <source>No lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation type="unfinished">Ara toplam</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation type="unfinished">Vergi</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation type="unfinished">Ödeme</translation>
+    </message>
+    <message>
+        <source>E-invoice XML</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Payment link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished">Özet</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished">Kaydedildi</translation>
+    </message>
+    <message>
+        <source>No unallocated advances for this contact</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -865,6 +1058,65 @@
     </message>
 </context>
 <context>
+    <name>MethodForm</name>
+    <message>
+        <source>Bank name</source>
+        <translation>Banka adı</translation>
+    </message>
+    <message>
+        <source>Account name</source>
+        <translation>Hesap adı</translation>
+    </message>
+    <message>
+        <source>Account number</source>
+        <translation>Hesap numarası</translation>
+    </message>
+    <message>
+        <source>IBAN</source>
+        <translation>IBAN</translation>
+    </message>
+    <message>
+        <source>SWIFT</source>
+        <translation>SWIFT</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Para birimi</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Etkin</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Kaydet</translation>
+    </message>
+    <message>
+        <source>Details are stored encrypted and not shown again. Re-enter them to change.</source>
+        <translation>Bilgiler şifreli saklanır ve tekrar gösterilmez. Değiştirmek için yeniden girin.</translation>
+    </message>
+    <message>
+        <source>The customer transfers and sends the reference; you confirm receipt</source>
+        <translation>Müşteri havale yapar ve referansı gönderir; ödemenin geldiğini siz onaylarsınız</translation>
+    </message>
+    <message>
+        <source>Add bank account</source>
+        <translation>Banka hesabı ekle</translation>
+    </message>
+    <message>
+        <source>Bank account %1</source>
+        <translation>Banka hesabı %1</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Göster</translation>
+    </message>
+    <message>
+        <source>Leave empty to keep the saved value</source>
+        <translation>Kayıtlı değeri korumak için boş bırakın</translation>
+    </message>
+</context>
+<context>
     <name>MonthCalendar</name>
     <message>
         <source>Calendar</source>
@@ -947,6 +1199,76 @@
     <message>
         <source>Next page</source>
         <translation>Sonraki sayfa</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentLinkSheet</name>
+    <message>
+        <source>Payment link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a payment method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deposit into</source>
+        <translation type="unfinished">Yatırılacak hesap</translation>
+    </message>
+    <message>
+        <source>Create link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished">Açık</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentMethodsScreen</name>
+    <message>
+        <source>Ways to get paid</source>
+        <translation>Ödeme alma yolları</translation>
+    </message>
+    <message>
+        <source>How your customers pay your invoices through payment links. You can enable several at once.</source>
+        <translation>Müşterilerinizin faturalarınızı ödeme bağlantılarıyla nasıl ödeyeceği. Aynı anda birkaçını etkinleştirebilirsiniz.</translation>
+    </message>
+    <message>
+        <source>No ways to get paid are offered yet</source>
+        <translation>Henüz sunulan bir ödeme alma yolu yok</translation>
+    </message>
+    <message>
+        <source>Online payments</source>
+        <translation>Çevrimiçi ödemeler</translation>
+    </message>
+    <message>
+        <source>Transfers and wallets</source>
+        <translation>Havaleler ve cüzdanlar</translation>
+    </message>
+    <message>
+        <source>Card payment, confirmed automatically</source>
+        <translation>Kartla ödeme, otomatik onaylanır</translation>
+    </message>
+    <message>
+        <source>The customer transfers and sends the reference; you confirm receipt</source>
+        <translation>Müşteri havale yapar ve referansı gönderir; ödemenin geldiğini siz onaylarsınız</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Etkin</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>Etkin değil</translation>
     </message>
 </context>
 <context>
@@ -1473,7 +1795,7 @@
     </message>
     <message>
         <source>Webhooks</source>
-        <translation>Webhook'lar</translation>
+        <translation>Webhook&apos;lar</translation>
     </message>
     <message>
         <source>webhook</source>
@@ -1998,8 +2320,8 @@
         <translation>✓</translation>
     </message>
     <message>
-        <source>%1: "%2" is not a number.</source>
-        <translation>%1: "%2" bir sayı değil.</translation>
+        <source>%1: &quot;%2&quot; is not a number.</source>
+        <translation>%1: &quot;%2&quot; bir sayı değil.</translation>
     </message>
     <message>
         <source>Add line</source>
@@ -2140,7 +2462,7 @@
         <translation>Değişiklikler</translation>
     </message>
     <message>
-        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
         <translation>Bu adresi mağazanızın webhook ayarlarına, sipariş oluşturuldu olayı için aynı imzalama anahtarıyla ekleyin. Ürünler SKU ile eşleştirilir.</translation>
     </message>
     <message>
@@ -2302,6 +2624,13 @@
     <message>
         <source>Required</source>
         <translation>Zorunlu</translation>
+    </message>
+</context>
+<context>
+    <name>Tr::Tr</name>
+    <message>
+        <source>Payment instructions</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
