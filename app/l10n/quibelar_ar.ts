@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server&apos;s reply could not be read.</source>
+        <source>The server's reply could not be read.</source>
         <translation>تعذّرت قراءة ردّ الخادم.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server&apos;s answer did not include a sign-in token.</source>
+        <source>The server's answer did not include a sign-in token.</source>
         <translation>لم يتضمن رد الخادم رمز تسجيل الدخول.</translation>
     </message>
     <message>
@@ -245,35 +245,35 @@
     <name>CollectSheet</name>
     <message>
         <source>Receipt</source>
-        <translation type="unfinished">سند قبض</translation>
+        <translation>سند قبض</translation>
     </message>
     <message>
         <source>Cash box</source>
-        <translation type="unfinished">الصندوق</translation>
+        <translation>الصندوق</translation>
     </message>
     <message>
         <source>Amount</source>
-        <translation type="unfinished">المبلغ</translation>
+        <translation>المبلغ</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">حفظ</translation>
+        <translation>حفظ</translation>
     </message>
     <message>
         <source>Enter an amount greater than zero.</source>
-        <translation type="unfinished"></translation>
+        <translation>أدخل مبلغًا أكبر من صفر.</translation>
     </message>
     <message>
         <source>The amount is more than the balance (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>المبلغ أكبر من الرصيد المستحق (%1).</translation>
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished">تم الحفظ</translation>
+        <translation>تم الحفظ</translation>
     </message>
     <message>
         <source>Saved on this device; it will be sent on sync</source>
-        <translation type="unfinished">حُفظ على الجهاز وسيُرسل عند المزامنة</translation>
+        <translation>حُفظ على هذا الجهاز؛ سيُرسل عند المزامنة</translation>
     </message>
 </context>
 <context>
@@ -379,15 +379,19 @@
     <name>Gateways</name>
     <message>
         <source>Sham Cash</source>
-        <translation type="unfinished"></translation>
+        <translation>شام كاش</translation>
     </message>
     <message>
         <source>Bank transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>حوالة بنكية</translation>
     </message>
     <message>
         <source>E-wallet</source>
-        <translation type="unfinished">محفظة إلكترونية</translation>
+        <translation>محفظة إلكترونية</translation>
+    </message>
+    <message>
+        <source>Payment instructions</source>
+        <translation>تعليمات الدفع</translation>
     </message>
 </context>
 <context>
@@ -453,143 +457,143 @@
     <name>InvoiceDetail</name>
     <message>
         <source>Apply advance</source>
-        <translation type="unfinished"></translation>
+        <translation>تطبيق دفعة مقدمة</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>إلغاء</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">طباعة</translation>
+        <translation>طباعة</translation>
     </message>
     <message>
         <source>Download PDF</source>
-        <translation type="unfinished">تنزيل PDF</translation>
+        <translation>تنزيل PDF</translation>
     </message>
     <message>
         <source>WhatsApp</source>
-        <translation type="unfinished"></translation>
+        <translation>واتساب</translation>
     </message>
     <message>
         <source>SMS</source>
-        <translation type="unfinished"></translation>
+        <translation>رسالة نصية</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished">البريد الإلكتروني</translation>
+        <translation>بريد إلكتروني</translation>
     </message>
     <message>
         <source>The server sent a record of the wrong shape.</source>
-        <translation type="unfinished">أرسل الخادم سجلًا بصيغة غير متوقعة.</translation>
+        <translation>أرسل الخادم سجلًا بشكل غير صحيح.</translation>
     </message>
     <message>
         <source>Credit note (return)</source>
-        <translation type="unfinished"></translation>
+        <translation>إشعار دائن (مرتجع)</translation>
     </message>
     <message>
         <source>Debit note (return)</source>
-        <translation type="unfinished"></translation>
+        <translation>إشعار مدين (مرتجع)</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished">جهة الاتصال</translation>
+        <translation>جهة التعامل</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished">الرقم</translation>
+        <translation>الرقم</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">التاريخ</translation>
+        <translation>التاريخ</translation>
     </message>
     <message>
         <source>Due date</source>
-        <translation type="unfinished">تاريخ الاستحقاق</translation>
+        <translation>تاريخ الاستحقاق</translation>
     </message>
     <message>
         <source>Overdue</source>
-        <translation type="unfinished">متأخرة</translation>
+        <translation>متأخرة</translation>
     </message>
     <message>
         <source>Original invoice</source>
-        <translation type="unfinished">الفاتورة الأصلية</translation>
+        <translation>الفاتورة الأصلية</translation>
     </message>
     <message>
         <source>Returns</source>
-        <translation type="unfinished"></translation>
+        <translation>المرتجعات</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished">التفاصيل</translation>
+        <translation>التفاصيل</translation>
     </message>
     <message>
         <source>Items</source>
-        <translation type="unfinished">الأصناف</translation>
+        <translation>الأصناف</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">الوصف</translation>
+        <translation>الوصف</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished">الكمية</translation>
+        <translation>الكمية</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation type="unfinished">السعر</translation>
+        <translation>السعر</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished">الإجمالي</translation>
+        <translation>الإجمالي</translation>
     </message>
     <message>
         <source>No lines</source>
-        <translation type="unfinished"></translation>
+        <translation>لا توجد بنود</translation>
     </message>
     <message>
         <source>Subtotal</source>
-        <translation type="unfinished">المجموع الفرعي</translation>
+        <translation>المجموع الفرعي</translation>
     </message>
     <message>
         <source>Tax</source>
-        <translation type="unfinished">الضريبة</translation>
+        <translation>الضريبة</translation>
     </message>
     <message>
         <source>Paid</source>
-        <translation type="unfinished"></translation>
+        <translation>المدفوع</translation>
     </message>
     <message>
         <source>Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>الرصيد المستحق</translation>
     </message>
     <message>
         <source>Collect</source>
-        <translation type="unfinished"></translation>
+        <translation>تحصيل</translation>
     </message>
     <message>
         <source>Payment</source>
-        <translation type="unfinished">دفعة</translation>
+        <translation>سداد</translation>
     </message>
     <message>
         <source>E-invoice XML</source>
-        <translation type="unfinished"></translation>
+        <translation>الفاتورة الإلكترونية XML</translation>
     </message>
     <message>
         <source>Payment link</source>
-        <translation type="unfinished"></translation>
+        <translation>رابط دفع</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished">الملخص</translation>
+        <translation>الملخص</translation>
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished">تم الحفظ</translation>
+        <translation>تم الحفظ</translation>
     </message>
     <message>
         <source>No unallocated advances for this contact</source>
-        <translation type="unfinished"></translation>
+        <translation>لا توجد دفعات مقدمة غير مخصصة لجهة التعامل هذه</translation>
     </message>
 </context>
 <context>
@@ -1215,31 +1219,31 @@
     <name>PaymentLinkSheet</name>
     <message>
         <source>Payment link</source>
-        <translation type="unfinished"></translation>
+        <translation>رابط دفع</translation>
     </message>
     <message>
         <source>Choose a payment method</source>
-        <translation type="unfinished"></translation>
+        <translation>اختر طريقة الدفع</translation>
     </message>
     <message>
         <source>Deposit into</source>
-        <translation type="unfinished">الإيداع في</translation>
+        <translation>الإيداع في</translation>
     </message>
     <message>
         <source>Create link</source>
-        <translation type="unfinished"></translation>
+        <translation>إنشاء الرابط</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>نسخ</translation>
     </message>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>تم النسخ</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished">مفتوحة</translation>
+        <translation>فتح</translation>
     </message>
 </context>
 <context>
@@ -2350,7 +2354,7 @@
         <translation>✓</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number.</source>
+        <source>%1: "%2" is not a number.</source>
         <translation>%1: «%2» ليس رقمًا.</translation>
     </message>
     <message>
@@ -2497,7 +2501,7 @@
         <translation>التغييرات</translation>
     </message>
     <message>
-        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
         <translation>أضف هذا العنوان في إعدادات Webhook في متجرك لحدث إنشاء الطلب، مع مفتاح التوقيع السري نفسه. تُطابَق الأصناف برمز SKU.</translation>
     </message>
     <message>
@@ -2664,13 +2668,6 @@
     <message>
         <source>Required</source>
         <translation>مطلوب</translation>
-    </message>
-</context>
-<context>
-    <name>Tr::Tr</name>
-    <message>
-        <source>Payment instructions</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

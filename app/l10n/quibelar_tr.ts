@@ -4,14 +4,14 @@
 <context>
     <name>Api</name>
     <message>
-        <source>The server&apos;s reply could not be read.</source>
+        <source>The server's reply could not be read.</source>
         <translation>Sunucunun yanıtı okunamadı.</translation>
     </message>
 </context>
 <context>
     <name>AppState</name>
     <message>
-        <source>The server&apos;s answer did not include a sign-in token.</source>
+        <source>The server's answer did not include a sign-in token.</source>
         <translation>Sunucunun yanıtında oturum açma anahtarı yoktu.</translation>
     </message>
     <message>
@@ -20,7 +20,7 @@
     </message>
     <message>
         <source>This computer has no protected place for your sign-in, so it is kept only until you close Quibelar. You will be asked to sign in again next time.</source>
-        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar&apos;ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
+        <translation>Bu bilgisayarda oturumunuz için korumalı bir yer yok; bu yüzden oturumunuz yalnızca Quibelar'ı kapatana kadar saklanır. Bir dahaki sefere yeniden oturum açmanız istenecek.</translation>
     </message>
 </context>
 <context>
@@ -142,7 +142,7 @@
     </message>
     <message>
         <source>Paper cups, pack of 50 × 2</source>
-        <translation>Karton bardak, 50&apos;li paket × 2</translation>
+        <translation>Karton bardak, 50'li paket × 2</translation>
     </message>
     <message>
         <source>Total</source>
@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>New to Quibelar?</source>
-        <translation>Quibelar&apos;da yeni misiniz?</translation>
+        <translation>Quibelar'da yeni misiniz?</translation>
     </message>
     <message>
         <source>Already have an account?</source>
@@ -245,35 +245,35 @@
     <name>CollectSheet</name>
     <message>
         <source>Receipt</source>
-        <translation type="unfinished">Tahsilat makbuzu</translation>
+        <translation>Tahsilat makbuzu</translation>
     </message>
     <message>
         <source>Cash box</source>
-        <translation type="unfinished">Kasa</translation>
+        <translation>Kasa</translation>
     </message>
     <message>
         <source>Amount</source>
-        <translation type="unfinished">Tutar</translation>
+        <translation>Tutar</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Kaydet</translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>Enter an amount greater than zero.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sıfırdan büyük bir tutar girin.</translation>
     </message>
     <message>
         <source>The amount is more than the balance (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutar kalan bakiyeden (%1) fazla.</translation>
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished">Kaydedildi</translation>
+        <translation>Kaydedildi</translation>
     </message>
     <message>
         <source>Saved on this device; it will be sent on sync</source>
-        <translation type="unfinished">Cihaza kaydedildi; eşitlemede gönderilecek</translation>
+        <translation>Bu cihazda kaydedildi; eşitlemede gönderilecek</translation>
     </message>
 </context>
 <context>
@@ -379,15 +379,19 @@
     <name>Gateways</name>
     <message>
         <source>Sham Cash</source>
-        <translation type="unfinished"></translation>
+        <translation>Sham Cash</translation>
     </message>
     <message>
         <source>Bank transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Banka havalesi</translation>
     </message>
     <message>
         <source>E-wallet</source>
-        <translation type="unfinished">E-cüzdan</translation>
+        <translation>E-cüzdan</translation>
+    </message>
+    <message>
+        <source>Payment instructions</source>
+        <translation>Ödeme talimatları</translation>
     </message>
 </context>
 <context>
@@ -453,143 +457,143 @@
     <name>InvoiceDetail</name>
     <message>
         <source>Apply advance</source>
-        <translation type="unfinished"></translation>
+        <translation>Avans uygula</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>İptal</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">Yazdır</translation>
+        <translation>Yazdır</translation>
     </message>
     <message>
         <source>Download PDF</source>
-        <translation type="unfinished">PDF indir</translation>
+        <translation>PDF indir</translation>
     </message>
     <message>
         <source>WhatsApp</source>
-        <translation type="unfinished"></translation>
+        <translation>WhatsApp</translation>
     </message>
     <message>
         <source>SMS</source>
-        <translation type="unfinished"></translation>
+        <translation>SMS</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished">E-posta</translation>
+        <translation>E-posta</translation>
     </message>
     <message>
         <source>The server sent a record of the wrong shape.</source>
-        <translation type="unfinished">Sunucu beklenmeyen biçimde bir kayıt gönderdi.</translation>
+        <translation>Sunucu hatalı biçimde bir kayıt gönderdi.</translation>
     </message>
     <message>
         <source>Credit note (return)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alacak dekontu (iade)</translation>
     </message>
     <message>
         <source>Debit note (return)</source>
-        <translation type="unfinished"></translation>
+        <translation>Borç dekontu (iade)</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished">Cari</translation>
+        <translation>Cari</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished">Numara</translation>
+        <translation>Numara</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Tarih</translation>
+        <translation>Tarih</translation>
     </message>
     <message>
         <source>Due date</source>
-        <translation type="unfinished">Vade tarihi</translation>
+        <translation>Vade tarihi</translation>
     </message>
     <message>
         <source>Overdue</source>
-        <translation type="unfinished">Vadesi geçmiş</translation>
+        <translation>Vadesi geçti</translation>
     </message>
     <message>
         <source>Original invoice</source>
-        <translation type="unfinished">Asıl fatura</translation>
+        <translation>Asıl fatura</translation>
     </message>
     <message>
         <source>Returns</source>
-        <translation type="unfinished"></translation>
+        <translation>İadeler</translation>
     </message>
     <message>
         <source>Details</source>
-        <translation type="unfinished">Ayrıntılar</translation>
+        <translation>Ayrıntılar</translation>
     </message>
     <message>
         <source>Items</source>
-        <translation type="unfinished"></translation>
+        <translation>Kalemler</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Açıklama</translation>
+        <translation>Açıklama</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished">Miktar</translation>
+        <translation>Miktar</translation>
     </message>
     <message>
         <source>Price</source>
-        <translation type="unfinished">Fiyat</translation>
+        <translation>Fiyat</translation>
     </message>
     <message>
         <source>Total</source>
-        <translation type="unfinished">Toplam</translation>
+        <translation>Toplam</translation>
     </message>
     <message>
         <source>No lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Satır yok</translation>
     </message>
     <message>
         <source>Subtotal</source>
-        <translation type="unfinished">Ara toplam</translation>
+        <translation>Ara toplam</translation>
     </message>
     <message>
         <source>Tax</source>
-        <translation type="unfinished">Vergi</translation>
+        <translation>Vergi</translation>
     </message>
     <message>
         <source>Paid</source>
-        <translation type="unfinished"></translation>
+        <translation>Ödenen</translation>
     </message>
     <message>
         <source>Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Bakiye</translation>
     </message>
     <message>
         <source>Collect</source>
-        <translation type="unfinished"></translation>
+        <translation>Tahsil et</translation>
     </message>
     <message>
         <source>Payment</source>
-        <translation type="unfinished">Ödeme</translation>
+        <translation>Ödeme</translation>
     </message>
     <message>
         <source>E-invoice XML</source>
-        <translation type="unfinished"></translation>
+        <translation>E-fatura XML</translation>
     </message>
     <message>
         <source>Payment link</source>
-        <translation type="unfinished"></translation>
+        <translation>Ödeme bağlantısı</translation>
     </message>
     <message>
         <source>Summary</source>
-        <translation type="unfinished">Özet</translation>
+        <translation>Özet</translation>
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished">Kaydedildi</translation>
+        <translation>Kaydedildi</translation>
     </message>
     <message>
         <source>No unallocated advances for this contact</source>
-        <translation type="unfinished"></translation>
+        <translation>Bu cari için dağıtılmamış avans yok</translation>
     </message>
 </context>
 <context>
@@ -1205,31 +1209,31 @@
     <name>PaymentLinkSheet</name>
     <message>
         <source>Payment link</source>
-        <translation type="unfinished"></translation>
+        <translation>Ödeme bağlantısı</translation>
     </message>
     <message>
         <source>Choose a payment method</source>
-        <translation type="unfinished"></translation>
+        <translation>Bir ödeme yöntemi seçin</translation>
     </message>
     <message>
         <source>Deposit into</source>
-        <translation type="unfinished">Yatırılacak hesap</translation>
+        <translation>Yatırılacak kasa</translation>
     </message>
     <message>
         <source>Create link</source>
-        <translation type="unfinished"></translation>
+        <translation>Bağlantı oluştur</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopyala</translation>
     </message>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopyalandı</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished">Açık</translation>
+        <translation>Aç</translation>
     </message>
 </context>
 <context>
@@ -1795,7 +1799,7 @@
     </message>
     <message>
         <source>Webhooks</source>
-        <translation>Webhook&apos;lar</translation>
+        <translation>Webhook'lar</translation>
     </message>
     <message>
         <source>webhook</source>
@@ -2320,8 +2324,8 @@
         <translation>✓</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number.</source>
-        <translation>%1: &quot;%2&quot; bir sayı değil.</translation>
+        <source>%1: "%2" is not a number.</source>
+        <translation>%1: "%2" bir sayı değil.</translation>
     </message>
     <message>
         <source>Add line</source>
@@ -2462,7 +2466,7 @@
         <translation>Değişiklikler</translation>
     </message>
     <message>
-        <source>Add this URL in your store&apos;s webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
+        <source>Add this URL in your store's webhook settings for the order-created event, with the same signing secret. Items are matched by SKU.</source>
         <translation>Bu adresi mağazanızın webhook ayarlarına, sipariş oluşturuldu olayı için aynı imzalama anahtarıyla ekleyin. Ürünler SKU ile eşleştirilir.</translation>
     </message>
     <message>
@@ -2624,13 +2628,6 @@
     <message>
         <source>Required</source>
         <translation>Zorunlu</translation>
-    </message>
-</context>
-<context>
-    <name>Tr::Tr</name>
-    <message>
-        <source>Payment instructions</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

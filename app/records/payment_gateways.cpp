@@ -3,14 +3,6 @@
 #include <QCoreApplication>
 #include <QHash>
 
-namespace {
-
-struct Tr {
-    Q_DECLARE_TR_FUNCTIONS(Gateways)
-};
-
-} // namespace
-
 QString methodLabel(const QString &code)
 {
     // Brand names stay as the brands write them; only descriptive names are translated.
@@ -28,7 +20,8 @@ QString methodLabel(const QString &code)
         {QStringLiteral("wallet"), QT_TRANSLATE_NOOP("Gateways", "E-wallet")},
     };
     const char *name = names.value(code);
-    return name ? Tr::tr(name) : Tr::tr("Payment instructions");
+    return name ? QCoreApplication::translate("Gateways", name)
+                : QCoreApplication::translate("Gateways", "Payment instructions");
 }
 
 QStringList gatewayChoices(const Json &integrations)
