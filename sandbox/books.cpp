@@ -100,6 +100,11 @@ QString Books::nextNumber(qint64 company, const QString &prefix)
     return QStringLiteral("%1-%2").arg(prefix).arg(value, 6, 10, QLatin1Char('0'));
 }
 
+qint64 Books::nextInvoiceCounter(qint64 company)
+{
+    return _counters.next(QStringLiteral("icv:%1").arg(company));
+}
+
 std::optional<Json> Books::reference(qint64 company, const QString &table, Fields &fields, const char *key,
                                      Fields::Need need)
 {

@@ -26,6 +26,9 @@ public:
 
     // "PREFIX-000042", numbered per company and prefix.
     QString nextNumber(qint64 company, const QString &prefix);
+    // The company's e-invoice counter (1, 2, 3 …): every issued e-invoice
+    // takes the next value, so a gap shows that one is missing.
+    qint64 nextInvoiceCounter(qint64 company);
 
     // The row of `table` named by the id in `key`, or nothing (with a field
     // problem when the id names no row). Absent ids give nothing, no problem.

@@ -204,6 +204,7 @@ void DemoData::seed(const Settings &settings)
     _people(starter, catalogue);
     _operations(starter, catalogue);
     _bulk(starter, settings.seedRows);
+    _advance(catalogue);
     // Last, as books are closed: everything dated in those months is written by then.
     _closeEarlierPeriods(catalogue);
     _announcements();
@@ -812,6 +813,33 @@ void DemoData::_bulk(const StarterData &starter, qint64 rows)
                                              {"date", daysFromToday(-int(_random.bounded(365)))},
                                              {"post", true},
                                              {"lines", lines}});
+    }
+}
+
+void DemoData::_advance(const Catalogue &catalogue)
+{
+    // The newest open sales invoice: its customer pays a deposit today, not
+    // yet set against anything, which the invoice can then take.
+    ListQuery query;
+    query.equals = {{QStringLiteral("kind"), QStringLiteral("sales_invoice")}, {QStringLiteral("status"), QStringLiteral("posted")}};
+    query.newestFirst = true;
+    for (const Json &invoice : _records.list(_company, QStringLiteral("invoices"), query).rows) {
+        if (invoice["balance"].get<double>() <= 0 || invoice["contact_id"].is_null())
+            continue;
+        for (const qint64 box : catalogue.boxes) {
+            if (_records.find(_company, QStringLiteral("cash_boxes"), box)->value("currency", Json()) != invoice["currency"])
+                continue;
+            checked(QStringLiteral("advance"), [&] {
+                return _ledger.payments.create(*_owner, {{"kind", "receipt"},
+                                                         {"contact_id", invoice["contact_id"]},
+                                                         {"cash_box_id", box},
+                                                         {"date", daysFromToday(0)},
+                                                         {"amount", 250},
+                                                         {"method", "cash"},
+                                                         {"notes", "Advance payment"}});
+            });
+            return;
+        }
     }
 }
 

@@ -62,6 +62,8 @@ private:
     void _operations(const StarterData &starter, const Catalogue &catalogue);
     void _closeEarlierPeriods(const Catalogue &catalogue);
     void _bulk(const StarterData &starter, qint64 rows);
+    // A customer with an open invoice who has paid something in advance.
+    void _advance(const Catalogue &catalogue);
     void _announcements();
     Json _invoiceLines(const Catalogue &catalogue, bool sales, const QString &date);
 

@@ -3,8 +3,8 @@
 #include "router.h"
 
 class Clock;
-class Companies;
 class Database;
+class DocumentPages;
 class RecordStore;
 class ResourceCatalog;
 class UrlSigner;
@@ -18,10 +18,10 @@ struct ServerAddress;
 // "Save as PDF" makes the file).
 class DocumentRoutes {
 public:
-    DocumentRoutes(Database &database, RecordStore &records, Companies &companies, const ResourceCatalog &catalog,
+    DocumentRoutes(Database &database, RecordStore &records, DocumentPages &pages, const ResourceCatalog &catalog,
                    Clock &clock, const UrlSigner &signer, const ServerAddress &address)
-        : _database(database), _records(records), _companies(companies), _catalog(catalog), _clock(clock),
-          _signer(signer), _address(address)
+        : _database(database), _records(records), _pages(pages), _catalog(catalog), _clock(clock), _signer(signer),
+          _address(address)
     {
     }
 
@@ -35,7 +35,7 @@ private:
 
     Database &_database;
     RecordStore &_records;
-    Companies &_companies;
+    DocumentPages &_pages;
     const ResourceCatalog &_catalog;
     Clock &_clock;
     const UrlSigner &_signer;

@@ -7,7 +7,7 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString page(Lang lang, const QString &title, const QString &body)
+QString page(Lang lang, const QString &title, const QString &body, const QString &extraStyle)
 {
     static const QString style = QStringLiteral(
         "body{font-family:'IBM Plex Sans Arabic','Segoe UI',Tahoma,sans-serif;color:#012148;margin:32px;}"
@@ -22,7 +22,7 @@ QString page(Lang lang, const QString &title, const QString &body)
     return QStringLiteral("<!DOCTYPE html><html lang=\"%1\" dir=\"%2\"><head><meta charset=\"utf-8\">"
                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                           "<title>%3</title><style>%4</style></head><body>%5</body></html>")
-        .arg(langCode(lang), lang == Lang::Ar ? QStringLiteral("rtl") : QStringLiteral("ltr"), escaped(title), style, body);
+        .arg(langCode(lang), lang == Lang::Ar ? QStringLiteral("rtl") : QStringLiteral("ltr"), escaped(title), style + extraStyle, body);
 }
 
 } // namespace html

@@ -9,6 +9,7 @@
 namespace html {
 
 QString escaped(const QString &text);
-QString page(Lang lang, const QString &title, const QString &body);
+// `extraStyle` follows the common style, e.g. the paper size of a printable page.
+QString page(Lang lang, const QString &title, const QString &body, const QString &extraStyle = {});
 
 } // namespace html

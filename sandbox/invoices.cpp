@@ -132,6 +132,10 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     invoice["total"] = totals.total;
     invoice["paid"] = 0;
     invoice["balance"] = totals.total;
+    // Sales documents are issued as e-invoices when they are posted; the
+    // counter value is fixed then and never reused.
+    if (post && isSalesKind(*kind))
+        invoice["icv"] = _books.nextInvoiceCounter(company);
 
     invoice = _books.records().insert(company, QStringLiteral("invoices"), std::move(invoice));
     if (original)

@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 
 #include <optional>
 
@@ -50,8 +51,11 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
     const QCommandLineOption webhookCa(QStringLiteral("webhook-ca"),
                                        QStringLiteral("PEM file of certificates that webhook deliveries trust as well."),
                                        QStringLiteral("FILE"));
+    const QCommandLineOption secretsKey(QStringLiteral("secrets-key-file"),
+                                        QStringLiteral("File of the key that seals saved secrets; made when missing."),
+                                        QStringLiteral("FILE"));
     parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha, requestTimeout, passwordRounds, faultMarker,
-                       webhookTimeout, webhookCa});
+                       webhookTimeout, webhookCa, secretsKey});
     parser.process(application);
 
     bool ok = false;
@@ -97,6 +101,9 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
     }
     settings.webhookTimeout = std::chrono::milliseconds(deliveryTimeout);
     settings.webhookCaFile = parser.value(webhookCa);
+    settings.secretsKeyFile = parser.value(secretsKey);
+    if (settings.secretsKeyFile.isEmpty() && !settings.dataDirectory.isEmpty())
+        settings.secretsKeyFile = QDir(settings.dataDirectory).filePath(QStringLiteral("secrets.key"));
     return settings;
 }
 

@@ -1,8 +1,25 @@
 #include "payments.h"
 
+#include "amounts.h"
 #include "books.h"
+#include "invoice_access.h"
 #include "record_store.h"
 #include "router.h"
+
+namespace {
+
+// The kind of money that settles an invoice of `kind` in advance; empty for
+// returns, which take no advance.
+QString advanceKindFor(const QString &kind)
+{
+    if (kind == u"sales_invoice")
+        return QStringLiteral("receipt");
+    if (kind == u"purchase_bill")
+        return QStringLiteral("payment");
+    return {};
+}
+
+} // namespace
 
 Json Payments::create(const Membership &member, const Json &data)
 {
@@ -89,4 +106,66 @@ void Payments::_allocate(qint64 company, const Json &allocations, double sign)
         (*invoice)["balance"] = roundMoney(toNumber(invoice->value("total", Json(0))) - paid);
         _books.records().replace(company, QStringLiteral("invoices"), std::move(*invoice));
     }
+}
+
+QList<Json> Payments::advancesFor(qint64 company, const Json &invoice)
+{
+    const QString kind = advanceKindFor(textOf(invoice.value("kind", Json())));
+    if (kind.isEmpty() || invoice.value("contact_id", Json()).is_null())
+        return {};
+    ListQuery query;
+    query.equals = {{QStringLiteral("contact_id"), textOf(invoice.at("contact_id"))},
+                    {QStringLiteral("kind"), kind},
+                    {QStringLiteral("status"), QStringLiteral("posted")},
+                    {QStringLiteral("currency"), textOf(invoice.value("currency", Json()))}};
+    QList<Json> advances;
+    for (Json &payment : _books.records().list(company, QStringLiteral("payments"), query).rows)
+        if (decimalOf(payment.value("available", Json())) > Decimal())
+            advances.append(std::move(payment));
+    return advances;
+}
+
+Json Payments::apply(const Membership &member, Json payment, const Json &data)
+{
+    const qint64 company = member.companyId;
+    const QString kind = textOf(payment.value("kind", Json()));
+    requireWrite(member, kind == u"receipt" ? QStringLiteral("sales") : QStringLiteral("purchases"));
+    if (payment.value("status", Json()) != "posted")
+        throw HttpError(422, "not_allowed", {Msg::ActionNotAllowed, {textOf(payment.value("status", Json()))}});
+
+    Fields fields(data);
+    const std::optional<Json> invoice = _books.reference(company, QStringLiteral("invoices"), fields, "invoice_id", Fields::Required);
+    const std::optional<double> amount = fields.number("amount", Fields::Required);
+    if (amount && *amount <= 0)
+        fields.fail(QStringLiteral("amount"), {Msg::FieldPositive, {QStringLiteral("amount")}});
+    fields.check();
+
+    const QString number = textOf(invoice->value("number", Json()));
+    const QString invoiceField = QStringLiteral("invoice_id");
+    if (!isOpenInvoice(*invoice))
+        throw HttpError::invalid(invoiceField, {Msg::InvoiceNotOpen, {number}});
+    if (advanceKindFor(textOf(invoice->value("kind", Json()))) != kind)
+        throw HttpError::invalid(invoiceField, {Msg::AdvanceWrongDirection});
+    if (invoice->value("contact_id", Json()) != payment.value("contact_id", Json()))
+        throw HttpError::invalid(invoiceField, {Msg::AdvanceOtherContact});
+    const QString currency = textOf(payment.value("currency", Json()));
+    const QString invoiceCurrency = textOf(invoice->value("currency", Json()));
+    if (currency != invoiceCurrency)
+        throw HttpError::invalid(invoiceField, {Msg::AdvanceOtherCurrency, {currency, invoiceCurrency}});
+
+    const Decimal applied = decimalOf(Json(*amount)).rounded(2);
+    const Decimal available = decimalOf(payment.value("available", Json()));
+    const Decimal balance = decimalOf(invoice->value("balance", Json()));
+    if (applied > available)
+        throw HttpError::invalid(QStringLiteral("amount"), {Msg::AdvanceOverAvailable, {moneyText(available.toDouble())}});
+    if (applied > balance)
+        throw HttpError::invalid(QStringLiteral("amount"), {Msg::AmountOverBalance, {number, moneyText(balance.toDouble())}});
+
+    const Json allocation = {{"invoice_id", invoice->at("id")}, {"number", invoice->value("number", Json())},
+                             {"amount", storedMoney(applied)}};
+    payment["allocations"].push_back(allocation);
+    payment["available"] = storedMoney(available - applied);
+    payment = _books.records().replace(company, QStringLiteral("payments"), std::move(payment));
+    _allocate(company, Json::array({allocation}), 1);
+    return payment;
 }

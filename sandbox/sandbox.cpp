@@ -2,6 +2,7 @@
 
 #include "access_gate.h"
 #include "account_routes.h"
+#include "advance_routes.h"
 #include "attachment_routes.h"
 #include "audit_log.h"
 #include "accounts.h"
@@ -14,16 +15,23 @@
 #include "credit_routes.h"
 #include "database.h"
 #include "demo_data.h"
+#include "document_page.h"
 #include "document_routes.h"
+#include "einvoice_routes.h"
 #include "http_server.h"
+#include "integration_routes.h"
+#include "invoice_send_routes.h"
+#include "invoice_share_routes.h"
 #include "ledger.h"
 #include "notification_routes.h"
 #include "one_time_codes.h"
+#include "payment_link_routes.h"
 #include "record_store.h"
 #include "resource_routes.h"
 #include "resources.h"
 #include "router.h"
 #include "schema.h"
+#include "secret_box.h"
 #include "server_address.h"
 #include "sessions.h"
 #include "sign_in_routes.h"
@@ -38,6 +46,7 @@
 struct Sandbox::Parts {
     explicit Parts(const Settings &settings)
         : database(settings.dataDirectory),
+          secretBox(SecretBox::loadKey(settings.secretsKeyFile)),
           counters(database),
           records(database, clock, counters, [this](const QString &table) { return catalog.searchKeys(table); }),
           ledger(records, counters),
@@ -57,13 +66,20 @@ struct Sandbox::Parts {
           sync(database, clock, records, catalog, ledger, audit, settings.faultMarker),
           notifications(database),
           attachments(database, records, clock, signer, address),
-          documents(database, records, companies, catalog, clock, signer, address),
+          pages(records, companies, catalog),
+          documents(database, records, pages, catalog, clock, signer, address),
           resources(catalog, records, ledger, audit),
           credit(records),
           collectionActions(database, records, ledger, audit),
           webhooks(records, audit, *catalog.byTable(QStringLiteral("webhooks")),
                    {.timeout = settings.webhookTimeout, .extraCaFile = settings.webhookCaFile}),
-          storeHooks(database, records, companies, ledger, audit)
+          storeHooks(database, records, companies, ledger, audit),
+          invoiceSending(database, records, clock),
+          invoiceSharing(database, records, pages, clock, address),
+          einvoices(records, companies, signer, address),
+          advances(database, records, ledger, audit),
+          integrations(records, audit, secretBox),
+          paymentLinks(database, records, companies, ledger, audit, clock, signer, address)
     {
         storeHookAddress::publish(address);
         createSchema(database);
@@ -78,6 +94,7 @@ struct Sandbox::Parts {
     ServerAddress address;
     UrlSigner signer;
     Database database;
+    SecretBox secretBox;
     Counters counters;
     RecordStore records;
     Ledger ledger;
@@ -97,12 +114,19 @@ struct Sandbox::Parts {
     SyncRoutes sync;
     NotificationRoutes notifications;
     AttachmentRoutes attachments;
+    DocumentPages pages;
     DocumentRoutes documents;
     ResourceRoutes resources;
     CreditRoutes credit;
     CollectionActionRoutes collectionActions;
     WebhookRoutes webhooks;
     StoreHookRoutes storeHooks;
+    InvoiceSendRoutes invoiceSending;
+    InvoiceShareRoutes invoiceSharing;
+    EInvoiceRoutes einvoices;
+    AdvanceRoutes advances;
+    IntegrationRoutes integrations;
+    PaymentLinkRoutes paymentLinks;
 };
 
 Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))
@@ -122,6 +146,12 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->webhooks.addRoutes(router);
     _parts->storeHooks.addRoutes(router);
     _parts->credit.addRoutes(router);
+    _parts->invoiceSending.addRoutes(router);
+    _parts->invoiceSharing.addRoutes(router);
+    _parts->einvoices.addRoutes(router);
+    _parts->advances.addRoutes(router);
+    _parts->integrations.addRoutes(router);
+    _parts->paymentLinks.addRoutes(router);
     // "…/document" paths first: they would otherwise read as row actions.
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
         return _parts->documents.claim(method, segments);

@@ -61,6 +61,19 @@ void createSchema(Database &database)
         QStringLiteral("CREATE TABLE IF NOT EXISTS documents ("
                        " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, path TEXT NOT NULL,"
                        " parameters TEXT NOT NULL, lang TEXT NOT NULL, created_at TEXT NOT NULL)"),
+        // What would have been sent to a customer (the sandbox sends nothing).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS sent_messages ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, invoice_id INTEGER NOT NULL,"
+                       " channel TEXT NOT NULL, recipient TEXT NOT NULL, document TEXT NOT NULL,"
+                       " sent_by INTEGER NOT NULL, sent_at TEXT NOT NULL)"),
+        // Share addresses of invoices: only the token's hash is kept.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS shared_invoices ("
+                       " token_hash TEXT PRIMARY KEY, company_id INTEGER NOT NULL, invoice_id INTEGER NOT NULL,"
+                       " expires_at TEXT NOT NULL, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS payment_links ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, invoice_id INTEGER NOT NULL,"
+                       " cash_box_id INTEGER NOT NULL, gateway TEXT NOT NULL, created_by INTEGER NOT NULL,"
+                       " created_at TEXT NOT NULL)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS notification_reads ("
                        " company_id INTEGER NOT NULL, user_id INTEGER NOT NULL, key TEXT NOT NULL,"
                        " PRIMARY KEY (company_id, user_id, key))"),

@@ -27,4 +27,8 @@ struct Settings {
     std::chrono::milliseconds webhookTimeout{10'000};
     // Further certificates that webhook deliveries trust (PEM); empty: the system's only.
     QString webhookCaFile;
+    // The key that seals the secrets companies save (64 hex digits), made
+    // when missing. Empty: "secrets.key" beside the data, or a key for this
+    // run only when the data lives in memory.
+    QString secretsKeyFile;
 };

@@ -14,7 +14,7 @@ PACKAGES=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
-  openssl
+  openssl libssl-dev
 )
 
 missing=()
