@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -218,6 +219,7 @@ private Q_SLOTS:
     void tabFollowsTheInputsAsShown_data();
     void tabFollowsTheInputsAsShown();
     void enterMovesOnThenSaves();
+    void leavingAsksOnlyWhenSomethingWouldBeSent();
     void renewalKeepsWhatWasTyped();
     void screenshots();
 };
@@ -719,6 +721,36 @@ void TestPaymentMethods::enterMovesOnThenSaves()
     QTRY_VERIFY(!shop.form());
 }
 
+void TestPaymentMethods::leavingAsksOnlyWhenSomethingWouldBeSent()
+{
+    const auto openQuestion = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                return box;
+        return static_cast<QMessageBox *>(nullptr);
+    };
+    Shop shop;
+    shop.waitForList();
+    // An empty bank card sends nothing more: Escape leaves at once.
+    MethodForm *form = shop.open(u"bank_transfer"_qs);
+    QVERIFY(form);
+    shown<QPushButton>(form, u"accounts_add"_qs)->click();
+    QTest::keyClick(shown<QLineEdit>(shown(form, u"accounts_2"_qs), u"bank"_qs), Qt::Key_Escape);
+    QTRY_VERIFY(!shop.form());
+    QVERIFY(!openQuestion());
+
+    // A typed secret would be sent: Escape asks, and keeping it stays.
+    form = shop.open(u"stripe"_qs);
+    QVERIFY(form);
+    typeIn(form, u"secret_key"_qs, u"sk_live_9"_qs);
+    QTest::keyClick(shown<QLineEdit>(form, u"secret_key"_qs), Qt::Key_Escape);
+    QTRY_VERIFY(openQuestion());
+    openQuestion()->reject();
+    QTest::qWait(20);
+    QCOMPARE(shop.form(), form);
+    QCOMPARE(shownValue(form, u"secret_key"_qs), u"sk_live_9"_qs);
+}
+
 void TestPaymentMethods::renewalKeepsWhatWasTyped()
 {
     Shop shop;
@@ -757,6 +789,7 @@ void TestPaymentMethods::screenshots()
         QVERIFY(form);
         shown<QPushButton>(form, u"accounts_add"_qs)->click();
         typeIn(shown(form, u"accounts_2"_qs), u"bank"_qs, u"Housing Bank"_qs);
+        shown<QPlainTextEdit>(form, u"instructions"_qs)->appendPlainText(u"IBAN JO94 CBJO 0010\nSWIFT ARABJOAX"_qs);
         QTest::qWait(50);
         saveScreenshot(shop.window->frame, u"payment_method_transfer_%1_%2"_qs.arg(lang, theme));
     });

@@ -14,11 +14,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,6 +66,21 @@ QWidget *labelled(const QString &label, QWidget *input)
     input->setAccessibleName(label);
     return box;
 }
+
+// A text box three lines high in the font the theme gives it (known only
+// once it is styled), inside the theme's padding and border and the
+// document's own margin, with room for the taller lines of Arabic script.
+class ThreeLineBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    QSize sizeHint() const override
+    {
+        const int margins = int(document()->documentMargin() * 2) + 14 + fontMetrics().lineSpacing() / 2;
+        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 3 + margins};
+    }
+    QSize minimumSizeHint() const override { return {QPlainTextEdit::minimumSizeHint().width(), sizeHint().height()}; }
+};
 
 QFrame *card()
 {
@@ -254,12 +271,21 @@ QWidget *MethodForm::_secret(const Json &field)
 QWidget *MethodForm::_longText(const Json &field)
 {
     const QString key = keyOf(field);
-    auto *box = new QPlainTextEdit(_values.texts.value(key));
+    auto *box = new ThreeLineBox(_values.texts.value(key));
     box->setObjectName(key);
     box->setTabChangesFocus(true);
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 20);
-    if (leftToRight(field))
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (leftToRight(field)) {
         box->setLayoutDirection(Qt::LeftToRight);
+    } else if (QGuiApplication::layoutDirection() == Qt::RightToLeft) {
+        // Plain text is laid out from the left whatever the widget's
+        // direction; in a right-to-left interface it keeps to the right, as
+        // every other text of the form does.
+        QTextOption option = box->document()->defaultTextOption();
+        option.setTextDirection(Qt::RightToLeft);
+        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        box->document()->setDefaultTextOption(option);
+    }
     connect(box, &QPlainTextEdit::textChanged, this, [this, key, box] { _values.texts[key] = box->toPlainText(); });
     _stop(box);
     return labelled(_labelOf(field), box);
