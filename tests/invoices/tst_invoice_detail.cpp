@@ -16,6 +16,7 @@
 #include "screens/invoices/invoice_detail.h"
 #include "screens/invoices/invoice_editor.h"
 #include "screens/invoices/payment_link_sheet.h"
+#include "screens/screen_fixture.h"
 #include "support/json_compare.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
@@ -82,35 +83,16 @@ public Q_SLOTS:
 // A service holding one document; every other route is scripted by the test.
 struct Service {
     Session session;
-    QHash<QString, std::function<ScriptedReply(const RecordedRequest &)>> routes;
-    QList<RecordedRequest> received;
+    Routes routes;
 
     explicit Service(const Json &invoice, const QByteArray &role = "owner", const QString &lang = QStringLiteral("en"))
         : session(role, lang)
     {
-        on(QStringLiteral("GET invoices/%1").arg(json::text(invoice.at("id"))), invoice);
-        session.script([this](const RecordedRequest &request) {
-            const QString route = QString::fromLatin1(request.method) + u' '
-                                  + request.url.path().section(QStringLiteral("/api/v1/"), 1);
-            received << request;
-            const auto answer = routes.find(route);
-            return answer == routes.end() ? ScriptedReply::json(R"({"message":"not scripted"})", 404) : (*answer)(request);
-        });
+        routes.on(QStringLiteral("GET invoices/%1").arg(json::text(invoice.at("id"))), invoice);
+        session.script([this](const RecordedRequest &request) { return routes.answer(request); });
     }
-    void on(const QString &route, const Json &reply, int status = 200)
-    {
-        routes[route] = [body = json::encode(reply), status](const RecordedRequest &) {
-            return ScriptedReply::json(body, status);
-        };
-    }
-    QList<RecordedRequest> to(const QString &route) const
-    {
-        QList<RecordedRequest> matching;
-        for (const RecordedRequest &request : received)
-            if (QString::fromLatin1(request.method) + u' ' + request.url.path().section(QStringLiteral("/api/v1/"), 1) == route)
-                matching << request;
-        return matching;
-    }
+    void on(const QString &route, const Json &reply, int status = 200) { routes.on(route, jsonReply(reply, status)); }
+    QList<RecordedRequest> to(const QString &route) const { return routes.to(route); }
 };
 
 struct DetailWindow {
@@ -173,14 +155,6 @@ Content *openSheet()
         return false;
     }, 3000);
     return content && content->isVisible() ? content : nullptr;
-}
-
-QDialog *openDialogNamed(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->objectName() == name && dialog->isVisible())
-            return dialog;
-    return nullptr;
 }
 
 QList<Json> outbox(Session &session)

@@ -57,9 +57,11 @@ class Routes {
 public:
     using Answer = std::function<ScriptedReply(const RecordedRequest &)>;
 
+    // Unbound: whoever scripts the server hands requests to answer().
+    Routes() = default;
     explicit Routes(ScriptedServer &server)
     {
-        server.setScript([this](const RecordedRequest &request) { return _answer(request); });
+        server.setScript([this](const RecordedRequest &request) { return answer(request); });
     }
 
     void on(const QString &route, Answer answer) { _answers[route] = std::move(answer); }
@@ -77,16 +79,16 @@ public:
     int count(const QString &route) const { return int(_received.value(route).size()); }
     int total() const { return _total; }
 
-private:
-    ScriptedReply _answer(const RecordedRequest &request)
+    ScriptedReply answer(const RecordedRequest &request)
     {
         const QString route = routeOf(request);
         _received[route].append(request);
         ++_total;
-        const auto answer = _answers.find(route);
-        return answer == _answers.end() ? failureReply("not scripted", 404) : (*answer)(request);
+        const auto scripted = _answers.find(route);
+        return scripted == _answers.end() ? failureReply("not scripted", 404) : (*scripted)(request);
     }
 
+private:
     QHash<QString, Answer> _answers;
     QHash<QString, QList<RecordedRequest>> _received;
     int _total = 0;
