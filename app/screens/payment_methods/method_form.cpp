@@ -12,7 +12,6 @@
 #include "screens/resources/resource_page.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -40,11 +39,6 @@ constexpr std::array<AccountPartLabel, bankAccountParts.size()> accountPartLabel
     {QT_TRANSLATE_NOOP("MethodForm", "SWIFT"), true},
     {QT_TRANSLATE_NOOP("MethodForm", "Currency"), true},
 }};
-
-QString keyOf(const Json &field)
-{
-    return json::text(json::member(field, "key"));
-}
 
 bool leftToRight(const Json &field)
 {
@@ -177,7 +171,7 @@ QWidget *MethodForm::_input(const Json &field)
 
 QWidget *MethodForm::_select(const Json &field)
 {
-    const QString key = keyOf(field);
+    const QString key = methodFieldKey(field);
     QList<Json> options;
     if (const Json &listed = json::member(field, "options"); listed.is_array())
         for (const Json &option : listed)
@@ -202,7 +196,7 @@ QWidget *MethodForm::_select(const Json &field)
 
 QWidget *MethodForm::_accounts(const Json &field)
 {
-    const QString key = keyOf(field);
+    const QString key = methodFieldKey(field);
     auto *section = new QWidget;
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
@@ -232,8 +226,9 @@ QWidget *MethodForm::_accountCard(const QString &key, qsizetype index)
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 12, 14, 14);
     column->setSpacing(8);
-    column->addWidget(new ThemedLabel(tr("Bank account %1").arg(ltr(QString::number(index + 1))),
-                                      {.color = &ThemeColors::muted, .size = 12, .weight = 600}));
+    const QString title = tr("Bank account %1").arg(ltr(QString::number(index + 1)));
+    frame->setAccessibleName(title);
+    column->addWidget(new ThemedLabel(title, {.color = &ThemeColors::muted, .size = 12, .weight = 600}));
     auto *grid = new FormGrid({}, 220);
     for (std::size_t part = 0; part < bankAccountParts.size(); ++part) {
         const QString name = QString::fromLatin1(bankAccountParts[part]);
@@ -252,7 +247,7 @@ QWidget *MethodForm::_accountCard(const QString &key, qsizetype index)
 
 QWidget *MethodForm::_secret(const Json &field)
 {
-    const QString key = keyOf(field);
+    const QString key = methodFieldKey(field);
     auto *input = new TextField(key, _labelOf(field));
     input->setText(_values.texts.value(key));
     input->makePassword(tr("Show"));
@@ -270,7 +265,7 @@ QWidget *MethodForm::_secret(const Json &field)
 
 QWidget *MethodForm::_longText(const Json &field)
 {
-    const QString key = keyOf(field);
+    const QString key = methodFieldKey(field);
     auto *box = new ThreeLineBox(_values.texts.value(key));
     box->setObjectName(key);
     box->setTabChangesFocus(true);
@@ -293,7 +288,7 @@ QWidget *MethodForm::_longText(const Json &field)
 
 QWidget *MethodForm::_lineText(const Json &field)
 {
-    const QString key = keyOf(field);
+    const QString key = methodFieldKey(field);
     auto *input = new TextField(key, _labelOf(field));
     input->setText(_values.texts.value(key));
     if (leftToRight(field))

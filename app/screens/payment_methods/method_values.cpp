@@ -2,11 +2,6 @@
 
 namespace {
 
-QString keyOf(const Json &field)
-{
-    return json::text(json::member(field, "key"));
-}
-
 bool blank(const Json &value)
 {
     return value.is_null() || (value.is_string() && value.get_ref<const std::string &>().empty());
@@ -70,6 +65,11 @@ Json accountsConfig(const QList<BankAccount> &accounts)
 
 } // namespace
 
+QString methodFieldKey(const Json &field)
+{
+    return json::text(json::member(field, "key"));
+}
+
 MethodFieldType methodFieldType(const Json &field)
 {
     const Json &type = json::member(field, "type");
@@ -90,7 +90,7 @@ QList<Json> methodFields(const Json &method)
     const Json &described = json::member(method, "fields");
     if (described.is_array())
         for (const Json &field : described)
-            if (field.is_object() && !keyOf(field).isEmpty())
+            if (field.is_object() && !methodFieldKey(field).isEmpty())
                 fields << field;
     return fields;
 }
@@ -100,7 +100,7 @@ MethodValues MethodValues::initial(const Json &method, const QString &language)
     MethodValues values;
     const Json &saved = json::member(method, "values");
     for (const Json &field : methodFields(method)) {
-        const QString key = keyOf(field);
+        const QString key = methodFieldKey(field);
         const Json &value = json::member(saved, key.toStdString());
         switch (methodFieldType(field)) {
         case MethodFieldType::Select:
@@ -126,7 +126,7 @@ Json MethodValues::config(const QList<Json> &fields) const
 {
     Json config = Json::object();
     for (const Json &field : fields) {
-        const QString key = keyOf(field);
+        const QString key = methodFieldKey(field);
         const std::string name = key.toStdString();
         switch (methodFieldType(field)) {
         case MethodFieldType::Select:

@@ -19,6 +19,9 @@ enum class MethodFieldType { Select, Accounts, Secret, Textarea, Text };
 // one-line text.
 MethodFieldType methodFieldType(const Json &field);
 
+// The key under which a field's value is saved and sent.
+QString methodFieldKey(const Json &field);
+
 // The field descriptions of a method that can hold a value: objects with a
 // key, in the service's order.
 QList<Json> methodFields(const Json &method);
