@@ -56,7 +56,7 @@ MessageBar *MessageBar::current(const QWidget *context)
     return context->window()->findChild<MessageBar *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-MessageBar *MessageBar::show(const QWidget *context, Kind kind, const QString &text)
+MessageBar *MessageBar::show(const QWidget *context, Kind kind, const QString &text, Stay stay)
 {
     QWidget *window = context->window();
     if (MessageBar *previous = current(context)) {
@@ -65,7 +65,7 @@ MessageBar *MessageBar::show(const QWidget *context, Kind kind, const QString &t
         // Not found again while it waits to be deleted.
         previous->setParent(nullptr);
     }
-    auto *bar = new MessageBar(window, kind, text);
+    auto *bar = new MessageBar(window, kind, text, stay);
     bar->QFrame::show();
     bar->raise();
     QAccessibleEvent announcement(bar, QAccessible::Alert);
@@ -73,7 +73,7 @@ MessageBar *MessageBar::show(const QWidget *context, Kind kind, const QString &t
     return bar;
 }
 
-MessageBar::MessageBar(QWidget *window, Kind kind, const QString &text) : QFrame(window), _kind(kind)
+MessageBar::MessageBar(QWidget *window, Kind kind, const QString &text, Stay stay) : QFrame(window), _kind(kind)
 {
     setObjectName(kind == Kind::Error ? QStringLiteral("errorMessage") : QStringLiteral("doneMessage"));
     setAccessibleName(text);
@@ -97,7 +97,7 @@ MessageBar::MessageBar(QWidget *window, Kind kind, const QString &text) : QFrame
     row->addWidget(_label);
     window->installEventFilter(this);
     _place();
-    QTimer::singleShot(shownFor, this, &QObject::deleteLater);
+    QTimer::singleShot(stay == Stay::Long ? shownFor * 5 / 2 : shownFor, this, &QObject::deleteLater);
 }
 
 QString MessageBar::text() const
@@ -155,8 +155,8 @@ void showError(const QWidget *context, const QString &message)
         MessageBar::show(context, MessageBar::Kind::Error, message);
 }
 
-void showDone(const QWidget *context, const QString &text)
+void showDone(const QWidget *context, const QString &text, MessageBar::Stay stay)
 {
     if (context)
-        MessageBar::show(context, MessageBar::Kind::Done, text);
+        MessageBar::show(context, MessageBar::Kind::Done, text, stay);
 }

@@ -22,10 +22,13 @@ class MessageBar : public QFrame {
 
 public:
     enum class Kind { Error, Done };
+    // How long a notice stays: the display time, or two and a half times it
+    // for one that sums up a long piece of work.
+    enum class Stay { Normal, Long };
 
     // Shows `text` over the window that holds `context`, replacing a notice
     // already there.
-    static MessageBar *show(const QWidget *context, Kind kind, const QString &text);
+    static MessageBar *show(const QWidget *context, Kind kind, const QString &text, Stay stay = Stay::Normal);
     // The notice shown over the window that holds `context`, if any.
     static MessageBar *current(const QWidget *context);
 
@@ -42,7 +45,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    MessageBar(QWidget *window, Kind kind, const QString &text);
+    MessageBar(QWidget *window, Kind kind, const QString &text, Stay stay);
     void _place();
 
     Kind _kind;
@@ -53,4 +56,4 @@ private:
 void showError(const QWidget *context, const std::exception &error);
 void showError(const QWidget *context, const std::exception_ptr &error);
 void showError(const QWidget *context, const QString &message);
-void showDone(const QWidget *context, const QString &text);
+void showDone(const QWidget *context, const QString &text, MessageBar::Stay stay = MessageBar::Stay::Normal);

@@ -5,6 +5,7 @@
 #include "records/resource_catalog.h"
 #include "screens/invoices/invoices_screen.h"
 #include "screens/payment_methods/payment_methods_screen.h"
+#include "screens/pos/pos_screen.h"
 #include "screens/price_lists/price_lists_screen.h"
 #include "screens/resources/resource_list_screen.h"
 
@@ -30,6 +31,7 @@ const QHash<QString, Builder> &dedicatedScreens()
          [](AppState &state, const NavTarget &) -> QWidget * { return new PriceListsScreen(state); }},
         {QStringLiteral("PaymentMethodsScreen"),
          [](AppState &state, const NavTarget &) -> QWidget * { return new PaymentMethodsScreen(state); }},
+        {QStringLiteral("PosScreen"), [](AppState &state, const NavTarget &) -> QWidget * { return new PosScreen(state); }},
     };
     return screens;
 }
@@ -38,7 +40,7 @@ const QHash<QString, Builder> &dedicatedScreens()
 const QStringList &stillToBuild()
 {
     static const QStringList names{
-        QStringLiteral("DashboardScreen"),     QStringLiteral("PosScreen"),
+        QStringLiteral("DashboardScreen"),
         QStringLiteral("CatalogScreen"),       QStringLiteral("SerialsScreen"),
         QStringLiteral("AccountsScreen"),      QStringLiteral("BankReconciliationScreen"),
         QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
