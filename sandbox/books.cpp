@@ -130,6 +130,14 @@ Json Books::contactSummary(const Json &contact)
     return {{"id", contact.value("id", Json())}, {"name", contact.value("name", Json())}};
 }
 
+Decimal Books::unitFactor(const Json &item, const Json &line)
+{
+    if (const std::optional<qint64> unitId = toId(line.value("unit_id", Json())))
+        if (const std::optional<Json> unit = unitOf(item, *unitId))
+            return decimalOf(unit->value("factor", Json(1)));
+    return Decimal(1);
+}
+
 std::optional<Json> Books::priceListOf(qint64 company, const Json &contact)
 {
     const std::optional<qint64> listId = toId(contact.value("price_list_id", Json()));

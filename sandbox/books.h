@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/decimal.h"
 #include "fields.h"
 #include "json.h"
 
@@ -38,6 +39,8 @@ public:
     bool knowsCurrency(qint64 company, const QString &code);
     // {"id", "name"} of a contact, for embedding in documents.
     static Json contactSummary(const Json &contact);
+    // How many base units one of the line's units holds (1 for the base unit).
+    static Decimal unitFactor(const Json &item, const Json &line);
 
     // The price list named on a contact (switched off or not), if any.
     std::optional<Json> priceListOf(qint64 company, const Json &contact);

@@ -200,6 +200,7 @@ void DemoData::seed(const Settings &settings)
     _contacts(catalogue);
     _invoicesAndPayments(starter, catalogue);
     _lastStockCount(catalogue);
+    _serialsInStock(catalogue);
     _documents(starter, catalogue);
     _people(starter, catalogue);
     _operations(starter, catalogue);
@@ -509,6 +510,23 @@ void DemoData::_lastStockCount(const Catalogue &catalogue)
             continue;
         item["qty_on_hand"] = runningLow ? 3 : 20 + int(_random.bounded(40));
         _records.replace(_company, QStringLiteral("items"), std::move(item));
+    }
+}
+
+void DemoData::_serialsInStock(const Catalogue &catalogue)
+{
+    // Every unit of a serial-tracked item on the shelf has its number: those
+    // the year's purchase bills brought in, and "SKU-0001" onwards for the rest.
+    for (const Json &listed : catalogue.items) {
+        if (!listed.value("track_serials", false))
+            continue;
+        const qint64 id = idOf(listed);
+        const Json item = *_records.find(_company, QStringLiteral("items"), id);
+        const qint64 onHand = qint64(item["qty_on_hand"].get<double>());
+        const QString sku = item["sku"].get<QString>();
+        const qint64 missing = onHand - _ledger.serials.inStock(_company, id);
+        for (qint64 number = 1; number <= missing; ++number)
+            _ledger.serials.receive(_company, id, QStringLiteral("%1-%2").arg(sku).arg(number, 4, 10, QLatin1Char('0')), nullptr);
     }
 }
 

@@ -57,6 +57,8 @@ private:
     void _contacts(Catalogue &catalogue);
     void _invoicesAndPayments(const StarterData &starter, Catalogue &catalogue);
     void _lastStockCount(const Catalogue &catalogue);
+    // Serial numbers for the stock of serial-tracked items that no bill brought in.
+    void _serialsInStock(const Catalogue &catalogue);
     void _documents(const StarterData &starter, const Catalogue &catalogue);
     void _people(const StarterData &starter, const Catalogue &catalogue);
     void _operations(const StarterData &starter, const Catalogue &catalogue);

@@ -201,6 +201,16 @@ std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
                 8);
             body += QStringLiteral("<h2>%1</h2>").arg(html::escaped(translate(Msg::DocumentLines, lang))) + rowsTable(lines, columns, lang);
         }
+        if (const std::optional<PrintedList> &listed = resource.printedWith) {
+            ListQuery query;
+            query.equals = {{listed->member, textOf(row->at("id"))}};
+            query.limit = maxListedRows;
+            Json rows = Json::array();
+            for (const Json &related : _records.list(request.company, listed->table, query).rows)
+                rows.push_back(related);
+            body += QStringLiteral("<h2>%1</h2>").arg(html::escaped(translate(listed->heading, lang)))
+                  + rowsTable(rows, listed->columns, lang);
+        }
     } else {
         const Json &parameters = request.parameters;
         ListQuery query;

@@ -5,6 +5,7 @@
 #include "fiscal_periods.h"
 #include "record_store.h"
 #include "router.h"
+#include "serial_numbers.h"
 
 #include <QDate>
 #include <QHash>
@@ -39,16 +40,6 @@ QString returnedKind(const QString &kind)
 double stockDirection(const QString &kind)
 {
     return kind == u"sales_invoice" || kind == u"purchase_return" ? -1 : 1;
-}
-
-// How many base units one of the line's units holds (1 for the base unit).
-Decimal unitFactor(const Json &item, const Json &line)
-{
-    if (const std::optional<qint64> unitId = toId(line.value("unit_id", Json())))
-        for (const Json &unit : item.value("units", Json::array()))
-            if (unit.is_object() && toId(unit.value("id", Json())) == unitId)
-                return decimalOf(unit.value("factor", Json(1)));
-    return Decimal(1);
 }
 
 const Json walkInName = {{"ar", "زبون نقدي"}, {"en", "Cash customer"}, {"tr", "Peşin müşteri"}};
@@ -142,6 +133,8 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
         _noteReturn(company, *original, invoice);
     if (post)
         _moveStock(company, *kind, invoice["lines"]);
+    if (post && *kind == u"purchase_bill")
+        _serials.receiveLines(company, invoice);
     return invoice;
 }
 
@@ -152,7 +145,7 @@ QHash<qint64, Decimal> Invoices::_baseQuantities(qint64 company, const Json &lin
         const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
         const std::optional<Json> item = itemId ? _books.records().find(company, QStringLiteral("items"), *itemId) : std::nullopt;
         if (item)
-            quantities[*itemId] += decimalOf(line.value("qty", Json(0))) * unitFactor(*item, line);
+            quantities[*itemId] += decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line);
     }
     return quantities;
 }
@@ -186,7 +179,7 @@ void Invoices::_checkReturn(qint64 company, const Json &original, const LineTota
             fields.fail(prefix + u"item_id", {Msg::ReturnItemNotSold, {number}});
             continue;
         }
-        const Decimal factor = unitFactor(*_books.records().find(company, QStringLiteral("items"), *itemId), line);
+        const Decimal factor = Books::unitFactor(*_books.records().find(company, QStringLiteral("items"), *itemId), line);
         const Decimal qty = decimalOf(line.value("qty", Json(0))) * factor;
         Decimal &left = held[*itemId];
         if (qty > left) {
@@ -217,7 +210,7 @@ void Invoices::_moveStock(qint64 company, const QString &kind, const Json &lines
         std::optional<Json> item = itemId ? _books.records().find(company, items, *itemId) : std::nullopt;
         if (!item)
             continue;
-        const double baseQty = (decimalOf(line.value("qty", Json(0))) * unitFactor(*item, line)).toDouble() * stockDirection(kind);
+        const double baseQty = (decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line)).toDouble() * stockDirection(kind);
         auto move = [&](Json &stocked, double qty) {
             stocked["qty_on_hand"] = toNumber(stocked.value("qty_on_hand", Json(0))) + qty;
             _books.records().replace(company, items, std::move(stocked));

@@ -7,14 +7,16 @@
 
 class Books;
 class Fields;
+class SerialNumbers;
 struct LineTotals;
 struct Membership;
 
 // Sales invoices, sales returns, purchase bills and purchase returns. The
-// server numbers them, computes their amounts and, once posted, moves stock.
+// server numbers them, computes their amounts and, once posted, moves stock
+// (and the serial numbers a purchase bill brings in).
 class Invoices {
 public:
-    explicit Invoices(Books &books) : _books(books) {}
+    Invoices(Books &books, SerialNumbers &serials) : _books(books), _serials(serials) {}
 
     // `walkInCustomer` lets a sale without a contact through, for the counter.
     Json create(const Membership &member, const Json &data, bool walkInCustomer = false);
@@ -31,4 +33,5 @@ private:
     void _noteReturn(qint64 company, Json original, const Json &invoice);
 
     Books &_books;
+    SerialNumbers &_serials;
 };

@@ -156,6 +156,13 @@ constexpr Entry entries[] = {
     {Msg::AlreadyPaid, "Invoice %1 is already paid. Nothing more is due.", "الفاتورة %1 مدفوعة بالفعل. لا يوجد مبلغ مستحق.", "%1 faturası zaten ödendi. Ödenecek bir şey kalmadı."},
     {Msg::LinkInvalid, "This link is not valid or has expired. Ask the sender for a new one.", "هذا الرابط غير صالح أو انتهت صلاحيته. اطلب رابطًا جديدًا من المرسل.", "Bu bağlantı geçersiz ya da süresi dolmuş. Gönderenden yenisini isteyin."},
     {Msg::PaymentByLink, "Paid through payment link (%1)", "دُفع عبر رابط الدفع (%1)", "Ödeme bağlantısıyla ödendi (%1)"},
+    {Msg::DocumentSales, "Sales", "المبيعات", "Satışlar"},
+    {Msg::SaleUnderpaid, "The amount received (%1) is less than the total (%2): a counter sale is paid in full.", "المبلغ المستلم (%1) أقل من الإجمالي (%2): بيع نقطة البيع يُدفع كاملًا.", "Alınan tutar (%1) toplamdan (%2) az: kasa satışı tam ödenir."},
+    {Msg::SerialsRequired, "This item is sold by serial number: give one for each unit.", "هذا الصنف يُباع بالرقم التسلسلي: أدخل رقمًا لكل وحدة.", "Bu ürün seri numarasıyla satılır: her birim için bir numara girin."},
+    {Msg::SerialsCount, "%1 serial numbers were given for a quantity of %2: give one for each unit.", "أُدخل %1 رقم تسلسلي لكمية قدرها %2: أدخل رقمًا لكل وحدة.", "%2 adetlik miktar için %1 seri numarası girildi: her birim için bir numara girin."},
+    {Msg::SerialUnknown, "Serial number %1 is not in stock for this item.", "الرقم التسلسلي %1 غير موجود في مخزون هذا الصنف.", "%1 seri numarası bu ürünün stoğunda yok."},
+    {Msg::SerialSold, "Serial number %1 has already been sold.", "الرقم التسلسلي %1 بيع من قبل.", "%1 seri numarası daha önce satıldı."},
+    {Msg::SerialRepeated, "Serial number %1 is given more than once.", "الرقم التسلسلي %1 مكرر.", "%1 seri numarası birden fazla kez girildi."},
 };
 
 constexpr bool inEnumOrder()

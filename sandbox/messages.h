@@ -160,6 +160,13 @@ enum class Msg {
     AlreadyPaid,
     LinkInvalid,
     PaymentByLink,
+    DocumentSales,
+    SaleUnderpaid,
+    SerialsRequired,
+    SerialsCount,
+    SerialUnknown,
+    SerialSold,
+    SerialRepeated,
     Count  // not a message: the number of messages
 };
 

@@ -555,11 +555,12 @@ QList<Resource> buildCatalog()
          .filters = {"status", "cash_box_id"},
          .actions = {{.name = "close", .allowed = statusIn({"open"}), .fields = {number("counted_cash", true)},
                       .copy = false,
-                      .apply = [](Json &row, const Json &values, WriteContext &) {
-                          PointOfSale::closeShift(row, toNumber(values["counted_cash"]),
-                                                  QDate::currentDate().toString(Qt::ISODate));
+                      .apply = [](Json &row, const Json &values, WriteContext &context) {
+                          PointOfSale::closeShift(row, values.value("counted_cash", Json()), context.member);
                       }}},
-         .newestFirst = true, .writer = Writer::PosSession},
+         .newestFirst = true, .alwaysPaged = true,
+         .printedWith = PrintedList{"invoices", "pos_session_id", Msg::DocumentSales, {"number", "sold_at", "total"}},
+         .writer = Writer::PosSession},
 
         // Employees, payroll and fixed assets.
         {.path = "employees", .table = "employees", .area = "hr", .editable = always(),

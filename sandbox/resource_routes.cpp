@@ -121,7 +121,7 @@ Response ResourceRoutes::_list(Call &call, const Resource &resource)
     const std::optional<qint64> page = pagingValue(request, QStringLiteral("page"), paging);
     const std::optional<qint64> perPageAsked = pagingValue(request, QStringLiteral("per_page"), paging);
     paging.check();
-    const bool paged = page || perPageAsked;
+    const bool paged = page || perPageAsked || resource.alwaysPaged;
     const qint64 perPage = std::min(perPageAsked.value_or(25), maxPerPage);
     if (paged) {
         query.limit = perPage;

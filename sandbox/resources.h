@@ -1,12 +1,15 @@
 #pragma once
 
 #include "json.h"
+#include "messages.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 struct Ledger;
 struct Membership;
@@ -70,6 +73,16 @@ struct ActionRule {
     std::function<void(Json &row, const Json &values, WriteContext &context)> apply = {};
 };
 
+// Rows of another table printed under a record on its document, such as the
+// sales of a point-of-sale shift: those whose `member` holds the record's id,
+// oldest first, in `columns`.
+struct PrintedList {
+    QString table;
+    QString member;
+    Msg heading;
+    QList<std::string> columns;
+};
+
 // One kind of business record behind a collection path.
 struct Resource {
     QString path;               // "cash-boxes", "pos/sessions"
@@ -88,6 +101,10 @@ struct Resource {
     Json defaults = Json::object();
     QList<ActionRule> actions = {};
     bool newestFirst = false;
+    // Lists answer {"data", "meta"} (the first page of 25 unless asked
+    // otherwise) even without "page" or "per_page".
+    bool alwaysPaged = false;
+    std::optional<PrintedList> printedWith = {};
     Writer writer = Writer::Generic;
     QStringList secrets = {};   // stored but never shown, except in the reply that creates them
     Prepare prepare = {};       // runs on every create and update, after the fields are checked
