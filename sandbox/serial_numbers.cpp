@@ -44,19 +44,18 @@ void SerialNumbers::checkSale(qint64 company, const Json &lines, Fields &fields)
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const Json &line = lines[index];
         const std::optional<Json> item = _trackedItem(company, line);
-        const Json qty = line.value("qty", Json());
-        if (!item || !(qty.is_number() || qty.is_string()))
+        if (!item)
             continue;
-        const QString key = QStringLiteral("lines.%1.serials").arg(index);
+        // Numbers count base units: a box of two needs two.
+        const Decimal units = decimalOf(line.value("qty", Json())) * Books::unitFactor(*item, line);
         const Json serials = line.value("serials", Json::array());
-        if (!serials.is_array())
-            continue;  // the invoice writer names what a list is
+        if (units <= Decimal() || !serials.is_array())
+            continue;  // the invoice writer names what a quantity and a list are
+        const QString key = QStringLiteral("lines.%1.serials").arg(index);
         if (serials.empty()) {
             fields.fail(key, {Msg::SerialsRequired});
             continue;
         }
-        // Numbers count base units: a box of two needs two.
-        const Decimal units = decimalOf(qty) * Books::unitFactor(*item, line);
         if (Decimal(int(serials.size())) != units)
             fields.fail(key, {Msg::SerialsCount, {QString::number(serials.size()), QString::fromStdString(units.plain())}});
         QSet<QString> seen;

@@ -387,6 +387,9 @@ void TestSandboxPosE2e::serialNumbers_data()
                                     << "Serial number %1 is not in stock for this item." << "TAB-1";
     QTest::newRow("sold before") << 1.0 << QStringList{QStringLiteral("SOLD-1")}
                                  << "Serial number %1 has already been sold." << "SOLD-1";
+    // The quantity's own fault comes first; numbers for nothing say nothing.
+    QTest::newRow("no quantity") << 0.0 << QStringList{QStringLiteral("IN-1")}
+                                 << "The lines.1.qty field must be greater than zero." << "";
     QTest::newRow("twice in the sale") << 2.0 << QStringList{QStringLiteral("IN-1"), QStringLiteral("IN-1")}
                                        << "Serial number %1 is given more than once." << "IN-1";
 }
