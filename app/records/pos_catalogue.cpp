@@ -58,3 +58,23 @@ QList<int> PosCatalogue::filter(const QString &text) const
             shown << index;
     return shown;
 }
+
+QList<int> PosCatalogue::narrow(const QList<int> &shown, const QString &text) const
+{
+    // Items that carry `text` as a code may not have shown for its start:
+    // they are merged in at their place in display order.
+    const QList<int> coded = _codeOwners.value(text);
+    QList<int> result;
+    auto code = coded.cbegin();
+    for (const int index : shown) {
+        while (code != coded.cend() && *code < index)
+            result << *code++;
+        if (code != coded.cend() && *code == index)
+            ++code;
+        if (_names[index].contains(text, Qt::CaseSensitive) || coded.contains(index))
+            result << index;
+    }
+    while (code != coded.cend())
+        result << *code++;
+    return result;
+}

@@ -37,6 +37,10 @@ public:
     // Every item when `text` is empty; otherwise those whose name contains
     // it (case counts) or whose barcode, SKU or unit barcode equals it.
     QList<int> filter(const QString &text) const;
+    // The same as filter(text) when `shown` is what filter gave for a start
+    // of `text`: only those are searched by name again (a longer text is
+    // found in no other name), so each further typed letter costs less.
+    QList<int> narrow(const QList<int> &shown, const QString &text) const;
 
 private:
     QList<Json> _items;

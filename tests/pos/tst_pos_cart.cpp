@@ -41,6 +41,8 @@ private Q_SLOTS:
     void scan();
     void filter_data();
     void filter();
+    void narrowingGivesWhatFilterGives_data();
+    void narrowingGivesWhatFilterGives();
 };
 
 void TestPosCart::unitPrices_data()
@@ -173,6 +175,25 @@ void TestPosCart::filter()
     QFETCH(QString, text);
     QFETCH(QList<int>, shown);
     QCOMPARE(catalogue().filter(text), shown);
+}
+
+void TestPosCart::narrowingGivesWhatFilterGives_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a name goes on") << "Fl" << "Flour ";
+    QTest::newRow("a code completes") << "11" << "111";
+    QTest::newRow("a code whose start named nothing") << "5" << "555";
+    QTest::newRow("a code past a name") << "F" << "FL-1";
+    QTest::newRow("to nothing") << "Flour" << "Flourx";
+}
+
+void TestPosCart::narrowingGivesWhatFilterGives()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    const PosCatalogue known = catalogue();
+    QCOMPARE(known.narrow(known.filter(before), text), known.filter(text));
 }
 
 QTEST_GUILESS_MAIN(TestPosCart)

@@ -68,6 +68,7 @@ PosCartPanel::PosCartPanel(QWidget *parent) : QFrame(parent)
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(6);
     scroll->setWidget(_rowsHolder);
+    _rowsHolder->setAutoFillBackground(false);  // setWidget turned it on: the card shows through
     layout->addWidget(scroll, 1);
 
     _pay = new QPushButton;

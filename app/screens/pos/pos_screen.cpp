@@ -226,7 +226,11 @@ void PosScreen::_focusSearch()
 
 void PosScreen::_filter()
 {
-    const QList<int> shown = _catalogue->filter(_search ? _search->text().trimmed() : QString());
+    const QString text = _search ? _search->text().trimmed() : QString();
+    // A letter typed after the last search narrows what is shown already.
+    const bool longer = !_filtered.isEmpty() && text.startsWith(_filtered) && text != _filtered;
+    const QList<int> shown = longer ? _catalogue->narrow(_model->shown(), text) : _catalogue->filter(text);
+    _filtered = text;
     _model->setShown(shown);
     _tilesOrEmpty->setCurrentIndex(shown.isEmpty() ? 1 : 0);
 }

@@ -78,6 +78,7 @@ private:
     QList<Json> _cashBoxes;
     QList<Json> _salespeople;
     std::optional<PosShift> _shift;
+    QString _filtered;  // the text the tiles are filtered by
     PosCart _cart;
     std::optional<CartKey> _chosenLine;
     Json _salesperson;  // kept from one sale to the next
