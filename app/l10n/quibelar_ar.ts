@@ -1286,6 +1286,153 @@
     </message>
 </context>
 <context>
+    <name>Pos</name>
+    <message>
+        <source>Cart</source>
+        <translation>السلة</translation>
+    </message>
+    <message>
+        <source>Pay</source>
+        <translation>ادفع</translation>
+    </message>
+    <message>
+        <source>The cart is empty. Pick items.</source>
+        <translation>السلة فارغة. اختر أصنافًا.</translation>
+    </message>
+    <message>
+        <source>One less</source>
+        <translation>واحد أقل</translation>
+    </message>
+    <message>
+        <source>One more</source>
+        <translation>واحد أكثر</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Open shift</source>
+        <translation>فتح وردية</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>الصندوق</translation>
+    </message>
+    <message>
+        <source>Opening cash</source>
+        <translation>النقد الافتتاحي</translation>
+    </message>
+    <message>
+        <source>Close shift</source>
+        <translation>إغلاق الوردية</translation>
+    </message>
+    <message>
+        <source>Counted cash</source>
+        <translation>النقد المعدود</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>الرقم التسلسلي</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>تم.</translation>
+    </message>
+    <message>
+        <source>Scan or type the number</source>
+        <translation>امسح الرقم أو اكتبه</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+    <message>
+        <source>Amount received</source>
+        <translation>المبلغ المستلم</translation>
+    </message>
+    <message>
+        <source>No salesperson</source>
+        <translation>بلا مندوب مبيعات</translation>
+    </message>
+    <message>
+        <source>Salesperson</source>
+        <translation>مندوب المبيعات</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>الباقي</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>طباعة التقرير</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation>الباركود</translation>
+    </message>
+    <message>
+        <source>Scan a barcode or type a name; Enter adds it (F2)</source>
+        <translation>امسح باركودًا أو اكتب اسمًا؛ Enter يضيفه (F2)</translation>
+    </message>
+    <message>
+        <source>F2 search · Enter add · Alt+Enter unit · F4 quantity · F8 remove line · F9 pay</source>
+        <translation>F2 بحث · Enter إضافة · Alt+Enter الوحدة · F4 الكمية · F8 حذف السطر · F9 الدفع</translation>
+    </message>
+    <message>
+        <source>No items match</source>
+        <translation>لا توجد أصناف مطابقة</translation>
+    </message>
+    <message>
+        <source>An item with serial numbers is counted by its serials.</source>
+        <translation>الصنف ذو الأرقام التسلسلية يُعدّ بأرقامه التسلسلية.</translation>
+    </message>
+    <message>
+        <source>Sale completed</source>
+        <translation>تمت عملية البيع</translation>
+    </message>
+    <message>
+        <source>Opening a shift needs the service.</source>
+        <translation>فتح الوردية يحتاج إلى الاتصال بالخدمة.</translation>
+    </message>
+    <message>
+        <source>Sales of this shift are still waiting to be sent. Close the shift once the service is reachable.</source>
+        <translation>ما زالت مبيعات هذه الوردية بانتظار الإرسال. أغلق الوردية عندما تتوفر الخدمة.</translation>
+    </message>
+    <message>
+        <source>Closing a shift needs the service.</source>
+        <translation>إغلاق الوردية يحتاج إلى الاتصال بالخدمة.</translation>
+    </message>
+    <message>
+        <source>Shift closed. Difference: </source>
+        <translation>أُغلقت الوردية. الفرق: </translation>
+    </message>
+    <message>
+        <source>On hand</source>
+        <translation>المتوفر</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>الأصناف</translation>
+    </message>
+    <message>
+        <source>Enter adds one; Alt+Enter chooses a unit</source>
+        <translation>Enter يضيف واحدًا؛ Alt+Enter يختار الوحدة</translation>
+    </message>
+    <message>
+        <source>Base unit</source>
+        <translation>الوحدة الأساسية</translation>
+    </message>
+</context>
+<context>
     <name>PriceListForm</name>
     <message>
         <source>Delete</source>

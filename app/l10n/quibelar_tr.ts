@@ -1276,6 +1276,153 @@
     </message>
 </context>
 <context>
+    <name>Pos</name>
+    <message>
+        <source>Cart</source>
+        <translation>Sepet</translation>
+    </message>
+    <message>
+        <source>Pay</source>
+        <translation>Öde</translation>
+    </message>
+    <message>
+        <source>The cart is empty. Pick items.</source>
+        <translation>Sepet boş. Ürün seçin.</translation>
+    </message>
+    <message>
+        <source>One less</source>
+        <translation>Bir eksik</translation>
+    </message>
+    <message>
+        <source>One more</source>
+        <translation>Bir fazla</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>Open shift</source>
+        <translation>Vardiya aç</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>Kasa</translation>
+    </message>
+    <message>
+        <source>Opening cash</source>
+        <translation>Açılış nakdi</translation>
+    </message>
+    <message>
+        <source>Close shift</source>
+        <translation>Vardiyayı kapat</translation>
+    </message>
+    <message>
+        <source>Counted cash</source>
+        <translation>Sayılan nakit</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Seri numarası</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Tamam.</translation>
+    </message>
+    <message>
+        <source>Scan or type the number</source>
+        <translation>Numarayı okutun veya yazın</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+    <message>
+        <source>Amount received</source>
+        <translation>Alınan tutar</translation>
+    </message>
+    <message>
+        <source>No salesperson</source>
+        <translation>Satış temsilcisi yok</translation>
+    </message>
+    <message>
+        <source>Salesperson</source>
+        <translation>Satış temsilcisi</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Para üstü</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>Raporu yazdır</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation>Barkod</translation>
+    </message>
+    <message>
+        <source>Scan a barcode or type a name; Enter adds it (F2)</source>
+        <translation>Bir barkod okutun veya ad yazın; Enter ekler (F2)</translation>
+    </message>
+    <message>
+        <source>F2 search · Enter add · Alt+Enter unit · F4 quantity · F8 remove line · F9 pay</source>
+        <translation>F2 ara · Enter ekle · Alt+Enter birim · F4 miktar · F8 satırı sil · F9 öde</translation>
+    </message>
+    <message>
+        <source>No items match</source>
+        <translation>Eşleşen ürün yok</translation>
+    </message>
+    <message>
+        <source>An item with serial numbers is counted by its serials.</source>
+        <translation>Seri numaralı bir ürün seri numaralarıyla sayılır.</translation>
+    </message>
+    <message>
+        <source>Sale completed</source>
+        <translation>Satış tamamlandı</translation>
+    </message>
+    <message>
+        <source>Opening a shift needs the service.</source>
+        <translation>Vardiya açmak için hizmete bağlantı gerekir.</translation>
+    </message>
+    <message>
+        <source>Sales of this shift are still waiting to be sent. Close the shift once the service is reachable.</source>
+        <translation>Bu vardiyanın satışları hâlâ gönderilmeyi bekliyor. Hizmete ulaşılabildiğinde vardiyayı kapatın.</translation>
+    </message>
+    <message>
+        <source>Closing a shift needs the service.</source>
+        <translation>Vardiyayı kapatmak için hizmete bağlantı gerekir.</translation>
+    </message>
+    <message>
+        <source>Shift closed. Difference: </source>
+        <translation>Vardiya kapandı. Fark: </translation>
+    </message>
+    <message>
+        <source>On hand</source>
+        <translation>Eldeki</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Ürünler</translation>
+    </message>
+    <message>
+        <source>Enter adds one; Alt+Enter chooses a unit</source>
+        <translation>Enter bir tane ekler; Alt+Enter birim seçer</translation>
+    </message>
+    <message>
+        <source>Base unit</source>
+        <translation>Temel birim</translation>
+    </message>
+</context>
+<context>
     <name>PriceListForm</name>
     <message>
         <source>Delete</source>
