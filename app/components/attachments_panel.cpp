@@ -2,6 +2,7 @@
 
 #include "components/dialogs.h"
 #include "components/external_links.h"
+#include "components/file_choice.h"
 #include "components/loader.h"
 #include "components/message_bar.h"
 #include "components/panel.h"
@@ -11,7 +12,6 @@
 #include "theme/icons.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -24,19 +24,8 @@ namespace {
 
 QCoro::Task<QStringList> systemFileDialog(QWidget *context)
 {
-    auto *dialog = new QFileDialog(context);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    QStringList patterns;
-    for (const QString &extension : AttachmentsPanel::acceptedExtensions)
-        patterns << QStringLiteral("*.") + extension;
-    dialog->setNameFilter(AttachmentsPanel::tr("Documents and images (%1)").arg(patterns.join(u' ')));
-    const QPointer<QFileDialog> guard(dialog);
-    const int result = co_await openDialog(dialog);
-    if (!guard)
-        co_return QStringList();
-    const QStringList files = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
-    dialog->deleteLater();
-    co_return files;
+    FileFilter documents{AttachmentsPanel::tr("Documents and images"), AttachmentsPanel::acceptedExtensions};
+    co_return co_await FileChoice::open(context, std::move(documents), true);
 }
 
 AttachmentsPanel::FileChooser &fileChooser()

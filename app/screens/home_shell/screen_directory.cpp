@@ -3,6 +3,7 @@
 #include "components/page.h"
 #include "components/ui.h"
 #include "records/resource_catalog.h"
+#include "screens/accounts/accounts_screen.h"
 #include "screens/invoices/invoices_screen.h"
 #include "screens/payment_methods/payment_methods_screen.h"
 #include "screens/pos/pos_screen.h"
@@ -31,6 +32,8 @@ const QHash<QString, Builder> &dedicatedScreens()
          [](AppState &state, const NavTarget &) -> QWidget * { return new PriceListsScreen(state); }},
         {QStringLiteral("PaymentMethodsScreen"),
          [](AppState &state, const NavTarget &) -> QWidget * { return new PaymentMethodsScreen(state); }},
+        {QStringLiteral("AccountsScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new AccountsScreen(state); }},
         {QStringLiteral("PosScreen"), [](AppState &state, const NavTarget &) -> QWidget * { return new PosScreen(state); }},
     };
     return screens;
@@ -42,7 +45,7 @@ const QStringList &stillToBuild()
     static const QStringList names{
         QStringLiteral("DashboardScreen"),
         QStringLiteral("CatalogScreen"),       QStringLiteral("SerialsScreen"),
-        QStringLiteral("AccountsScreen"),      QStringLiteral("BankReconciliationScreen"),
+        QStringLiteral("BankReconciliationScreen"),
         QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
         QStringLiteral("RolesScreen"),         QStringLiteral("SettingsScreen"),
     };

@@ -1,0 +1,81 @@
+#include "file_choice.h"
+
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+namespace {
+
+QString nameFilter(const FileFilter &filter)
+{
+    QStringList patterns;
+    for (const QString &extension : filter.extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("%1 (%2)").arg(filter.label, patterns.join(u' '));
+}
+
+// The dialog's chosen files once it closes; empty when cancelled or gone.
+QCoro::Task<QStringList> run(QFileDialog *dialog)
+{
+    const QPointer<QFileDialog> guard(dialog);
+    const int result = co_await openDialog(dialog);
+    if (!guard)
+        co_return QStringList();
+    const QStringList files = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    dialog->deleteLater();
+    co_return files;
+}
+
+FileChoice::OpenHandler &openHandler()
+{
+    static FileChoice::OpenHandler handler;
+    return handler;
+}
+
+FileChoice::SaveHandler &saveHandler()
+{
+    static FileChoice::SaveHandler handler;
+    return handler;
+}
+
+} // namespace
+
+namespace FileChoice {
+
+QCoro::Task<QStringList> open(QWidget *context, FileFilter filter, bool many)
+{
+    if (openHandler())
+        co_return co_await openHandler()(context, filter, many);
+    auto *dialog = new QFileDialog(context);
+    dialog->setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setNameFilter(nameFilter(filter));
+    co_return co_await run(dialog);
+}
+
+QCoro::Task<QString> save(QWidget *context, QString suggestedName, FileFilter filter)
+{
+    if (saveHandler())
+        co_return co_await saveHandler()(context, suggestedName);
+    auto *dialog = new QFileDialog(context);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(nameFilter(filter));
+    dialog->selectFile(suggestedName);
+    if (!filter.extensions.isEmpty())
+        dialog->setDefaultSuffix(filter.extensions.first());
+    const QStringList chosen = co_await run(dialog);
+    co_return chosen.value(0);
+}
+
+void setOpenHandler(OpenHandler handler)
+{
+    openHandler() = std::move(handler);
+}
+
+void setSaveHandler(SaveHandler handler)
+{
+    saveHandler() = std::move(handler);
+}
+
+} // namespace FileChoice

@@ -1,0 +1,31 @@
+#pragma once
+// The system's file dialogs, awaited without a nested event loop, and
+// replaceable by tests (a test cannot click through a native dialog).
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+struct FileFilter {
+    QString label;           // "Spreadsheets"
+    QStringList extensions;  // {"csv", "xlsx"}
+};
+
+namespace FileChoice {
+
+// Files to read: several when `many`, else at most one; empty when cancelled.
+QCoro::Task<QStringList> open(QWidget *context, FileFilter filter, bool many = false);
+// A file to write, proposed as `suggestedName`; empty when cancelled.
+QCoro::Task<QString> save(QWidget *context, QString suggestedName, FileFilter filter);
+
+using OpenHandler = std::function<QCoro::Task<QStringList>(QWidget *context, const FileFilter &filter, bool many)>;
+using SaveHandler = std::function<QCoro::Task<QString>(QWidget *context, const QString &suggestedName)>;
+// Tests answer in place of the dialogs; an empty handler brings them back.
+void setOpenHandler(OpenHandler handler);
+void setSaveHandler(SaveHandler handler);
+
+} // namespace FileChoice
