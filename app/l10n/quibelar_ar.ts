@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>Accounts</name>
+    <message>
+        <source>Group</source>
+        <translation>مجموعة</translation>
+    </message>
+    <message>
+        <source>No accounts yet</source>
+        <translation>لا توجد حسابات بعد</translation>
+    </message>
+    <message>
+        <source>Chart of accounts</source>
+        <translation>دليل الحسابات</translation>
+    </message>
+</context>
+<context>
     <name>Api</name>
     <message>
         <source>The server's reply could not be read.</source>
@@ -26,10 +41,6 @@
 <context>
     <name>AttachmentsPanel</name>
     <message>
-        <source>Documents and images (%1)</source>
-        <translation>المستندات والصور (%1)</translation>
-    </message>
-    <message>
         <source>Attach file</source>
         <translation>إرفاق ملف</translation>
     </message>
@@ -48,6 +59,10 @@
     <message>
         <source>Delete</source>
         <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Documents and images</source>
+        <translation>المستندات والصور</translation>
     </message>
 </context>
 <context>
@@ -242,6 +257,252 @@
     </message>
 </context>
 <context>
+    <name>Catalog</name>
+    <message>
+        <source>Item card</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">تعديل</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished">طباعة</translation>
+    </message>
+    <message>
+        <source>Download PDF</source>
+        <translation type="unfinished">تنزيل PDF</translation>
+    </message>
+    <message>
+        <source>Contact statement</source>
+        <translation type="unfinished">كشف حساب جهة الاتصال</translation>
+    </message>
+    <message>
+        <source>Stock item</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Service</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Bundle</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation type="unfinished">العميل</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation type="unfinished">المورد</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished">الكل</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation type="unfinished">تصدير CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished">ملفات CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation type="unfinished">بحث...</translation>
+    </message>
+    <message>
+        <source>No items yet</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No contacts yet</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Items</source>
+        <translation type="unfinished">الأصناف</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation type="unfinished">العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Manage items, services, customers and suppliers.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Import from Excel/CSV</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New item</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New contact</source>
+        <translation type="unfinished" />
+    </message>
+    <message numerus="yes">
+        <source>%n records</source>
+        <translation type="unfinished">
+            <numerusform>لا سجلات</numerusform>
+            <numerusform>سجل واحد</numerusform>
+            <numerusform>سجلان</numerusform>
+            <numerusform>%n سجلات</numerusform>
+            <numerusform>%n سجلًا</numerusform>
+            <numerusform>%n سجل</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The list could not be saved to %1: %2</source>
+        <translation type="unfinished">تعذّر حفظ القائمة في %1: %2</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished">تم الحفظ</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">الاسم</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished">النوع</translation>
+    </message>
+    <message>
+        <source>On hand</source>
+        <translation type="unfinished">المتوفر</translation>
+    </message>
+    <message>
+        <source>Sale price</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Category</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation type="unfinished">الهاتف</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished">العنوان</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Credit limit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payment terms (days)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Price list</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Regular prices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Unit name</source>
+        <translation type="unfinished">اسم الوحدة</translation>
+    </message>
+    <message>
+        <source>Contains</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation type="unfinished">الباركود</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished">الصنف</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished">الكمية</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation type="unfinished">الرمز</translation>
+    </message>
+    <message>
+        <source>Purchase price</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Components</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add component</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Remove component</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Stock items taken out when one unit of this bundle is sold</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Track batches and expiry dates</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Record the batch and expiry date on purchases; sales take the soonest expiry first</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Track serial numbers</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>One serial number per unit on purchases and sales, for warranty and returns</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Extra units</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add unit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Remove unit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>E.g. carton = 12 base units. Each unit may have its own barcode and sale price; stock is always counted in the base unit.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add at least one component</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>CollectSheet</name>
     <message>
         <source>Receipt</source>
@@ -376,6 +637,25 @@
     </message>
 </context>
 <context>
+    <name>FormSheet</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">حفظ</translation>
+    </message>
+    <message>
+        <source>%1 (Ctrl+S)</source>
+        <translation type="unfinished">%1 (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished">تم الحفظ</translation>
+    </message>
+    <message>
+        <source>Saved on this device; it will be sent on sync</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>Gateways</name>
     <message>
         <source>Sham Cash</source>
@@ -451,6 +731,61 @@
     <message>
         <source>Sign out</source>
         <translation>تسجيل الخروج</translation>
+    </message>
+</context>
+<context>
+    <name>Import</name>
+    <message>
+        <source>Row</source>
+        <translation>الصف</translation>
+    </message>
+    <message>
+        <source>Import from Excel/CSV</source>
+        <translation>استيراد من Excel/CSV</translation>
+    </message>
+    <message>
+        <source>First row holds headers: name, sku, barcode, kind, unit, sale price, purchase price. Items with an existing SKU are updated.</source>
+        <translation>يحمل الصف الأول العناوين: name, sku, barcode, kind, unit, sale price, purchase price. تُحدَّث الأصناف ذات الرمز (SKU) الموجود.</translation>
+    </message>
+    <message>
+        <source>First row holds headers: name, code, phone, email, tax number, address, city, currency, type (customer/supplier/both). Contacts with an existing code are updated.</source>
+        <translation>يحمل الصف الأول العناوين: name, code, phone, email, tax number, address, city, currency, type (customer/supplier/both). تُحدَّث جهات التعامل ذات الرمز الموجود.</translation>
+    </message>
+    <message>
+        <source>Choose a file (CSV or XLSX)</source>
+        <translation>اختر ملفًا (CSV أو XLSX)</translation>
+    </message>
+    <message>
+        <source>Spreadsheets</source>
+        <translation>جداول البيانات</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>تعذّرت قراءة الملف: %1</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>جديد</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Opening balances</source>
+        <translation>أرصدة افتتاحية</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>أخطاء</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>تم.</translation>
+    </message>
+    <message>
+        <source>Import %1 records</source>
+        <translation>استيراد %1 سجل</translation>
     </message>
 </context>
 <context>

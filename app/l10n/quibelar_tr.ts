@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr">
 <context>
+    <name>Accounts</name>
+    <message>
+        <source>Group</source>
+        <translation>Grup</translation>
+    </message>
+    <message>
+        <source>No accounts yet</source>
+        <translation>Henüz hesap yok</translation>
+    </message>
+    <message>
+        <source>Chart of accounts</source>
+        <translation>Hesap planı</translation>
+    </message>
+</context>
+<context>
     <name>Api</name>
     <message>
         <source>The server's reply could not be read.</source>
@@ -26,10 +41,6 @@
 <context>
     <name>AttachmentsPanel</name>
     <message>
-        <source>Documents and images (%1)</source>
-        <translation>Belgeler ve görseller (%1)</translation>
-    </message>
-    <message>
         <source>Attach file</source>
         <translation>Dosya ekle</translation>
     </message>
@@ -48,6 +59,10 @@
     <message>
         <source>Delete</source>
         <translation>Sil</translation>
+    </message>
+    <message>
+        <source>Documents and images</source>
+        <translation>Belgeler ve görseller</translation>
     </message>
 </context>
 <context>
@@ -242,6 +257,247 @@
     </message>
 </context>
 <context>
+    <name>Catalog</name>
+    <message>
+        <source>Item card</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">Düzenle</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished">Yazdır</translation>
+    </message>
+    <message>
+        <source>Download PDF</source>
+        <translation type="unfinished">PDF indir</translation>
+    </message>
+    <message>
+        <source>Contact statement</source>
+        <translation type="unfinished">Cari hesap ekstresi</translation>
+    </message>
+    <message>
+        <source>Stock item</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Service</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Bundle</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation type="unfinished">Müşteri</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation type="unfinished">Tedarikçi</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished">Tümü</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation type="unfinished">CSV olarak dışa aktar</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished">CSV dosyaları (*.csv)</translation>
+    </message>
+    <message>
+        <source>Search...</source>
+        <translation type="unfinished">Ara...</translation>
+    </message>
+    <message>
+        <source>No items yet</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No contacts yet</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Items</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation type="unfinished">Müşteriler ve tedarikçiler</translation>
+    </message>
+    <message>
+        <source>Manage items, services, customers and suppliers.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Import from Excel/CSV</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New item</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New contact</source>
+        <translation type="unfinished" />
+    </message>
+    <message numerus="yes">
+        <source>%n records</source>
+        <translation type="unfinished">
+            <numerusform>%n kayıt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The list could not be saved to %1: %2</source>
+        <translation type="unfinished">Liste %1 konumuna kaydedilemedi: %2</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished">Kaydedildi</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished">Tür</translation>
+    </message>
+    <message>
+        <source>On hand</source>
+        <translation type="unfinished">Eldeki</translation>
+    </message>
+    <message>
+        <source>Sale price</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Category</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation type="unfinished">Telefon</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished">E-posta</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished">Adres</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Credit limit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Payment terms (days)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Price list</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Regular prices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Unit name</source>
+        <translation type="unfinished">Birim adı</translation>
+    </message>
+    <message>
+        <source>Contains</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation type="unfinished">Barkod</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation type="unfinished">Ürün</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation type="unfinished">Miktar</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation type="unfinished">Kod</translation>
+    </message>
+    <message>
+        <source>Purchase price</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Components</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add component</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Remove component</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Stock items taken out when one unit of this bundle is sold</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Track batches and expiry dates</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Record the batch and expiry date on purchases; sales take the soonest expiry first</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Track serial numbers</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>One serial number per unit on purchases and sales, for warranty and returns</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Extra units</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add unit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Remove unit</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>E.g. carton = 12 base units. Each unit may have its own barcode and sale price; stock is always counted in the base unit.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add at least one component</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>CollectSheet</name>
     <message>
         <source>Receipt</source>
@@ -376,6 +632,25 @@
     </message>
 </context>
 <context>
+    <name>FormSheet</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">Kaydet</translation>
+    </message>
+    <message>
+        <source>%1 (Ctrl+S)</source>
+        <translation type="unfinished">%1 (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation type="unfinished">Kaydedildi</translation>
+    </message>
+    <message>
+        <source>Saved on this device; it will be sent on sync</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>Gateways</name>
     <message>
         <source>Sham Cash</source>
@@ -451,6 +726,61 @@
     <message>
         <source>Sign out</source>
         <translation>Oturumu kapat</translation>
+    </message>
+</context>
+<context>
+    <name>Import</name>
+    <message>
+        <source>Row</source>
+        <translation>Satır</translation>
+    </message>
+    <message>
+        <source>Import from Excel/CSV</source>
+        <translation>Excel/CSV'den içe aktar</translation>
+    </message>
+    <message>
+        <source>First row holds headers: name, sku, barcode, kind, unit, sale price, purchase price. Items with an existing SKU are updated.</source>
+        <translation>İlk satır başlıkları içerir: name, sku, barcode, kind, unit, sale price, purchase price. SKU'su zaten olan ürünler güncellenir.</translation>
+    </message>
+    <message>
+        <source>First row holds headers: name, code, phone, email, tax number, address, city, currency, type (customer/supplier/both). Contacts with an existing code are updated.</source>
+        <translation>İlk satır başlıkları içerir: name, code, phone, email, tax number, address, city, currency, type (customer/supplier/both). Kodu zaten olan cariler güncellenir.</translation>
+    </message>
+    <message>
+        <source>Choose a file (CSV or XLSX)</source>
+        <translation>Bir dosya seçin (CSV veya XLSX)</translation>
+    </message>
+    <message>
+        <source>Spreadsheets</source>
+        <translation>Elektronik tablolar</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>Dosya okunamadı: %1</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Yeni</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Güncelleme</translation>
+    </message>
+    <message>
+        <source>Opening balances</source>
+        <translation>Açılış bakiyeleri</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Hatalar</translation>
+    </message>
+    <message>
+        <source>Done.</source>
+        <translation>Tamam.</translation>
+    </message>
+    <message>
+        <source>Import %1 records</source>
+        <translation>%1 kaydı içe aktar</translation>
     </message>
 </context>
 <context>
