@@ -7,7 +7,6 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -160,29 +159,6 @@ InvoiceEntry entryFromText(const QString &key, std::string_view raw)
     return reader.finish();
 }
 
-// The members `names` of a stored row, read without building the rest of it.
-Json membersOf(std::string_view raw, std::initializer_list<std::string_view> names)
-{
-    static thread_local dom::parser parser;
-    dom::object object;
-    Json members = Json::object();
-    if (parser.parse(raw.data(), raw.size()).get(object) != simdjson::SUCCESS) {
-        const Json row = json::parse(raw, maxDepth);
-        if (row.is_object())
-            for (const std::string_view name : names)
-                if (const auto found = row.find(std::string(name)); found != row.end())
-                    members[std::string(name)] = *found;
-        return members;
-    }
-    for (const dom::key_value_pair field : object)
-        for (const std::string_view name : names)
-            if (field.key == name) {
-                members[std::string(name)] = toJson(field.value);
-                break;
-            }
-    return members;
-}
-
 } // namespace
 
 Decimal InvoiceEntry::balance() const
@@ -256,7 +232,7 @@ const InvoiceEntry *InvoiceIndex::find(const QString &key) const
 ContactNames::ContactNames(const LocalDb &db, qint64 company)
     : _rows(db, LocalDb::tableStore(company, QStringLiteral("contacts")),
             [](const QString &, std::string_view raw) {
-                const Json members = membersOf(raw, {"id", "name"});
+                const Json members = membersOf(raw, {"id", "name"}, maxDepth);
                 return Contact{.id = textOf(members, "id"), .name = json::member(members, "name")};
             },
             {.added = [this](const Contact &contact) { _byId.insert(contact.id, &contact); },

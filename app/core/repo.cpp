@@ -1,5 +1,6 @@
 #include "repo.h"
 
+#include "catalog_index.h"
 #include "invoice_index.h"
 #include "local_db.h"
 
@@ -12,6 +13,8 @@ struct Repo::Projections {
     qint64 company;
     InvoiceIndex invoices;
     ContactNames contacts;
+    CatalogIndex catalogItems;
+    CatalogIndex catalogContacts;
 };
 
 Repo::Repo(const LocalDb &db, OpenCompany openCompany) : _db(db), _openCompany(std::move(openCompany)) {}
@@ -22,7 +25,9 @@ Repo::Projections &Repo::_projections() const
 {
     const qint64 company = _company();
     if (!_kept || _kept->company != company)
-        _kept.reset(new Projections{company, InvoiceIndex(_db, company), ContactNames(_db, company)});
+        _kept.reset(new Projections{company, InvoiceIndex(_db, company), ContactNames(_db, company),
+                                    CatalogIndex(_db, company, Catalog::Items),
+                                    CatalogIndex(_db, company, Catalog::Contacts)});
     return *_kept;
 }
 
@@ -38,6 +43,14 @@ ContactNames &Repo::contactNames() const
     ContactNames &names = _projections().contacts;
     names.refresh();
     return names;
+}
+
+CatalogIndex &Repo::catalogIndex(Catalog catalog) const
+{
+    Projections &kept = _projections();
+    CatalogIndex &index = catalog == Catalog::Items ? kept.catalogItems : kept.catalogContacts;
+    index.refresh();
+    return index;
 }
 
 qint64 Repo::_company() const

@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 
+class CatalogIndex;
 class ContactNames;
 class InvoiceIndex;
+enum class Catalog;
 class LocalDb;
 
 class Repo {
@@ -42,6 +44,9 @@ public:
     // the next call of the same function.
     InvoiceIndex &invoiceIndex() const;
     ContactNames &contactNames() const;
+    // The open company's items or contacts as the catalogue lists them, on
+    // the same terms.
+    CatalogIndex &catalogIndex(Catalog catalog) const;
 
 private:
     qint64 _company() const;

@@ -9,7 +9,9 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 // Builds the application's Json from simdjson's tape: the same values that
 // nlohmann::json::parse gives (repeated members keep the last value in the
@@ -52,4 +54,29 @@ inline Json toJson(simdjson::dom::element element, size_t spare = 0)
         return nullptr;
     }
     return nullptr;
+}
+
+// The members `names` of a stored row, read without building the rest of it.
+// Text simdjson declines (integers beyond 64 bits, nesting deeper than
+// `maxDepth` allows) is left to the general reader.
+inline Json membersOf(std::string_view raw, std::initializer_list<std::string_view> names, int maxDepth)
+{
+    static thread_local simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    Json members = Json::object();
+    if (parser.parse(raw.data(), raw.size()).get(object) != simdjson::SUCCESS) {
+        const Json row = json::parse(raw, maxDepth);
+        if (row.is_object())
+            for (const std::string_view name : names)
+                if (const auto found = row.find(std::string(name)); found != row.end())
+                    members[std::string(name)] = *found;
+        return members;
+    }
+    for (const simdjson::dom::key_value_pair field : object)
+        for (const std::string_view name : names)
+            if (field.key == name) {
+                members[std::string(name)] = toJson(field.value);
+                break;
+            }
+    return members;
 }

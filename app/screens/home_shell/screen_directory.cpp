@@ -4,6 +4,7 @@
 #include "components/ui.h"
 #include "records/resource_catalog.h"
 #include "screens/accounts/accounts_screen.h"
+#include "screens/catalog/catalog_screen.h"
 #include "screens/invoices/invoices_screen.h"
 #include "screens/payment_methods/payment_methods_screen.h"
 #include "screens/pos/pos_screen.h"
@@ -28,6 +29,10 @@ const QHash<QString, Builder> &dedicatedScreens()
          [](AppState &state, const NavTarget &target) -> QWidget * {
              return new InvoicesScreen(state, target.variant == u"sales");
          }},
+        {QStringLiteral("CatalogScreen"),
+         [](AppState &state, const NavTarget &target) -> QWidget * {
+             return new CatalogScreen(state, target.variant == u"contacts" ? 1 : 0);
+         }},
         {QStringLiteral("PriceListsScreen"),
          [](AppState &state, const NavTarget &) -> QWidget * { return new PriceListsScreen(state); }},
         {QStringLiteral("PaymentMethodsScreen"),
@@ -44,7 +49,7 @@ const QStringList &stillToBuild()
 {
     static const QStringList names{
         QStringLiteral("DashboardScreen"),
-        QStringLiteral("CatalogScreen"),       QStringLiteral("SerialsScreen"),
+        QStringLiteral("SerialsScreen"),
         QStringLiteral("BankReconciliationScreen"),
         QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
         QStringLiteral("RolesScreen"),         QStringLiteral("SettingsScreen"),
