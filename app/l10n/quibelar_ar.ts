@@ -260,95 +260,95 @@
     <name>Catalog</name>
     <message>
         <source>Item card</source>
-        <translation type="unfinished" />
+        <translation>بطاقة الصنف</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">تعديل</translation>
+        <translation>تعديل</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">طباعة</translation>
+        <translation>طباعة</translation>
     </message>
     <message>
         <source>Download PDF</source>
-        <translation type="unfinished">تنزيل PDF</translation>
+        <translation>تنزيل PDF</translation>
     </message>
     <message>
         <source>Contact statement</source>
-        <translation type="unfinished">كشف حساب جهة الاتصال</translation>
+        <translation>كشف حساب جهة الاتصال</translation>
     </message>
     <message>
         <source>Stock item</source>
-        <translation type="unfinished" />
+        <translation>مخزني</translation>
     </message>
     <message>
         <source>Service</source>
-        <translation type="unfinished" />
+        <translation>خدمة</translation>
     </message>
     <message>
         <source>Bundle</source>
-        <translation type="unfinished" />
+        <translation>مجمّع</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished">العميل</translation>
+        <translation>عميل</translation>
     </message>
     <message>
         <source>Supplier</source>
-        <translation type="unfinished">المورد</translation>
+        <translation>مورّد</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished">الكل</translation>
+        <translation>الكل</translation>
     </message>
     <message>
         <source>Export CSV</source>
-        <translation type="unfinished">تصدير CSV</translation>
+        <translation>تصدير CSV</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished">ملفات CSV (*.csv)</translation>
+        <translation>ملفات CSV (*.csv)</translation>
     </message>
     <message>
         <source>Search...</source>
-        <translation type="unfinished">بحث...</translation>
+        <translation>بحث...</translation>
     </message>
     <message>
         <source>No items yet</source>
-        <translation type="unfinished" />
+        <translation>لا توجد أصناف بعد</translation>
     </message>
     <message>
         <source>No contacts yet</source>
-        <translation type="unfinished" />
+        <translation>لا توجد جهات اتصال بعد</translation>
     </message>
     <message>
         <source>Items</source>
-        <translation type="unfinished">الأصناف</translation>
+        <translation>الأصناف</translation>
     </message>
     <message>
         <source>Customers &amp; suppliers</source>
-        <translation type="unfinished">العملاء والموردون</translation>
+        <translation>العملاء والموردون</translation>
     </message>
     <message>
         <source>Manage items, services, customers and suppliers.</source>
-        <translation type="unfinished" />
+        <translation>إدارة الأصناف والخدمات والعملاء والموردين.</translation>
     </message>
     <message>
         <source>Import from Excel/CSV</source>
-        <translation type="unfinished" />
+        <translation>استيراد من Excel/CSV</translation>
     </message>
     <message>
         <source>New item</source>
-        <translation type="unfinished" />
+        <translation>صنف جديد</translation>
     </message>
     <message>
         <source>New contact</source>
-        <translation type="unfinished" />
+        <translation>جهة اتصال جديدة</translation>
     </message>
     <message numerus="yes">
         <source>%n records</source>
-        <translation type="unfinished">
+        <translation>
             <numerusform>لا سجلات</numerusform>
             <numerusform>سجل واحد</numerusform>
             <numerusform>سجلان</numerusform>
@@ -359,35 +359,35 @@
     </message>
     <message>
         <source>The list could not be saved to %1: %2</source>
-        <translation type="unfinished">تعذّر حفظ القائمة في %1: %2</translation>
+        <translation>تعذّر حفظ القائمة في %1: %2</translation>
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished">تم الحفظ</translation>
+        <translation>تم الحفظ</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">الاسم</translation>
+        <translation>الاسم</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished">النوع</translation>
+        <translation>النوع</translation>
     </message>
     <message>
         <source>On hand</source>
-        <translation type="unfinished">المتوفر</translation>
+        <translation>المتوفر</translation>
     </message>
     <message>
         <source>Sale price</source>
-        <translation type="unfinished" />
+        <translation>سعر البيع</translation>
     </message>
     <message>
         <source>Category</source>
-        <translation type="unfinished" />
+        <translation>الفئة</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished">الهاتف</translation>
+        <translation>الهاتف</translation>
     </message>
     <message>
         <source>Tax number</source>

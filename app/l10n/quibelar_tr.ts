@@ -260,129 +260,129 @@
     <name>Catalog</name>
     <message>
         <source>Item card</source>
-        <translation type="unfinished" />
+        <translation>Ürün kartı</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished">Düzenle</translation>
+        <translation>Düzenle</translation>
     </message>
     <message>
         <source>Print</source>
-        <translation type="unfinished">Yazdır</translation>
+        <translation>Yazdır</translation>
     </message>
     <message>
         <source>Download PDF</source>
-        <translation type="unfinished">PDF indir</translation>
+        <translation>PDF indir</translation>
     </message>
     <message>
         <source>Contact statement</source>
-        <translation type="unfinished">Cari hesap ekstresi</translation>
+        <translation>Cari hesap ekstresi</translation>
     </message>
     <message>
         <source>Stock item</source>
-        <translation type="unfinished" />
+        <translation>Stoklu ürün</translation>
     </message>
     <message>
         <source>Service</source>
-        <translation type="unfinished" />
+        <translation>Hizmet</translation>
     </message>
     <message>
         <source>Bundle</source>
-        <translation type="unfinished" />
+        <translation>Set</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished">Müşteri</translation>
+        <translation>Müşteri</translation>
     </message>
     <message>
         <source>Supplier</source>
-        <translation type="unfinished">Tedarikçi</translation>
+        <translation>Tedarikçi</translation>
     </message>
     <message>
         <source>All</source>
-        <translation type="unfinished">Tümü</translation>
+        <translation>Tümü</translation>
     </message>
     <message>
         <source>Export CSV</source>
-        <translation type="unfinished">CSV olarak dışa aktar</translation>
+        <translation>CSV dışa aktar</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished">CSV dosyaları (*.csv)</translation>
+        <translation>CSV dosyaları (*.csv)</translation>
     </message>
     <message>
         <source>Search...</source>
-        <translation type="unfinished">Ara...</translation>
+        <translation>Ara...</translation>
     </message>
     <message>
         <source>No items yet</source>
-        <translation type="unfinished" />
+        <translation>Henüz ürün yok</translation>
     </message>
     <message>
         <source>No contacts yet</source>
-        <translation type="unfinished" />
+        <translation>Henüz kişi yok</translation>
     </message>
     <message>
         <source>Items</source>
-        <translation type="unfinished" />
+        <translation>Ürünler</translation>
     </message>
     <message>
         <source>Customers &amp; suppliers</source>
-        <translation type="unfinished">Müşteriler ve tedarikçiler</translation>
+        <translation>Müşteriler ve tedarikçiler</translation>
     </message>
     <message>
         <source>Manage items, services, customers and suppliers.</source>
-        <translation type="unfinished" />
+        <translation>Ürünleri, hizmetleri, müşterileri ve tedarikçileri yönetin.</translation>
     </message>
     <message>
         <source>Import from Excel/CSV</source>
-        <translation type="unfinished" />
+        <translation>Excel/CSV'den içe aktar</translation>
     </message>
     <message>
         <source>New item</source>
-        <translation type="unfinished" />
+        <translation>Yeni ürün</translation>
     </message>
     <message>
         <source>New contact</source>
-        <translation type="unfinished" />
+        <translation>Yeni kişi</translation>
     </message>
     <message numerus="yes">
         <source>%n records</source>
-        <translation type="unfinished">
+        <translation>
             <numerusform>%n kayıt</numerusform>
         </translation>
     </message>
     <message>
         <source>The list could not be saved to %1: %2</source>
-        <translation type="unfinished">Liste %1 konumuna kaydedilemedi: %2</translation>
+        <translation>Liste %1 konumuna kaydedilemedi: %2</translation>
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished">Kaydedildi</translation>
+        <translation>Kaydedildi</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished" />
+        <translation>Ad</translation>
     </message>
     <message>
         <source>Type</source>
-        <translation type="unfinished">Tür</translation>
+        <translation>Tür</translation>
     </message>
     <message>
         <source>On hand</source>
-        <translation type="unfinished">Eldeki</translation>
+        <translation>Eldeki</translation>
     </message>
     <message>
         <source>Sale price</source>
-        <translation type="unfinished" />
+        <translation>Satış fiyatı</translation>
     </message>
     <message>
         <source>Category</source>
-        <translation type="unfinished" />
+        <translation>Kategori</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished">Telefon</translation>
+        <translation>Telefon</translation>
     </message>
     <message>
         <source>Tax number</source>
