@@ -369,12 +369,16 @@ void CatalogRow::_paintName(QPainter &painter, const QRect &area) const
 
 void CatalogRow::_paintBadges(QPainter &painter, const QRect &area, Qt::Alignment edge) const
 {
-    // Badges run from the given edge; those that no longer fit are left out.
+    // Badges run from the given edge; one that does not fit whole is cut
+    // short with an ellipsis (the row's accessible name and the card keep
+    // the whole text), and one with no room left for a word is left out.
     const bool fromEnd = edge == Qt::AlignTrailing;
+    const QFontMetrics metrics(badgeFont());
+    const int smallest = 2 * badgePadX + metrics.horizontalAdvance(QStringLiteral("Mm…"));
     int used = 0;
     for (const CatalogRowContent::Badge &badge : _content.badges) {
-        const int width = badgeWidth(badge.text);
-        if (used + width > area.width())
+        const int width = std::min(badgeWidth(badge.text), area.width() - used);
+        if (width < std::min(smallest, badgeWidth(badge.text)))
             break;
         const int left = fromEnd ? area.right() + 1 - used - width : area.left() + used;
         const QRect chip = middle(QRect(left, area.top(), width, area.height()), badgeHeight());
@@ -385,7 +389,8 @@ void CatalogRow::_paintBadges(QPainter &painter, const QRect &area, Qt::Alignmen
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         painter.setFont(badgeFont());
         painter.setPen(color);
-        painter.drawText(_visual(chip), Qt::AlignCenter, badge.text);
+        painter.drawText(_visual(chip), Qt::AlignCenter,
+                         metrics.elidedText(badge.text, Qt::ElideRight, width - 2 * badgePadX));
         used += width + badgeGap;
     }
 }
