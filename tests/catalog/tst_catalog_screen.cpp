@@ -16,6 +16,7 @@
 #include "screens/invoices/segmented_choice.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
+#include "support/url_catcher.h"
 #include "support/widget_lookup.h"
 
 #include <QDesktopServices>
@@ -162,18 +163,6 @@ struct Catalogue {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-};
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
 };
 
 // The lines of a CSV file without its byte order mark, split on CRLF.

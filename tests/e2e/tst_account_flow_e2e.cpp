@@ -20,6 +20,7 @@
 #include "screens/company_screen.h"
 #include "screens/notifications_screen.h"
 #include "screens/verification_screen.h"
+#include "support/dialogs.h"
 #include "support/screenshots.h"
 #include "theme/fonts.h"
 
@@ -109,13 +110,6 @@ struct Client {
     }
 };
 
-QDialog *openDialogNamed(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->objectName() == name && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
 
 // Stands in for the person's browser: records the robot-check page it is
 // asked to open, and completes the check there when told to.

@@ -16,7 +16,7 @@
 #include "core/sync_engine.h"
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
-#include "sandbox_process.h"
+#include "sandbox_client.h"
 #include "screens/invoices/cash_box_picker.h"
 #include "screens/invoices/collect_sheet.h"
 #include "screens/invoices/invoice_detail.h"
@@ -26,6 +26,7 @@
 #include "screens/invoices/invoices_screen.h"
 #include "screens/invoices/payment_link_sheet.h"
 #include "support/await.h"
+#include "support/dialogs.h"
 #include "support/typing.h"
 
 #include <QAbstractButton>
@@ -70,44 +71,17 @@ Fetched fetch(const QUrl &url, const std::optional<QByteArray> &form = std::null
     return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
 }
 
-template <typename Content>
-Content *openSheet()
-{
-    Content *content = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if ((content = qobject_cast<Content *>(widget)) && content->isVisible())
-                return true;
-        return false;
-    }, 5000);
-    return content && content->isVisible() ? content : nullptr;
-}
-
 } // namespace
 
 class TestInvoiceDetailE2e : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _data;  // the sandbox's, kept across its restart
-    std::unique_ptr<SandboxProcess> _sandbox;
-    QTemporaryDir _folder;
-    std::unique_ptr<QSettings> _preferences;
-    std::unique_ptr<LocalDb> _db;
-    MemoryTokenStore _tokens;
-    std::unique_ptr<AppState> _state;
+    SandboxClient _client;
+    AppState *_state = _client.state.get();
     QWidget _window;
     PageStack *_stack = nullptr;
     Json _invoice;  // the open sales invoice every step works on
     QPointer<InvoiceDetail> _detail;
-
-    bool _startSandbox()
-    {
-        _sandbox = std::make_unique<SandboxProcess>();
-        if (!_sandbox->start({QStringLiteral("--data"), _data.path()}))
-            return false;
-        _state->setServer(_sandbox->baseUrl());
-        return true;
-    }
 
     QString _serverId() const { return json::text(json::member(_invoice, "id")); }
 
@@ -141,16 +115,8 @@ private Q_SLOTS:
     {
         BottomSheet::setSlideTime(std::chrono::milliseconds(0));
         MessageBar::setDisplayTime(std::chrono::milliseconds(50));
-        _preferences = std::make_unique<QSettings>(_folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
-        _preferences->setValue(QStringLiteral("locale"), QStringLiteral("en"));
-        LanguageCatalog::apply(L::fromCode(QStringLiteral("en")));
-        _db = LocalDb::openFile(_folder.filePath(QStringLiteral("quibel.db")));
-        _state = std::make_unique<AppState>(*_preferences, *_db, _tokens);
-        QVERIFY2(_startSandbox(), qPrintable(_sandbox->error()));
-        await(_state->login(QStringLiteral("demo@quibelar.test"), QStringLiteral("demo-password-1")));
-        _state->selectCompany(_state->companies().first()["id"].get<qint64>());
-        QTRY_VERIFY_WITH_TIMEOUT(!_state->repo().all(QStringLiteral("invoices")).isEmpty(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!_state->sync().running(), 60000);
+        QVERIFY2(_client.startSandbox(), qPrintable(_client.sandbox->error()));
+        _client.openCompany(QStringLiteral("demo@quibelar.test"), QStringLiteral("invoices"));
         _window.resize(1280, 900);
         _stack = new PageStack(&_window);
         _stack->resize(_window.size());
@@ -189,20 +155,20 @@ private Q_SLOTS:
     {
         QVERIFY(_detail);
         const Decimal balance = toDecimal(json::member(_detail->invoice(), "balance"));
-        QCOMPARE(_sandbox->stop(), std::optional<int>(0));
+        QCOMPARE(_client.sandbox->stop(), std::optional<int>(0));
         _detail->findChild<QPushButton *>(QStringLiteral("settle"))->click();
-        CollectSheet *sheet = openSheet<CollectSheet>();
+        CollectSheet *sheet = waitForShown<CollectSheet>();
         QVERIFY(sheet);
         QCOMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("amount"))->text(), QString::fromStdString(balance.plain()));
         typeIn(sheet, QStringLiteral("amount"), QStringLiteral("10.25"));
         sheet->findChild<QPushButton *>(QStringLiteral("save"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!openSheet<CollectSheet>(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownNow<CollectSheet>(), 20000);
         QVERIFY(!_state->sync().online());
         QCOMPARE(_state->sync().pending(), 1);
         // Reloaded without the service: the loader says so, and the payment waits on the device.
         QTRY_COMPARE_WITH_TIMEOUT(_detail->loader()->state(), Loader::State::Failed, 20000);
 
-        QVERIFY2(_startSandbox(), qPrintable(_sandbox->error()));
+        QVERIFY2(_client.startSandbox(), qPrintable(_client.sandbox->error()));
         await(_state->sync().sync());
         QVERIFY(_state->sync().online());
         QVERIFY(_state->sync().failedOps().isEmpty());
@@ -262,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(_detail);
         const Decimal balance = toDecimal(json::member(_detail->invoice(), "balance"));
         _detail->findChild<QPushButton *>(QStringLiteral("paymentLink"))->click();
-        PaymentLinkSheet *sheet = openSheet<PaymentLinkSheet>();
+        PaymentLinkSheet *sheet = waitForShown<PaymentLinkSheet>();
         QVERIFY(sheet);
         sheet->findChild<QPushButton *>(QStringLiteral("createLink"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->url().isEmpty(), 20000);
@@ -299,8 +265,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         _stack->setRoot(new QWidget);
-        if (_sandbox)
-            _sandbox->stop();
+        if (_client.sandbox)
+            _client.sandbox->stop();
     }
 };
 

@@ -18,7 +18,7 @@
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
 #include "records/resource_spec.h"
-#include "sandbox_process.h"
+#include "sandbox_client.h"
 #include "screens/invoices/invoice_editor.h"
 #include "screens/invoices/invoice_list.h"
 #include "screens/invoices/invoice_table.h"
@@ -39,24 +39,10 @@
 class TestInvoicesE2e : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _data;  // the sandbox's, kept across its restart
-    std::unique_ptr<SandboxProcess> _sandbox;
-    QTemporaryDir _folder;
-    std::unique_ptr<QSettings> _preferences;
-    std::unique_ptr<LocalDb> _db;
-    MemoryTokenStore _tokens;
-    std::unique_ptr<AppState> _state;
+    SandboxClient _client;
+    AppState *_state = _client.state.get();
     QWidget _window;
     PageStack *_stack = nullptr;
-
-    bool _startSandbox()
-    {
-        _sandbox = std::make_unique<SandboxProcess>();
-        if (!_sandbox->start({QStringLiteral("--data"), _data.path()}))
-            return false;
-        _state->setServer(_sandbox->baseUrl());
-        return true;
-    }
 
     QList<Json> _rows(const QString &table, const std::function<bool(const Json &)> &where = {})
     {
@@ -102,16 +88,8 @@ class TestInvoicesE2e : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        _preferences = std::make_unique<QSettings>(_folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
-        _preferences->setValue(QStringLiteral("locale"), QStringLiteral("en"));
-        LanguageCatalog::apply(L::fromCode(QStringLiteral("en")));
-        _db = LocalDb::openFile(_folder.filePath(QStringLiteral("quibel.db")));
-        _state = std::make_unique<AppState>(*_preferences, *_db, _tokens);
-        QVERIFY2(_startSandbox(), qPrintable(_sandbox->error()));
-        await(_state->login(QStringLiteral("demo@quibelar.test"), QStringLiteral("demo-password-1")));
-        _state->selectCompany(_state->companies().first()["id"].get<qint64>());
-        QTRY_VERIFY_WITH_TIMEOUT(!_rows(QStringLiteral("items")).isEmpty(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!_state->sync().running(), 60000);
+        QVERIFY2(_client.startSandbox(), qPrintable(_client.sandbox->error()));
+        _client.openCompany(QStringLiteral("demo@quibelar.test"), QStringLiteral("items"));
         MessageBar::setDisplayTime(std::chrono::milliseconds(50));
         _window.resize(1280, 900);
         _stack = new PageStack(&_window);
@@ -140,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(withUnits != items.end() && simple != items.end());
 
         // The service stops; the engine finds out on its next pass.
-        QCOMPARE(_sandbox->stop(), std::optional<int>(0));
+        QCOMPARE(_client.sandbox->stop(), std::optional<int>(0));
         await(_state->sync().sync());
         QVERIFY(!_state->sync().online());
 
@@ -181,7 +159,7 @@ private Q_SLOTS:
         QSet<QString> known;
         for (const Json &row : _rows(QStringLiteral("invoices")))
             known.insert(json::text(json::member(row, "id")));
-        QVERIFY2(_startSandbox(), qPrintable(_sandbox->error()));
+        QVERIFY2(_client.startSandbox(), qPrintable(_client.sandbox->error()));
         await(_state->sync().sync());
         QVERIFY(_state->sync().online());
         QVERIFY(_state->sync().failedOps().isEmpty());
@@ -296,8 +274,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         _stack->setRoot(new QWidget);
-        if (_sandbox)
-            _sandbox->stop();
+        if (_client.sandbox)
+            _client.sandbox->stop();
     }
 };
 

@@ -15,9 +15,10 @@
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
 #include "records/pos_cart.h"
-#include "sandbox_process.h"
+#include "sandbox_client.h"
 #include "screens/pos/pos_screen.h"
 #include "support/await.h"
+#include "support/dialogs.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -28,44 +29,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QDialog *waitForDialog(const QString &name)
-{
-    QDialog *found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->objectName() == name && dialog->isVisible())
-                return (found = dialog) != nullptr;
-        return false;
-    }, 10000);
-    return found;
-}
-
-} // namespace
 
 class TestPosE2e : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _data;  // the sandbox's, kept across its restart
-    std::unique_ptr<SandboxProcess> _sandbox;
-    QTemporaryDir _folder;
-    std::unique_ptr<QSettings> _preferences;
-    std::unique_ptr<LocalDb> _db;
-    MemoryTokenStore _tokens;
-    std::unique_ptr<AppState> _state;
+    SandboxClient _client;
+    AppState *_state = _client.state.get();
     QWidget _window;
     QPointer<PosScreen> _screen;
     Decimal _sold;
-
-    bool _startSandbox()
-    {
-        _sandbox = std::make_unique<SandboxProcess>();
-        if (!_sandbox->start({QStringLiteral("--data"), _data.path()}))
-            return false;
-        _state->setServer(_sandbox->baseUrl());
-        return true;
-    }
 
     // The code and Enter into the search field, as a scanner types them.
     void _scan(const QString &code)
@@ -98,16 +70,8 @@ private Q_SLOTS:
     {
         BottomSheet::setSlideTime(std::chrono::milliseconds(0));
         MessageBar::setDisplayTime(std::chrono::milliseconds(50));
-        _preferences = std::make_unique<QSettings>(_folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
-        _preferences->setValue(QStringLiteral("locale"), QStringLiteral("en"));
-        LanguageCatalog::apply(L::fromCode(QStringLiteral("en")));
-        _db = LocalDb::openFile(_folder.filePath(QStringLiteral("quibel.db")));
-        _state = std::make_unique<AppState>(*_preferences, *_db, _tokens);
-        QVERIFY2(_startSandbox(), qPrintable(_sandbox->error()));
-        await(_state->login(QStringLiteral("cashier@quibelar.test"), QStringLiteral("demo-password-1")));
-        _state->selectCompany(_state->companies().first()["id"].get<qint64>());
-        QTRY_VERIFY_WITH_TIMEOUT(!_state->repo().all(QStringLiteral("items")).isEmpty(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!_state->sync().running(), 60000);
+        QVERIFY2(_client.startSandbox(), qPrintable(_client.sandbox->error()));
+        _client.openCompany(QStringLiteral("cashier@quibelar.test"), QStringLiteral("items"));
         _window.resize(1280, 860);
         auto *stack = new PageStack(&_window);
         stack->resize(_window.size());
@@ -160,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(_state->sync().pending(), 0);
 
         // The service stops; the counter goes on.
-        QCOMPARE(_sandbox->stop(), std::optional<int>(0));
+        QCOMPARE(_client.sandbox->stop(), std::optional<int>(0));
         for (int sale = 0; sale < 2; ++sale) {
             _scan(json::text(json::member(*plain, "barcode")));
             _pay();
@@ -170,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(_state->sync().pending(), 2);
 
         // Back again: closing sends the two waiting sales first, then counts.
-        QVERIFY2(_startSandbox(), qPrintable(_sandbox->error()));
+        QVERIFY2(_client.startSandbox(), qPrintable(_client.sandbox->error()));
         const Decimal counted = Decimal(100) + _sold + *Decimal::parse("1.5");
         _screen->findChild<QPushButton *>(QStringLiteral("closeShift"))->click();
         QDialog *close = waitForDialog(QStringLiteral("closeShift"));
@@ -194,8 +158,8 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         _window.close();
-        if (_sandbox)
-            _sandbox->stop();
+        if (_client.sandbox)
+            _client.sandbox->stop();
     }
 };
 

@@ -17,9 +17,11 @@
 #include "screens/invoices/invoice_editor.h"
 #include "screens/invoices/payment_link_sheet.h"
 #include "screens/screen_fixture.h"
+#include "support/dialogs.h"
 #include "support/json_compare.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
+#include "support/url_catcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,27 +60,6 @@ Json paidBillRecord()
         "lines": [{"description": "Wheat, 1 t", "qty": 1, "price": "1000.00", "total": "1150.00"},
                   {"description": "Transport", "qty": 1, "price": "0.00", "total": "0.00"}]})");
 }
-
-// Records the addresses QDesktopServices would have handed to the system.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 // A service holding one document; every other route is scripted by the test.
 struct Service {
@@ -143,19 +124,6 @@ struct DetailWindow {
         return bar ? withoutIsolates(bar->text()) : QString();
     }
 };
-
-template <typename Content>
-Content *openSheet()
-{
-    Content *content = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if ((content = qobject_cast<Content *>(widget)) && content->isVisible())
-                return true;
-        return false;
-    }, 3000);
-    return content && content->isVisible() ? content : nullptr;
-}
 
 QList<Json> outbox(Session &session)
 {
@@ -385,7 +353,7 @@ void TestInvoiceDetail::collect()
     putCashBoxes(service.session);
     DetailWindow window(*service.session.state, 41);
     window.press(QStringLiteral("settle"));
-    CollectSheet *sheet = openSheet<CollectSheet>();
+    CollectSheet *sheet = waitForShown<CollectSheet>();
     QVERIFY(sheet);
     auto *boxes = sheet->findChild<CashBoxPicker *>();
     QCOMPARE(boxes->currentText(), QStringLiteral("Main till (USD)"));
@@ -396,7 +364,7 @@ void TestInvoiceDetail::collect()
         typeIn(sheet, QStringLiteral("amount"), amount);
     sheet->findChild<QPushButton *>(QStringLiteral("save"))->click();
     QTRY_COMPARE(service.to(QStringLiteral("GET invoices/41")).size(), 2);  // the sheet answered yes
-    QVERIFY(!openSheet<CollectSheet>());
+    QVERIFY(!shownNow<CollectSheet>());
 
     const QList<Json> operations = outbox(service.session);
     QCOMPARE(operations.size(), 1);
@@ -424,7 +392,7 @@ void TestInvoiceDetail::collectRefusesWhatCannotBeSent()
     putCashBoxes(service.session);
     DetailWindow window(*service.session.state, 41);
     window.press(QStringLiteral("settle"));
-    CollectSheet *sheet = openSheet<CollectSheet>();
+    CollectSheet *sheet = waitForShown<CollectSheet>();
     QVERIFY(sheet);
     typeIn(sheet, QStringLiteral("amount"), amount);
     sheet->findChild<QPushButton *>(QStringLiteral("save"))->click();
@@ -439,7 +407,7 @@ void TestInvoiceDetail::collectNeedsACashBox()
     Service service(salesInvoice());
     DetailWindow window(*service.session.state, 41);
     window.press(QStringLiteral("settle"));
-    CollectSheet *sheet = openSheet<CollectSheet>();
+    CollectSheet *sheet = waitForShown<CollectSheet>();
     QVERIFY(sheet);
     QVERIFY(!sheet->findChild<QPushButton *>(QStringLiteral("save"))->isEnabled());
 }
@@ -455,7 +423,7 @@ void TestInvoiceDetail::paymentLink()
     service.on(QStringLiteral("POST invoices/41/payment-links"), Json{{"url", "https://pay.test/l/41?sig=abc"}});
     DetailWindow window(*service.session.state, 41);
     window.press(QStringLiteral("paymentLink"));
-    PaymentLinkSheet *sheet = openSheet<PaymentLinkSheet>();
+    PaymentLinkSheet *sheet = waitForShown<PaymentLinkSheet>();
     QVERIFY(sheet);
     auto *gateway = sheet->findChild<QComboBox *>(QStringLiteral("gateway"));
     QTRY_COMPARE(gateway->count(), 2);
@@ -484,7 +452,7 @@ void TestInvoiceDetail::paymentLinkFailureKeepsTheForm()
     service.on(QStringLiteral("POST invoices/41/payment-links"), Json{{"message", "This gateway is switched off."}}, 422);
     DetailWindow window(*service.session.state, 41);
     window.press(QStringLiteral("paymentLink"));
-    PaymentLinkSheet *sheet = openSheet<PaymentLinkSheet>();
+    PaymentLinkSheet *sheet = waitForShown<PaymentLinkSheet>();
     QVERIFY(sheet);
     QTRY_COMPARE(service.to(QStringLiteral("GET integrations")).size(), 1);
     QCOMPARE(sheet->gateways(), QStringList{QStringLiteral("manual")});
@@ -531,13 +499,13 @@ void TestInvoiceDetail::screenshots()
             saveScreenshot(window.frame, u"invoice-detail-sales-narrow-" + look);
             window.frame.resize(1280, 820);
             window.press(QStringLiteral("settle"));
-            QVERIFY(openSheet<CollectSheet>());
+            QVERIFY(waitForShown<CollectSheet>());
             QTest::qWait(50);
             saveScreenshot(window.frame, u"collect-sheet-" + look);
-            BottomSheet::of(openSheet<CollectSheet>())->dismiss();
+            BottomSheet::of(waitForShown<CollectSheet>())->dismiss();
             QTRY_VERIFY(window.find<QPushButton>(QStringLiteral("paymentLink"))->isEnabled());
             window.press(QStringLiteral("paymentLink"));
-            PaymentLinkSheet *sheet = openSheet<PaymentLinkSheet>();
+            PaymentLinkSheet *sheet = waitForShown<PaymentLinkSheet>();
             QVERIFY(sheet);
             QTRY_COMPARE(sheet->gateways().size(), 2);
             saveScreenshot(window.frame, u"payment-link-sheet-" + look);

@@ -11,9 +11,11 @@
 #include "screens/pos/pos_screen.h"
 #include "screens/pos/pos_tiles.h"
 #include "screens/screen_fixture.h"
+#include "support/dialogs.h"
 #include "support/json_compare.h"
 #include "support/screenshots.h"
 #include "support/typing.h"
+#include "support/url_catcher.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -119,26 +121,6 @@ QString cartText(const PosCart &cart)
         lines << line.key.item + u'/' + line.key.unit + u'=' + QString::fromStdString(line.qty.plain());
     return lines.join(u' ');
 }
-
-template <typename Dialog = QDialog>
-Dialog *waitForDialog(const QString &name)
-{
-    QDialog *dialog = nullptr;
-    (void)QTest::qWaitFor([&] { return (dialog = openDialogNamed(name)) != nullptr; }, 3000);
-    return qobject_cast<Dialog *>(dialog);
-}
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 } // namespace
 

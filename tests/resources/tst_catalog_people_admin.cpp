@@ -16,6 +16,7 @@
 #include "screens/resources/resource_list_screen.h"
 #include "screens/resources/sections/people_admin_sections.h"
 #include "session.h"
+#include "support/dialogs.h"
 #include "support/json_compare.h"
 #include "support/screenshots.h"
 #include "theme/icons.h"
@@ -86,13 +87,6 @@ QPushButton *button(QWidget *in, const QString &name)
 }
 
 // The dialog named `name` that is open, if one is.
-QDialog *openDialogNamed(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible() && dialog->objectName() == name)
-            return dialog;
-    return nullptr;
-}
 
 void pressOk(QDialog *dialog)
 {

@@ -11,6 +11,7 @@
 #include "core/local_db.h"
 #include "core/token_store.h"
 #include "l10n/language_catalog.h"
+#include "support/dialogs.h"
 #include "support/scripted_server.h"
 #include "theme/quibel_theme.h"
 
@@ -134,16 +135,6 @@ struct Window {
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
     }
 };
-
-// The visible dialog with that object name, once it has opened.
-template <typename Dialog = QDialog>
-Dialog *openDialogNamed(const QString &name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->objectName() == name && dialog->isVisible())
-            return dialog;
-    return nullptr;
-}
 
 inline QString messageShown(const QWidget *context)
 {

@@ -9,6 +9,7 @@
 #include "screens/auth_screen.h"
 #include "support/json_compare.h"
 #include "support/screenshots.h"
+#include "support/url_catcher.h"
 #include "theme/fonts.h"
 
 #include <QDesktopServices>
@@ -22,20 +23,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Records the addresses handed to the system's browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(u"https"_qs, this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(u"https"_qs); }
-
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 Json signedInReply()
 {
