@@ -351,6 +351,7 @@ void DemoData::_contacts(Catalogue &catalogue)
     for (const demo::ContactLine &line : demo::contacts) {
         const bool business = QByteArray(line.email).size() > 0;
         Json contact = {{"name", names(line.name)},
+                        {"code", QStringLiteral("C-%1").arg(index + 1, 4, 10, QLatin1Char('0'))},
                         {"phone", line.phone},
                         {"email", business ? Json(line.email) : Json()},
                         {"tax_number", business ? Json(QStringLiteral("TX-%1").arg(700100 + index * 13)) : Json()},
@@ -813,6 +814,7 @@ void DemoData::_bulk(const StarterData &starter, qint64 rows)
                                  {{"name", {{"ar", QStringLiteral("عميل رقم %1").arg(number)},
                                             {"en", QStringLiteral("Customer %1").arg(number)},
                                             {"tr", QStringLiteral("Müşteri %1").arg(number)}}},
+                                  {"code", QStringLiteral("CB-%1").arg(index, 6, 10, QLatin1Char('0'))},
                                   {"phone", nullptr},
                                   {"email", nullptr},
                                   {"is_customer", true},

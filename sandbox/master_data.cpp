@@ -45,7 +45,7 @@ Json MasterData::upsertContact(const Membership &member, const Json &data)
 
     Fields fields(data);
     put(row, data, "name", fields.translated("name", creating ? Fields::Required : Fields::Optional));
-    for (const char *key : {"phone", "email", "tax_number", "address", "city"})
+    for (const char *key : {"code", "phone", "email", "tax_number", "address", "city"})
         put(row, data, key, fields.text(key));
     put(row, data, "credit_limit", fields.number("credit_limit"));
     const std::optional<qint64> termsDays = fields.integer("payment_terms_days");
@@ -93,6 +93,8 @@ Json MasterData::upsertItem(const Membership &member, const Json &data)
     if (creating)
         put(row, data, "kind", kind);
     put(row, data, "sku", fields.text("sku"));
+    // The base unit's name, which stock is counted in ("piece", "kg").
+    put(row, data, "unit", fields.translated("unit"));
     put(row, data, "barcode", fields.text("barcode"));
     for (const char *key : {"sale_price", "purchase_price", "reorder_level"})
         put(row, data, key, fields.number(key));

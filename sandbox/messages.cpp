@@ -163,6 +163,14 @@ constexpr Entry entries[] = {
     {Msg::SerialUnknown, "Serial number %1 is not in stock for this item.", "الرقم التسلسلي %1 غير موجود في مخزون هذا الصنف.", "%1 seri numarası bu ürünün stoğunda yok."},
     {Msg::SerialSold, "Serial number %1 has already been sold.", "الرقم التسلسلي %1 بيع من قبل.", "%1 seri numarası daha önce satıldı."},
     {Msg::SerialRepeated, "Serial number %1 is given more than once.", "الرقم التسلسلي %1 مكرر.", "%1 seri numarası birden fazla kez girildi."},
+    {Msg::ImportFileMissing, "Choose a CSV or XLSX file to import.", "اختر ملف CSV أو XLSX لاستيراده.", "İçe aktarmak için bir CSV veya XLSX dosyası seçin."},
+    {Msg::ImportNotSpreadsheet, "The file is not a CSV or XLSX spreadsheet.", "الملف ليس جدول بيانات بصيغة CSV أو XLSX.", "Dosya bir CSV veya XLSX tablosu değil."},
+    {Msg::ImportDamaged, "The file is damaged and could not be read.", "الملف تالف ولا يمكن قراءته.", "Dosya bozuk ve okunamadı."},
+    {Msg::ImportNoWorksheet, "The workbook holds no worksheet.", "لا يحتوي المصنف على ورقة عمل.", "Çalışma kitabında çalışma sayfası yok."},
+    {Msg::ImportNoRows, "The file holds no data rows under its header row.", "لا يحتوي الملف على صفوف بيانات تحت صف العناوين.", "Dosyada başlık satırının altında veri satırı yok."},
+    {Msg::ImportTooManyRows, "The file may hold at most %1 data rows.", "يجب ألا يتجاوز عدد صفوف البيانات في الملف %1 صف.", "Dosya en fazla %1 veri satırı içerebilir."},
+    {Msg::ImportColumnMissing, "The file has no \"%1\" column in its header row.", "لا يحتوي صف العناوين في الملف على العمود \"%1\".", "Dosyanın başlık satırında \"%1\" sütunu yok."},
+    {Msg::ImportRepeatedKey, "The %1 \"%2\" is already on row %3 of this file.", "قيمة %1 \"%2\" موجودة من قبل في الصف %3 من هذا الملف.", "%1 \"%2\" bu dosyanın %3. satırında zaten var."},
 };
 
 constexpr bool inEnumOrder()

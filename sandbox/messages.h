@@ -167,6 +167,14 @@ enum class Msg {
     SerialUnknown,
     SerialSold,
     SerialRepeated,
+    ImportFileMissing,
+    ImportNotSpreadsheet,
+    ImportDamaged,
+    ImportNoWorksheet,
+    ImportNoRows,
+    ImportTooManyRows,
+    ImportColumnMissing,
+    ImportRepeatedKey,
     Count  // not a message: the number of messages
 };
 

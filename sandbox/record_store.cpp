@@ -142,6 +142,18 @@ QList<Json> RecordStore::changedSince(qint64 company, const QString &table, cons
     return rows;
 }
 
+QHash<QString, qint64> RecordStore::idsByText(qint64 company, const QString &table, const QString &member)
+{
+    QHash<QString, qint64> ids;
+    for (const QSqlRecord &row : _database.all(
+             QStringLiteral("SELECT id, json_extract(body, ?) FROM records WHERE company_id = ? AND tbl = ?"
+                            " AND json_type(body, ?) = 'text' ORDER BY id"),
+             {QStringLiteral("$.\"%1\"").arg(member), company, table, QStringLiteral("$.\"%1\"").arg(member)}))
+        if (const QString value = row.value(1).toString(); !ids.contains(value))
+            ids.insert(value, row.value(0).toLongLong());
+    return ids;
+}
+
 QString RecordStore::latestStamp()
 {
     return _database.scalar(QStringLiteral("SELECT MAX(updated_at) FROM records")).toString();

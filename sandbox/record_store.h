@@ -2,6 +2,7 @@
 
 #include "json.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -49,6 +50,9 @@ public:
     ListPage list(qint64 company, const QString &table, const ListQuery &query);
     // Rows changed after `since` (all rows without it), oldest change first.
     QList<Json> changedSince(qint64 company, const QString &table, const QString &since, qint64 limit);
+    // The id of each value of a text member among the table's rows; the oldest
+    // row's when several share one. Rows without the member are left out.
+    QHash<QString, qint64> idsByText(qint64 company, const QString &table, const QString &member);
     // The newest stamp of all stored rows, so that a restarted clock stays ahead.
     QString latestStamp();
 

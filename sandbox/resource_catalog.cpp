@@ -518,9 +518,11 @@ QList<Resource> buildCatalog()
 
         // Inventory.
         {.path = "items", .table = "items", .area = "inventory", .synced = true, .editable = always(),
-         .search = {"name", "sku", "barcode"}, .filters = {"kind", "is_active", "category_id"}, .writer = Writer::Item},
+         .search = {"name", "sku", "barcode"}, .filters = {"kind", "is_active", "category_id", "sku"},
+         .writer = Writer::Item},
         {.path = "contacts", .table = "contacts", .area = "contacts", .synced = true, .editable = always(),
-         .search = {"name", "phone", "email", "tax_number"}, .filters = {"is_customer", "is_supplier", "price_list_id"},
+         .search = {"name", "code", "phone", "email", "tax_number"},
+         .filters = {"is_customer", "is_supplier", "price_list_id", "code"},
          .writer = Writer::Contact},
         {.path = "invoices", .table = "invoices", .area = "sales", .synced = true,
          .search = {"number", "contact_name"}, .filters = {"kind", "status", "contact_id", "pos_session_id"},

@@ -19,6 +19,7 @@
 #include "document_routes.h"
 #include "einvoice_routes.h"
 #include "http_server.h"
+#include "import_routes.h"
 #include "integration_routes.h"
 #include "invoice_send_routes.h"
 #include "invoice_share_routes.h"
@@ -79,7 +80,8 @@ struct Sandbox::Parts {
           einvoices(records, companies, signer, address),
           advances(database, records, ledger, audit),
           integrations(records, audit, secretBox),
-          paymentLinks(database, records, companies, ledger, audit, clock, signer, address)
+          paymentLinks(database, records, companies, ledger, audit, clock, signer, address),
+          imports(database, ledger, audit)
     {
         storeHookAddress::publish(address);
         createSchema(database);
@@ -127,6 +129,7 @@ struct Sandbox::Parts {
     AdvanceRoutes advances;
     IntegrationRoutes integrations;
     PaymentLinkRoutes paymentLinks;
+    ImportRoutes imports;
 };
 
 Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))
@@ -152,6 +155,7 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->advances.addRoutes(router);
     _parts->integrations.addRoutes(router);
     _parts->paymentLinks.addRoutes(router);
+    _parts->imports.addRoutes(router);
     // "…/document" paths first: they would otherwise read as row actions.
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
         return _parts->documents.claim(method, segments);

@@ -15,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
   openssl libssl-dev
+  libquazip1-qt6-dev
 )
 
 missing=()
