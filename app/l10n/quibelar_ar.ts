@@ -391,115 +391,115 @@
     </message>
     <message>
         <source>Tax number</source>
-        <translation type="unfinished" />
+        <translation>الرقم الضريبي</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished" />
+        <translation>البريد الإلكتروني</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished">العنوان</translation>
+        <translation>العنوان</translation>
     </message>
     <message>
         <source>City</source>
-        <translation type="unfinished" />
+        <translation>المدينة</translation>
     </message>
     <message>
         <source>Credit limit</source>
-        <translation type="unfinished" />
+        <translation>حد الائتمان</translation>
     </message>
     <message>
         <source>Payment terms (days)</source>
-        <translation type="unfinished" />
+        <translation>مدة السداد (أيام)</translation>
     </message>
     <message>
         <source>Price list</source>
-        <translation type="unfinished" />
+        <translation>قائمة الأسعار</translation>
     </message>
     <message>
         <source>Regular prices</source>
-        <translation type="unfinished" />
+        <translation>الأسعار العادية</translation>
     </message>
     <message>
         <source>Unit name</source>
-        <translation type="unfinished">اسم الوحدة</translation>
+        <translation>اسم الوحدة</translation>
     </message>
     <message>
         <source>Contains</source>
-        <translation type="unfinished" />
+        <translation>تحتوي على</translation>
     </message>
     <message>
         <source>Barcode</source>
-        <translation type="unfinished">الباركود</translation>
+        <translation>الباركود</translation>
     </message>
     <message>
         <source>Item</source>
-        <translation type="unfinished">الصنف</translation>
+        <translation>الصنف</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished">الكمية</translation>
+        <translation>الكمية</translation>
     </message>
     <message>
         <source>Code</source>
-        <translation type="unfinished">الرمز</translation>
+        <translation>الرمز</translation>
     </message>
     <message>
         <source>Purchase price</source>
-        <translation type="unfinished" />
+        <translation>سعر الشراء</translation>
     </message>
     <message>
         <source>Components</source>
-        <translation type="unfinished" />
+        <translation>المكوّنات</translation>
     </message>
     <message>
         <source>Add component</source>
-        <translation type="unfinished" />
+        <translation>إضافة مكوّن</translation>
     </message>
     <message>
         <source>Remove component</source>
-        <translation type="unfinished" />
+        <translation>إزالة المكوّن</translation>
     </message>
     <message>
         <source>Stock items taken out when one unit of this bundle is sold</source>
-        <translation type="unfinished" />
+        <translation>الأصناف المخزنية التي تُخرج من المخزون عند بيع وحدة واحدة من هذا المجمّع</translation>
     </message>
     <message>
         <source>Track batches and expiry dates</source>
-        <translation type="unfinished" />
+        <translation>تتبّع الدفعات وتواريخ الانتهاء</translation>
     </message>
     <message>
         <source>Record the batch and expiry date on purchases; sales take the soonest expiry first</source>
-        <translation type="unfinished" />
+        <translation>تُسجَّل الدفعة وتاريخ الانتهاء في المشتريات، وتُصرف المبيعات من الأقرب انتهاءً أولاً</translation>
     </message>
     <message>
         <source>Track serial numbers</source>
-        <translation type="unfinished" />
+        <translation>تتبّع الأرقام التسلسلية</translation>
     </message>
     <message>
         <source>One serial number per unit on purchases and sales, for warranty and returns</source>
-        <translation type="unfinished" />
+        <translation>رقم تسلسلي لكل وحدة في المشتريات والمبيعات، للضمان والمرتجعات</translation>
     </message>
     <message>
         <source>Extra units</source>
-        <translation type="unfinished" />
+        <translation>وحدات إضافية</translation>
     </message>
     <message>
         <source>Add unit</source>
-        <translation type="unfinished" />
+        <translation>إضافة وحدة</translation>
     </message>
     <message>
         <source>Remove unit</source>
-        <translation type="unfinished" />
+        <translation>إزالة الوحدة</translation>
     </message>
     <message>
         <source>E.g. carton = 12 base units. Each unit may have its own barcode and sale price; stock is always counted in the base unit.</source>
-        <translation type="unfinished" />
+        <translation>مثال: كرتونة = 12 وحدة أساسية. يمكن أن يكون لكل وحدة باركود وسعر بيع خاصّان بها؛ ويُحسب المخزون دائماً بالوحدة الأساسية.</translation>
     </message>
     <message>
         <source>Add at least one component</source>
-        <translation type="unfinished" />
+        <translation>أضف مكوّناً واحداً على الأقل</translation>
     </message>
 </context>
 <context>
@@ -640,19 +640,19 @@
     <name>FormSheet</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished">حفظ</translation>
+        <translation>حفظ</translation>
     </message>
     <message>
         <source>%1 (Ctrl+S)</source>
-        <translation type="unfinished">%1 (Ctrl+S)</translation>
+        <translation>%1 (Ctrl+S)</translation>
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished">تم الحفظ</translation>
+        <translation>تم الحفظ</translation>
     </message>
     <message>
         <source>Saved on this device; it will be sent on sync</source>
-        <translation type="unfinished" />
+        <translation>حُفظ على هذا الجهاز؛ سيُرسل عند المزامنة</translation>
     </message>
 </context>
 <context>

@@ -386,115 +386,115 @@
     </message>
     <message>
         <source>Tax number</source>
-        <translation type="unfinished" />
+        <translation>Vergi numarası</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished">E-posta</translation>
+        <translation>E-posta</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished">Adres</translation>
+        <translation>Adres</translation>
     </message>
     <message>
         <source>City</source>
-        <translation type="unfinished" />
+        <translation>Şehir</translation>
     </message>
     <message>
         <source>Credit limit</source>
-        <translation type="unfinished" />
+        <translation>Kredi limiti</translation>
     </message>
     <message>
         <source>Payment terms (days)</source>
-        <translation type="unfinished" />
+        <translation>Ödeme vadesi (gün)</translation>
     </message>
     <message>
         <source>Price list</source>
-        <translation type="unfinished" />
+        <translation>Fiyat listesi</translation>
     </message>
     <message>
         <source>Regular prices</source>
-        <translation type="unfinished" />
+        <translation>Normal fiyatlar</translation>
     </message>
     <message>
         <source>Unit name</source>
-        <translation type="unfinished">Birim adı</translation>
+        <translation>Birim adı</translation>
     </message>
     <message>
         <source>Contains</source>
-        <translation type="unfinished" />
+        <translation>İçerir</translation>
     </message>
     <message>
         <source>Barcode</source>
-        <translation type="unfinished">Barkod</translation>
+        <translation>Barkod</translation>
     </message>
     <message>
         <source>Item</source>
-        <translation type="unfinished">Ürün</translation>
+        <translation>Ürün</translation>
     </message>
     <message>
         <source>Qty</source>
-        <translation type="unfinished">Miktar</translation>
+        <translation>Miktar</translation>
     </message>
     <message>
         <source>Code</source>
-        <translation type="unfinished">Kod</translation>
+        <translation>Kod</translation>
     </message>
     <message>
         <source>Purchase price</source>
-        <translation type="unfinished" />
+        <translation>Alış fiyatı</translation>
     </message>
     <message>
         <source>Components</source>
-        <translation type="unfinished" />
+        <translation>Bileşenler</translation>
     </message>
     <message>
         <source>Add component</source>
-        <translation type="unfinished" />
+        <translation>Bileşen ekle</translation>
     </message>
     <message>
         <source>Remove component</source>
-        <translation type="unfinished" />
+        <translation>Bileşeni kaldır</translation>
     </message>
     <message>
         <source>Stock items taken out when one unit of this bundle is sold</source>
-        <translation type="unfinished" />
+        <translation>Bu setten bir adet satıldığında stoktan düşülen stoklu ürünler</translation>
     </message>
     <message>
         <source>Track batches and expiry dates</source>
-        <translation type="unfinished" />
+        <translation>Parti ve son kullanma tarihlerini izle</translation>
     </message>
     <message>
         <source>Record the batch and expiry date on purchases; sales take the soonest expiry first</source>
-        <translation type="unfinished" />
+        <translation>Alışlarda parti ve son kullanma tarihi kaydedilir; satışlarda önce son kullanma tarihi en yakın olan düşülür</translation>
     </message>
     <message>
         <source>Track serial numbers</source>
-        <translation type="unfinished" />
+        <translation>Seri numaralarını izle</translation>
     </message>
     <message>
         <source>One serial number per unit on purchases and sales, for warranty and returns</source>
-        <translation type="unfinished" />
+        <translation>Alış ve satışlarda her birim için bir seri numarası; garanti ve iadeler için</translation>
     </message>
     <message>
         <source>Extra units</source>
-        <translation type="unfinished" />
+        <translation>Ek birimler</translation>
     </message>
     <message>
         <source>Add unit</source>
-        <translation type="unfinished" />
+        <translation>Birim ekle</translation>
     </message>
     <message>
         <source>Remove unit</source>
-        <translation type="unfinished" />
+        <translation>Birimi kaldır</translation>
     </message>
     <message>
         <source>E.g. carton = 12 base units. Each unit may have its own barcode and sale price; stock is always counted in the base unit.</source>
-        <translation type="unfinished" />
+        <translation>Örneğin koli = 12 temel birim. Her birimin kendi barkodu ve satış fiyatı olabilir; stok her zaman temel birimle sayılır.</translation>
     </message>
     <message>
         <source>Add at least one component</source>
-        <translation type="unfinished" />
+        <translation>En az bir bileşen ekleyin</translation>
     </message>
 </context>
 <context>
@@ -635,19 +635,19 @@
     <name>FormSheet</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Kaydet</translation>
+        <translation>Kaydet</translation>
     </message>
     <message>
         <source>%1 (Ctrl+S)</source>
-        <translation type="unfinished">%1 (Ctrl+S)</translation>
+        <translation>%1 (Ctrl+S)</translation>
     </message>
     <message>
         <source>Saved</source>
-        <translation type="unfinished">Kaydedildi</translation>
+        <translation>Kaydedildi</translation>
     </message>
     <message>
         <source>Saved on this device; it will be sent on sync</source>
-        <translation type="unfinished" />
+        <translation>Bu cihazda kaydedildi; eşitlemede gönderilecek</translation>
     </message>
 </context>
 <context>
