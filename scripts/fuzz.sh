@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 dir="${QUIBELAR_FUZZ_BUILD_DIR:-build-fuzz}"
 seconds="${QUIBELAR_FUZZ_SECONDS:-30}"
-targets=(fuzz_store_lines fuzz_store_journal fuzz_reply_json fuzz_sandbox_json fuzz_multipart)
+targets=(fuzz_store_lines fuzz_store_journal fuzz_reply_json fuzz_sandbox_json fuzz_multipart fuzz_csv_reader fuzz_xlsx_reader)
 
 if [[ ! -f "$dir/build.ninja" ]]; then
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DQUIBELAR_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
