@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -512,6 +513,15 @@ void TestCatalogForms::kindShowsItsOwnSections()
         offered << item->itemText(i);
     QCOMPARE(offered, (QStringList{"—", "Almonds", "Sugar"}));
     QCOMPARE(window.text(QStringLiteral("componentQty.0")), QStringLiteral("1"));
+
+    // Part of a name, anywhere in it, narrows a long list to the items that hold it.
+    item->setFocus();
+    QTest::keyClicks(item->lineEdit(), QStringLiteral("UGA"));
+    QCOMPARE(item->completer()->completionCount(), 1);
+    QCOMPARE(item->completer()->currentCompletion(), QStringLiteral("Sugar"));
+    // Every row offers the same entries without a copy of its own.
+    window.press(QStringLiteral("addComponent"));
+    QCOMPARE(window.find<ChoiceBox>(QStringLiteral("component.1"))->model(), item->model());
 }
 
 void TestCatalogForms::bundleNeedsAComponent()

@@ -75,26 +75,27 @@ private:
 };
 
 // The stock items a component row offers: one list of names shared by every
-// row, so thirty rows over tens of thousands of items hold it once. Entry 0
-// is "no item"; entry i + 1 is items[i].
+// row, so thirty rows over tens of thousands of items hold it once, read from
+// the store only when the first row needs it (most items are not bundles).
+// Entry 0 is "no item"; entry i + 1 is items[i].
 class ComponentChoices {
 public:
-    ComponentChoices(const AppState &state, QList<Json> items, QObject *owner)
-        : _items(std::move(items)), _names(new QStringListModel(owner))
+    ComponentChoices(const AppState &state, const std::optional<Json> &bundle, QObject *owner)
+        : _state(state), _bundle(bundle), _owner(owner)
     {
-        QStringList names{QStringLiteral("—")};
-        names.reserve(_items.size() + 1);
-        for (const Json &item : std::as_const(_items))
-            names << state.t(json::member(item, "name"));
-        _names->setStringList(names);
     }
 
-    QStringListModel *names() const { return _names; }
+    QStringListModel *names()
+    {
+        _load();
+        return _names;
+    }
 
     Json idAt(int entry) const { return entry > 0 ? json::member(_items.value(entry - 1), "id") : Json(); }
 
-    int entryOf(const Json &id) const
+    int entryOf(const Json &id)
     {
+        _load();
         if (id.is_null())
             return 0;
         if (_entries.isEmpty())
@@ -104,14 +105,29 @@ public:
     }
 
 private:
+    void _load()
+    {
+        if (_names)
+            return;
+        _items = componentChoices(_state, _state.repo().all(QStringLiteral("items")), _bundle);
+        QStringList names{QStringLiteral("—")};
+        names.reserve(_items.size() + 1);
+        for (const Json &item : std::as_const(_items))
+            names << _state.t(json::member(item, "name"));
+        _names = new QStringListModel(names, _owner);
+    }
+
+    const AppState &_state;
+    const std::optional<Json> &_bundle;
+    QObject *_owner;
     QList<Json> _items;
-    QStringListModel *_names;
-    mutable QHash<QString, int> _entries;  // made on the first look-up: a new bundle needs none
+    QStringListModel *_names = nullptr;
+    QHash<QString, int> _entries;  // made on the first look-up: a new bundle needs none
 };
 
 class ComponentRow : public FormRow {
 public:
-    ComponentRow(const ComponentChoices &choices, const TypedComponent &component = {.qty = QStringLiteral("1")})
+    ComponentRow(ComponentChoices &choices, const TypedComponent &component = {.qty = QStringLiteral("1")})
         : _choices(choices)
     {
         auto *line = new QHBoxLayout(this);
@@ -160,7 +176,7 @@ class ItemForm : public FormBody {
 public:
     ItemForm(AppState &state, std::optional<Json> item)
         : _state(state), _item(std::move(item)),
-          _choices(state, componentChoices(state, state.repo().all(QStringLiteral("items")), _item), this)
+          _choices(state, _item, this)
     {
         setObjectName(QStringLiteral("itemForm"));
         const TypedItem typed = _item ? typedItem(_state, *_item) : TypedItem{};
