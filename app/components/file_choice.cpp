@@ -1,11 +1,19 @@
 #include "file_choice.h"
 
 #include "dialogs.h"
+#include "message_bar.h"
+#include "ui.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPointer>
+#include <QSaveFile>
 
 namespace {
+
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(FileChoice)
+};
 
 QString nameFilter(const FileFilter &filter)
 {
@@ -66,6 +74,22 @@ QCoro::Task<QString> save(QWidget *context, QString suggestedName, FileFilter fi
         dialog->setDefaultSuffix(filter.extensions.first());
     const QStringList chosen = co_await run(dialog);
     co_return chosen.value(0);
+}
+
+QCoro::Task<bool> saveAs(QWidget *context, QString suggestedName, FileFilter filter, std::function<QByteArray()> content)
+{
+    const QPointer<QWidget> guard(context);
+    const QString path = co_await save(context, std::move(suggestedName), std::move(filter));
+    if (!guard || path.isEmpty())
+        co_return false;
+    const QByteArray bytes = content();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showError(guard, Tr::tr("The file could not be saved to %1: %2").arg(ltr(path), file.errorString()));
+        co_return false;
+    }
+    showDone(guard, Tr::tr("Saved"));
+    co_return true;
 }
 
 void setOpenHandler(OpenHandler handler)

@@ -22,6 +22,13 @@ QCoro::Task<QStringList> open(QWidget *context, FileFilter filter, bool many = f
 // A file to write, proposed as `suggestedName`; empty when cancelled.
 QCoro::Task<QString> save(QWidget *context, QString suggestedName, FileFilter filter);
 
+// Asks where to save `suggestedName`, then writes what `content` gives at
+// that moment (so it is current after the dialog) in one go: a failure
+// leaves no half-written file. Says "Saved", or why it could not be saved,
+// over `context`. True once written.
+QCoro::Task<bool> saveAs(QWidget *context, QString suggestedName, FileFilter filter,
+                         std::function<QByteArray()> content);
+
 using OpenHandler = std::function<QCoro::Task<QStringList>(QWidget *context, const FileFilter &filter, bool many)>;
 using SaveHandler = std::function<QCoro::Task<QString>(QWidget *context, const QString &suggestedName)>;
 // Tests answer in place of the dialogs; an empty handler brings them back.

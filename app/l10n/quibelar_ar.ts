@@ -307,10 +307,6 @@
         <translation>تصدير CSV</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>ملفات CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Search...</source>
         <translation>بحث...</translation>
     </message>
@@ -356,14 +352,6 @@
             <numerusform>%n سجلًا</numerusform>
             <numerusform>%n سجل</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>The list could not be saved to %1: %2</source>
-        <translation>تعذّر حفظ القائمة في %1: %2</translation>
-    </message>
-    <message>
-        <source>Saved</source>
-        <translation>تم الحفظ</translation>
     </message>
     <message>
         <source>Name</source>
@@ -501,6 +489,10 @@
         <source>Add at least one component</source>
         <translation>أضف مكوّناً واحداً على الأقل</translation>
     </message>
+    <message>
+        <source>CSV files</source>
+        <translation>ملفات CSV</translation>
+    </message>
 </context>
 <context>
     <name>CollectSheet</name>
@@ -634,6 +626,17 @@
     <message>
         <source>No application on this computer could open %1.</source>
         <translation>لا يوجد على هذا الجهاز تطبيق يستطيع فتح %1.</translation>
+    </message>
+</context>
+<context>
+    <name>FileChoice</name>
+    <message>
+        <source>The file could not be saved to %1: %2</source>
+        <translation>تعذّر حفظ الملف في %1: %2</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>تم الحفظ</translation>
     </message>
 </context>
 <context>
@@ -1150,10 +1153,6 @@
         <translation>تصدير CSV</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>ملفات CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>New invoice</source>
         <translation>فاتورة جديدة</translation>
     </message>
@@ -1193,8 +1192,8 @@
         <translation>الرصيد المستحق</translation>
     </message>
     <message>
-        <source>The list could not be saved to %1: %2</source>
-        <translation>تعذّر حفظ القائمة في %1: %2</translation>
+        <source>CSV files</source>
+        <translation>ملفات CSV</translation>
     </message>
 </context>
 <context>

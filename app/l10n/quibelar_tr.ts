@@ -307,10 +307,6 @@
         <translation>CSV dışa aktar</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV dosyaları (*.csv)</translation>
-    </message>
-    <message>
         <source>Search...</source>
         <translation>Ara...</translation>
     </message>
@@ -351,14 +347,6 @@
         <translation>
             <numerusform>%n kayıt</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>The list could not be saved to %1: %2</source>
-        <translation>Liste %1 konumuna kaydedilemedi: %2</translation>
-    </message>
-    <message>
-        <source>Saved</source>
-        <translation>Kaydedildi</translation>
     </message>
     <message>
         <source>Name</source>
@@ -496,6 +484,10 @@
         <source>Add at least one component</source>
         <translation>En az bir bileşen ekleyin</translation>
     </message>
+    <message>
+        <source>CSV files</source>
+        <translation>CSV dosyaları</translation>
+    </message>
 </context>
 <context>
     <name>CollectSheet</name>
@@ -629,6 +621,17 @@
     <message>
         <source>No application on this computer could open %1.</source>
         <translation>Bu bilgisayardaki hiçbir uygulama %1 adresini açamadı.</translation>
+    </message>
+</context>
+<context>
+    <name>FileChoice</name>
+    <message>
+        <source>The file could not be saved to %1: %2</source>
+        <translation>Dosya %1 konumuna kaydedilemedi: %2</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Kaydedildi</translation>
     </message>
 </context>
 <context>
@@ -1145,10 +1148,6 @@
         <translation>CSV olarak dışa aktar</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV dosyaları (*.csv)</translation>
-    </message>
-    <message>
         <source>New invoice</source>
         <translation>Yeni fatura</translation>
     </message>
@@ -1183,8 +1182,8 @@
         <translation>Kalan bakiye</translation>
     </message>
     <message>
-        <source>The list could not be saved to %1: %2</source>
-        <translation>Liste %1 konumuna kaydedilemedi: %2</translation>
+        <source>CSV files</source>
+        <translation>CSV dosyaları</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 // open cards and what they offer, following the store, the keys, and the
 // CSV export the spreadsheet import reads back.
 
+#include "components/file_choice.h"
 #include "components/bottom_sheet.h"
 #include "components/message_bar.h"
 #include "components/print_menu.h"
@@ -158,8 +159,10 @@ struct Catalogue {
     {
         const QString path = session.folder.filePath(QStringLiteral("export.csv"));
         QFile::remove(path);
-        screen->setSaveDialog([path](QWidget *, const QString &) { return path; });
+        FileChoice::setSaveHandler([path](QWidget *, const QString &) -> QCoro::Task<QString> { co_return path; });
         action(QStringLiteral("exportCsv"))->click();
+        (void)QTest::qWaitFor([&] { return QFile::exists(path); });
+        FileChoice::setSaveHandler({});
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

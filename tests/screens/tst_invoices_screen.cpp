@@ -3,6 +3,7 @@
 // and creating documents, following the store, the keyboard, and the CSV
 // export.
 
+#include "components/file_choice.h"
 #include "components/column_grid.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -547,14 +548,16 @@ void TestInvoicesScreen::exportsTheFilteredRows()
     QTemporaryDir folder;
     const QString path = folder.filePath("list.csv");
     QString suggested;
-    screen->setSaveDialog([&](QWidget *, const QString &name) {
+    FileChoice::setSaveHandler([&](QWidget *, const QString &name) -> QCoro::Task<QString> {
         suggested = name;
-        return path;
+        co_return path;
     });
+    const auto restore = qScopeGuard([] { FileChoice::setSaveHandler({}); });
 
     QTest::keyClicks(screen->searchField(), "-1");   // posted: O-1, T-1, X-1, P-10 … P-19, Q-1
     QTest::mouseClick(screen->filterChoice()->button("posted"), Qt::LeftButton);
     QTest::mouseClick(shown<QPushButton>(screen, "exportCsv"), Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(path));
     QVERIFY(suggested.startsWith("sales-invoices-") && suggested.endsWith(".csv"));
 
     QFile file(path);
@@ -575,8 +578,13 @@ void TestInvoicesScreen::exportsTheFilteredRows()
 
     // Cancelled: nothing written, nothing said.
     QVERIFY(QFile::remove(path));
-    screen->setSaveDialog([](QWidget *, const QString &) { return QString(); });
+    bool asked = false;
+    FileChoice::setSaveHandler([&](QWidget *, const QString &) -> QCoro::Task<QString> {
+        asked = true;
+        co_return QString();
+    });
     QTest::mouseClick(shown<QPushButton>(screen, "exportCsv"), Qt::LeftButton);
+    QTRY_VERIFY(asked);
     QVERIFY(!QFile::exists(path));
 }
 
@@ -588,9 +596,10 @@ void TestInvoicesScreen::exportFailureIsShown()
     Window window(screen);
     QTemporaryDir folder;
     const QString path = folder.filePath("missing/folder/list.csv");
-    screen->setSaveDialog([&](QWidget *, const QString &) { return path; });
+    FileChoice::setSaveHandler([&](QWidget *, const QString &) -> QCoro::Task<QString> { co_return path; });
+    const auto restore = qScopeGuard([] { FileChoice::setSaveHandler({}); });
     QTest::mouseClick(shown<QPushButton>(screen, "exportCsv"), Qt::LeftButton);
-    QVERIFY(messageShown(screen).startsWith("The list could not be saved to " + ltr(path)));
+    QTRY_VERIFY(messageShown(screen).startsWith("The file could not be saved to " + ltr(path)));
     QVERIFY(!QFile::exists(path));
 }
 

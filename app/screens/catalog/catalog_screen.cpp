@@ -6,6 +6,7 @@
 #include "import_sheet.h"
 #include "item_form.h"
 
+#include "components/file_choice.h"
 #include "components/message_bar.h"
 #include "components/page.h"
 #include "components/pager.h"
@@ -19,11 +20,9 @@
 #include "screens/resources/resource_page.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -61,16 +60,10 @@ Json contactPrintParameters(const QString &filter)
     return parameters;
 }
 
-QString systemSaveDialog(QWidget *parent, const QString &suggestedName)
-{
-    return QFileDialog::getSaveFileName(parent, Tr::tr("Export CSV"), suggestedName, Tr::tr("CSV files (*.csv)"));
-}
-
 } // namespace
 
 CatalogScreen::CatalogScreen(AppState &state, int tab, QWidget *parent)
-    : QWidget(parent), _state(state), _catalog(tab == 1 ? Catalog::Contacts : Catalog::Items),
-      _saveDialog(systemSaveDialog)
+    : QWidget(parent), _state(state), _catalog(tab == 1 ? Catalog::Contacts : Catalog::Items)
 {
     setObjectName(_catalog == Catalog::Items ? QStringLiteral("itemsScreen") : QStringLiteral("contactsScreen"));
 
@@ -184,7 +177,6 @@ QWidget *CatalogScreen::renewed()
     fresh->_filterChoice->setCurrent(_filter);
     fresh->_setFilter(_filter);
     fresh->_page = _page;
-    fresh->_saveDialog = _saveDialog;
     fresh->_show();
     return fresh;
 }
@@ -260,17 +252,12 @@ void CatalogScreen::_import()
 
 void CatalogScreen::_exportCsv()
 {
-    const QPointer<CatalogScreen> self(this);
     const QString suggested = catalogTable(_catalog) + u'-' + today() + QStringLiteral(".csv");
-    const QString path = _saveDialog(this, suggested);
-    if (!self || path.isEmpty())
-        return;
-    _show();   // the store may have changed while the dialog was open: the rows must be current
-    const QByteArray csv = catalogCsv(_catalog, _view.matching, [this](const Json &text) { return _state.t(text); });
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        showError(this, Tr::tr("The list could not be saved to %1: %2").arg(ltr(path), file.errorString()));
-        return;
-    }
-    showDone(this, Tr::tr("Saved"));
+    FileFilter csv{Tr::tr("CSV files"), {QStringLiteral("csv")}};
+    // The rows are read once the file is chosen: the store may have changed meanwhile.
+    QCoro::connect(FileChoice::saveAs(this, suggested, std::move(csv), [this] {
+                       _show();
+                       return catalogCsv(_catalog, _view.matching, [this](const Json &text) { return _state.t(text); });
+                   }),
+                   this, [](bool) {});
 }

@@ -27,17 +27,11 @@ class CatalogScreen : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
-    // Asks where to save a file, starting from a suggested name; an empty
-    // text when the person cancels.
-    using SaveDialog = std::function<QString(QWidget *parent, const QString &suggestedName)>;
-
     CatalogScreen(AppState &state, int tab, QWidget *parent = nullptr);
 
     Catalog catalog() const { return _catalog; }
     // Reads the local store again, as after a form or the import closed.
     void reload();
-    // The system's save dialog unless replaced (tests).
-    void setSaveDialog(SaveDialog dialog) { _saveDialog = std::move(dialog); }
 
     QWidget *renewed() override;
 
@@ -83,7 +77,6 @@ private:
     QString _filter = QStringLiteral("all");
     QString _search;
     int _page = 0;
-    SaveDialog _saveDialog;
 
     std::optional<Shown> _shown;
     Rows _rows;

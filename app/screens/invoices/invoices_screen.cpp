@@ -3,6 +3,7 @@
 #include "invoice_detail.h"
 #include "invoice_editor.h"
 
+#include "components/file_choice.h"
 #include "components/column_grid.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -20,11 +21,9 @@
 #include "segmented_choice.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <map>
@@ -67,15 +66,10 @@ QString familyTitle(bool sales)
     return sales ? Tr::tr("Sales invoices") : Tr::tr("Purchase bills");
 }
 
-QString systemSaveDialog(QWidget *parent, const QString &suggestedName)
-{
-    return QFileDialog::getSaveFileName(parent, Tr::tr("Export CSV"), suggestedName, Tr::tr("CSV files (*.csv)"));
-}
-
 } // namespace
 
 InvoicesScreen::InvoicesScreen(AppState &state, bool sales, QWidget *parent)
-    : QWidget(parent), _state(state), _sales(sales), _saveDialog(systemSaveDialog)
+    : QWidget(parent), _state(state), _sales(sales)
 {
     setObjectName(QStringLiteral("invoicesScreen"));
 
@@ -171,7 +165,6 @@ QWidget *InvoicesScreen::renewed()
     fresh->_filter = _filter;
     fresh->_filterChoice->setCurrent(filterValue(_filter));
     fresh->_page = _page;
-    fresh->_saveDialog = _saveDialog;
     fresh->_show();
     return fresh;
 }
@@ -230,18 +223,13 @@ void InvoicesScreen::_showFigures()
 
 void InvoicesScreen::_exportCsv()
 {
-    const QPointer<InvoicesScreen> self(this);
     const QString suggested = (_sales ? QStringLiteral("sales-invoices-") : QStringLiteral("purchase-bills-"))
                               + today() + QStringLiteral(".csv");
-    const QString path = _saveDialog(this, suggested);
-    if (!self || path.isEmpty())
-        return;
-    _show();   // the store may have changed while the dialog was open: the rows must be current
-    const QByteArray csv = invoicesCsv(_view.matching);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        showError(this, Tr::tr("The list could not be saved to %1: %2").arg(ltr(path), file.errorString()));
-        return;
-    }
-    showDone(this, Tr::tr("Saved"));
+    FileFilter csv{Tr::tr("CSV files"), {QStringLiteral("csv")}};
+    // The rows are read once the file is chosen: the store may have changed meanwhile.
+    QCoro::connect(FileChoice::saveAs(this, suggested, std::move(csv), [this] {
+                       _show();
+                       return invoicesCsv(_view.matching);
+                   }),
+                   this, [](bool) {});
 }

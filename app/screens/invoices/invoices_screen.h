@@ -29,10 +29,6 @@ class InvoicesScreen : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
-    // Asks where to save a file, starting from a suggested name; an empty
-    // text when the person cancels.
-    using SaveDialog = std::function<QString(QWidget *parent, const QString &suggestedName)>;
-
     InvoicesScreen(AppState &state, bool sales, QWidget *parent = nullptr);
 
     bool sales() const { return _sales; }
@@ -40,8 +36,6 @@ public:
     void setSales(bool sales);
     // Reads the local store again, as after the editor closed.
     void reload();
-    // The system's save dialog unless replaced (tests).
-    void setSaveDialog(SaveDialog dialog) { _saveDialog = std::move(dialog); }
 
     QWidget *renewed() override;
 
@@ -94,7 +88,6 @@ private:
     InvoiceFilter _filter = InvoiceFilter::All;
     QString _search;
     int _page = 0;
-    SaveDialog _saveDialog;
 
     std::optional<Source> _source;
     std::optional<Shown> _shown;
