@@ -73,6 +73,9 @@ BottomSheet::BottomSheet(const QWidget *context, QWidget *content, Pending<QVari
     padding->addWidget(content);
     _scroll->setWidget(padded);
     column->addWidget(_scroll);
+    // Content that grows or shrinks while open (a report, rows added) gets a
+    // panel of its new height, up to the sheet's share of the window.
+    padded->installEventFilter(this);
 
     // Nothing to focus inside still lets Escape reach the sheet.
     setFocusPolicy(Qt::StrongFocus);
@@ -141,6 +144,8 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        _panel->setGeometry(_panelRect(_shown));
+    } else if (watched == _scroll->widget() && event->type() == QEvent::LayoutRequest) {
         _panel->setGeometry(_panelRect(_shown));
     }
     return false;

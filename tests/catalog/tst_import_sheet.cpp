@@ -13,6 +13,7 @@
 #include "support/typing.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,16 +92,18 @@ QString badge(QWidget *sheet, const QString &name)
     return found ? withoutIsolates(found->text()) : QString();
 }
 
+// The report's lines as "title|detail|…|Row N".
 QStringList entries(QWidget *sheet)
 {
+    auto *list = sheet->findChild<QListView *>(QStringLiteral("reportLines"));
     QStringList texts;
-    for (QWidget *entry : sheet->findChildren<QWidget *>(QStringLiteral("reportEntry"))) {
-        if (!entry->isVisible())
-            continue;
-        QStringList parts;
-        for (QLabel *label : entry->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
-                parts << withoutIsolates(label->text());
+    if (!list || !list->isVisible())
+        return texts;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        QStringList parts{index.data().toString()};
+        parts << index.data(Qt::UserRole).toString().split(u'\n', Qt::SkipEmptyParts);
+        parts << QStringLiteral("Row ") + index.data(Qt::UserRole + 1).toString();
         texts << parts.join(u'|');
     }
     return texts;

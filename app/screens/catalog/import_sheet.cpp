@@ -11,16 +11,24 @@
 #include "core/format.h"
 #include "core/sync_engine.h"
 #include "theme/accents.h"
+#include "theme/icons.h"
+#include "theme/quibel_theme.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractListModel>
 #include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int reportHeight = 320;  // the report scrolls within it
 
 struct Tr {
     Q_DECLARE_TR_FUNCTIONS(Import)
@@ -37,30 +45,119 @@ int countOf(const Json &report, const char *key)
     return int(toNum(json::member(report, key)));
 }
 
-// One line of the report: a sign, a title and the lines under it, and the
-// row number at the end.
-QWidget *reportEntry(const QString &icon, ColorRef color, const QString &title, const QString &details, const Json &row)
-{
-    auto *entry = new QWidget;
-    entry->setObjectName(QStringLiteral("reportEntry"));
-    auto *layout = new QHBoxLayout(entry);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->addWidget(new IconView(icon, 20, color), 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *heading = new ThemedLabel(title, {.weight = 600});
-    heading->setWordWrap(true);
-    texts->addWidget(heading);
-    if (!details.isEmpty()) {
-        auto *more = new ThemedLabel(details, {.color = &ThemeColors::muted, .size = 12});
-        more->setWordWrap(true);
-        texts->addWidget(more);
+// The report's lines: a sign, a title and the lines under it, and the row
+// number at the end. A file may hold thousands of rows, so the lines are
+// drawn by a delegate rather than built as widgets.
+struct ReportLine {
+    QString icon;
+    ColorRef color;
+    QString title;
+    QString details;  // may hold several lines
+    QString row;
+};
+
+class ReportModel : public QAbstractListModel {
+public:
+    enum Role { Details = Qt::UserRole, Row, Icon };
+
+    void setLines(QList<ReportLine> lines)
+    {
+        beginResetModel();
+        _lines = std::move(lines);
+        endResetModel();
     }
-    layout->addLayout(texts, 1);
-    layout->addWidget(new ThemedLabel(Tr::tr("Row") + u' ' + ltr(json::text(row)), {.color = &ThemeColors::muted, .size = 12}),
-                      0, Qt::AlignTop);
-    return entry;
-}
+    const ReportLine &line(int row) const { return _lines[row]; }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(_lines.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= _lines.size())
+            return {};
+        const ReportLine &line = _lines[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+            return line.title;
+        case Details:
+            return line.details;
+        case Row:
+            return line.row;
+        case Icon:
+            return line.icon;
+        case Qt::AccessibleTextRole:
+            return QStringList{line.title, line.details, line.row}.join(QStringLiteral(", "));
+        default:
+            return {};
+        }
+    }
+
+private:
+    QList<ReportLine> _lines;
+};
+
+class ReportDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QFont font(int size, int weight)
+    {
+        QFont result(ThemeFonts::body);
+        result.setPixelSize(size);
+        result.setWeight(QFont::Weight(weight));
+        return result;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString details = index.data(ReportModel::Details).toString();
+        const int detailLines = details.isEmpty() ? 0 : int(details.count(u'\n')) + 1;
+        return {option.rect.width(), 12 + QFontMetrics(font(ThemeFonts::bodySize, 600)).height()
+                                         + detailLines * QFontMetrics(font(12, 400)).height()};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *model = static_cast<const ReportModel *>(index.model());
+        const ReportLine &line = model->line(index.row());
+        const ThemeColors &colors = QuibelTheme::current().colors;
+        const bool rtl = option.direction == Qt::RightToLeft;
+        const Qt::Alignment start = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+        const Qt::Alignment end = Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight);
+        painter->save();
+        if (option.state & QStyle::State_HasFocus)
+            painter->fillRect(option.rect, colors.primarySoft);
+        const QRect area = option.rect.adjusted(4, 6, -4, -6);
+        const QRect icon(rtl ? area.right() - 20 : area.left(), area.top(), 20, 20);
+        Icons::paint(*painter, QRectF(icon), line.icon, line.color.resolve(), option.direction);
+
+        const QFont small = font(12, 400);
+        const QString row = Tr::tr("Row") + u' ' + line.row;
+        const int rowWidth = QFontMetrics(small).horizontalAdvance(row) + 8;
+        const QRect text = area.adjusted(rtl ? rowWidth : 28, 0, rtl ? -28 : -rowWidth, 0);
+        painter->setFont(small);
+        painter->setPen(colors.muted);
+        painter->drawText(area, end | Qt::AlignTop, row);
+
+        const QFont title = font(ThemeFonts::bodySize, 600);
+        const int titleHeight = QFontMetrics(title).height();
+        painter->setFont(title);
+        painter->setPen(colors.text);
+        // Each text in its own direction (a message may come in another
+        // language than the screen's), kept to the screen's start edge.
+        painter->setLayoutDirection(line.title.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        painter->drawText(QRect(text.left(), text.top(), text.width(), titleHeight), start | Qt::AlignVCenter,
+                          QFontMetrics(title).elidedText(line.title, Qt::ElideRight, text.width()));
+        painter->setFont(small);
+        painter->setPen(colors.muted);
+        int y = text.top() + titleHeight;
+        for (const QString &detail : line.details.split(u'\n', Qt::SkipEmptyParts)) {
+            const int height = QFontMetrics(small).height();
+            painter->setLayoutDirection(detail.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+            painter->drawText(QRect(text.left(), y, text.width(), height), start | Qt::AlignVCenter,
+                              QFontMetrics(small).elidedText(detail, Qt::ElideRight, text.width()));
+            y += height;
+        }
+        painter->restore();
+    }
+};
 
 class ImportSheet : public QWidget {
 public:
@@ -89,9 +186,26 @@ public:
         layout->addWidget(_spinner, 0, Qt::AlignCenter);
         _report = new QWidget;
         _report->setObjectName(QStringLiteral("report"));
-        _reportLayout = new QVBoxLayout(_report);
-        _reportLayout->setContentsMargins(0, 0, 0, 0);
-        _reportLayout->setSpacing(8);
+        auto *reportLayout = new QVBoxLayout(_report);
+        reportLayout->setContentsMargins(0, 0, 0, 0);
+        reportLayout->setSpacing(8);
+        _chips = new QWidget;
+        _chipRow = new QHBoxLayout(_chips);
+        _chipRow->setContentsMargins(0, 0, 0, 0);
+        reportLayout->addWidget(_chips);
+        _lines = new ReportModel;
+        _lines->setParent(this);
+        _list = new QListView;
+        _list->setObjectName(QStringLiteral("reportLines"));
+        _list->setAccessibleName(Tr::tr("Import report"));
+        _list->setModel(_lines);
+        _list->setItemDelegate(new ReportDelegate(_list));
+        _list->setFrameShape(QFrame::NoFrame);
+        _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        _list->viewport()->setAutoFillBackground(false);
+        _list->setFixedHeight(reportHeight);
+        reportLayout->addWidget(_list);
+        _report->hide();
         layout->addWidget(_report);
         _final = new QPushButton;
         _final->setObjectName(QStringLiteral("finish"));
@@ -169,20 +283,19 @@ private:
         _busy = busy;
         _file->setEnabled(!busy);
         _spinner->setVisible(busy);
-        _report->setVisible(!busy);
+        _report->setVisible(!busy && _reportValue.is_object());
         _final->setEnabled(!busy);
     }
 
     void _show()
     {
-        while (QLayoutItem *item = _reportLayout->takeAt(0)) {
-            if (item->widget()) {
-                item->widget()->hide();
-                item->widget()->deleteLater();
-            }
+        while (QLayoutItem *item = _chipRow->takeAt(0)) {
+            delete item->widget();
             delete item;
         }
         if (!_reportValue.is_object()) {
+            _lines->setLines({});
+            _report->hide();
             _final->hide();
             return;
         }
@@ -191,13 +304,10 @@ private:
         const int opening = countOf(_reportValue, "opening_rows");
         const QList<Json> errors = listOf(_reportValue, "errors");
 
-        auto *chips = new QWidget;
-        auto *chipRow = new QHBoxLayout(chips);
-        chipRow->setContentsMargins(0, 0, 0, 0);
-        const auto chip = [chipRow](const QString &name, const QString &label, int count, ColorRef color) {
+        const auto chip = [this](const QString &name, const QString &label, int count, ColorRef color) {
             auto *badge = new Badge(label + QStringLiteral(": ") + ltr(QString::number(count)), color);
             badge->setObjectName(name);
-            chipRow->addWidget(badge);
+            _chipRow->addWidget(badge);
         };
         chip(QStringLiteral("created"), Tr::tr("New"), created, Tone::Emerald);
         chip(QStringLiteral("updated"), Tr::tr("Update"), updated, Tone::Blue);
@@ -205,30 +315,31 @@ private:
             chip(QStringLiteral("openingRows"), Tr::tr("Opening balances"), opening, Tone::Purple);
         chip(QStringLiteral("errors"), Tr::tr("Errors"), int(errors.size()),
              errors.isEmpty() ? ColorRef(&ThemeColors::muted) : ColorRef(&ThemeColors::error));
-        chipRow->addStretch();
-        _reportLayout->addWidget(chips);
+        _chipRow->addStretch();
 
+        QList<ReportLine> lines;
         for (const Json &error : errors) {
             QStringList messages;
             for (const Json &message : listOf(error, "messages"))
                 messages << json::text(message);
-            _reportLayout->addWidget(reportEntry(QStringLiteral("error"), &ThemeColors::error,
-                                                 messages.value(0), messages.mid(1).join(u'\n'), json::member(error, "row")));
+            lines << ReportLine{QStringLiteral("error"), &ThemeColors::error, messages.value(0),
+                                messages.mid(1).join(u'\n'), json::text(json::member(error, "row"))};
         }
         if (!_done)
             for (const Json &row : listOf(_reportValue, "preview")) {
                 QStringList details;
                 for (const char *key : {"code", "sku", "phone", "sale_price"})
                     if (const QString value = json::text(json::member(row, key)); !value.isEmpty())
-                        details << ltr(value);
+                        details << value;
                 const bool update = json::text(json::member(row, "action")) == u"update";
-                _reportLayout->addWidget(reportEntry(update ? QStringLiteral("sync") : QStringLiteral("add_circle"),
-                                                     update ? ColorRef(Tone::Blue) : ColorRef(Tone::Emerald),
-                                                     _state.t(json::member(row, "name")), details.join(QStringLiteral(" · ")),
-                                                     json::member(row, "row")));
+                lines << ReportLine{update ? QStringLiteral("sync") : QStringLiteral("add_circle"),
+                                    update ? ColorRef(Tone::Blue) : ColorRef(Tone::Emerald),
+                                    _state.t(json::member(row, "name")), details.join(QStringLiteral(" · ")),
+                                    json::text(json::member(row, "row"))};
             }
-        for (QWidget *widget : _report->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            widget->show();  // the sheet is on screen already
+        _lines->setLines(std::move(lines));
+        _list->setVisible(_lines->rowCount() > 0);
+        _report->show();
 
         const int records = created + updated;
         _final->setText(_done ? Tr::tr("Done.") : Tr::tr("Import %1 records").arg(records));
@@ -246,7 +357,10 @@ private:
     QPushButton *_file;
     Spinner *_spinner;
     QWidget *_report;
-    QVBoxLayout *_reportLayout;
+    QWidget *_chips;
+    QHBoxLayout *_chipRow;
+    ReportModel *_lines;
+    QListView *_list;
     QPushButton *_final;
 };
 
