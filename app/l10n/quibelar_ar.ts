@@ -790,6 +790,10 @@
         <source>Import %1 records</source>
         <translation>استيراد %1 سجل</translation>
     </message>
+    <message>
+        <source>Import report</source>
+        <translation>تقرير الاستيراد</translation>
+    </message>
 </context>
 <context>
     <name>InvoiceDetail</name>

@@ -785,6 +785,10 @@
         <source>Import %1 records</source>
         <translation>%1 kaydı içe aktar</translation>
     </message>
+    <message>
+        <source>Import report</source>
+        <translation>İçe aktarma raporu</translation>
+    </message>
 </context>
 <context>
     <name>InvoiceDetail</name>
