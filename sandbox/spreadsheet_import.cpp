@@ -126,12 +126,23 @@ QHash<int, const ImportColumn *> columnsOf(const ImportTarget &target, const She
 
 // The request body of one row, before it is matched with a stored record.
 // Empty cells are left out, so an update keeps what they would have changed.
+// A cell as it was meant: exports put an apostrophe before a text that a
+// spreadsheet would otherwise run as a formula (=, +, - or @ first), and the
+// apostrophe is not part of the value.
+QString cellText(const QString &raw)
+{
+    const QString text = raw.trimmed();
+    if (text.size() > 1 && text.front() == u'\'' && QStringLiteral("=+-@").contains(text.at(1)))
+        return text.mid(1);
+    return text;
+}
+
 Json rowBody(const QHash<int, const ImportColumn *> &columns, const SheetRow &row, Lang lang, FieldErrors &problems)
 {
     Json body = Json::object();
     for (const SheetCell &cell : row.cells) {
         const ImportColumn *column = columns.value(cell.column);
-        const QString text = cell.text.trimmed();
+        const QString text = cellText(cell.text);
         if (!column || text.isEmpty())
             continue;
         const char *member = column->member;

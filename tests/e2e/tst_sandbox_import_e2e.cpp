@@ -69,6 +69,7 @@ private Q_SLOTS:
     void rowNumbersAreThoseOfTheSheet();
     void thousandRowsWithFiveBadOnes();
     void updatesKeepWhatTheRowLeavesEmpty();
+    void formulaGuardOfExportsIsDropped();
     void xlsxWithSharedStrings();
     void xlsxWithInlineStringsAndTurkishHeaders();
     void refusedFiles_data();
@@ -278,6 +279,23 @@ void TestSandboxImportE2e::updatesKeepWhatTheRowLeavesEmpty()
     QCOMPARE(contactAfter.at("city").get<QString>(), QStringLiteral("Aqaba"));
     QCOMPARE_JSON(contactAfter.at("phone"), contact.at("phone"));
     QCOMPARE_JSON(contacts.at("preview").at(0).at("name"), contact.at("name").at("ar"));
+}
+
+// The client's exports put an apostrophe before a text a spreadsheet would
+// run as a formula; importing the file back takes the text without it.
+void TestSandboxImportE2e::formulaGuardOfExportsIsDropped()
+{
+    const Json report = _import(QStringLiteral("contacts"),
+                                "name,code,phone\n\"'=Plus Trading\",GUARD-1,'+966 0555 1234\nO'Brien,GUARD-2,'0555\n",
+                                QStringLiteral("guarded.csv"), false);
+    QCOMPARE(report.at("created").get<int>(), 2);
+    const Json plus = _find(QStringLiteral("contacts"), QStringLiteral("code"), QStringLiteral("GUARD-1")).at(0);
+    QCOMPARE(plus.at("phone").get<QString>(), QStringLiteral("+966 0555 1234"));
+    QCOMPARE(json::text(plus.at("name").is_object() ? plus.at("name").at("en") : plus.at("name")), QStringLiteral("=Plus Trading"));
+    // Only before a formula sign: other apostrophes are the text's own.
+    const Json brien = _find(QStringLiteral("contacts"), QStringLiteral("code"), QStringLiteral("GUARD-2")).at(0);
+    QCOMPARE(json::text(brien.at("name").is_object() ? brien.at("name").at("en") : brien.at("name")), QStringLiteral("O'Brien"));
+    QCOMPARE(brien.at("phone").get<QString>(), QStringLiteral("'0555"));
 }
 
 void TestSandboxImportE2e::xlsxWithSharedStrings()
