@@ -8,23 +8,14 @@
 //  - one typed character in the search box, and its deletion, with the
 //    page's rows repainted, and the filtering alone.
 
-#include "core/app_state.h"
+#include "bench_installation.h"
 #include "core/catalog_index.h"
-#include "core/local_db.h"
 #include "core/repo.h"
-#include "core/token_store.h"
 #include "screens/catalog/catalog_list.h"
 #include "screens/catalog/catalog_screen.h"
-#include "theme/fonts.h"
-#include "theme/quibel_theme.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -32,7 +23,6 @@
 namespace {
 
 constexpr int itemRecords = 50'000;
-constexpr int pullRows = 2'000;
 
 Json itemRow(int id)
 {
@@ -57,38 +47,11 @@ Json itemRow(int id)
     };
 }
 
-// One store file written through putRows as pulls write it, then compacted;
-// a signed-in installation with company 1 open on it. The server address
-// answers nothing, so the application state's own requests end at once.
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<LocalDb> db;
-    QSettings preferences{dir.filePath("prefs.ini"), QSettings::IniFormat};
-    MemoryTokenStore tokens{QStringLiteral("t")};
-
-    Fixture()
-    {
-        db = LocalDb::openFile(dir.filePath("quibel.db"));
-        for (int start = 1; start <= itemRecords; start += pullRows) {
-            QList<Json> rows;
-            for (int id = start; id < start + pullRows; ++id)
-                rows.append(itemRow(id));
-            db->putRows(1, "items", rows);
-        }
-        db->compact();
-        preferences.setValue("base_url", "http://127.0.0.1:9");
-        preferences.setValue("locale", "en");
-        preferences.setValue("user", R"({"id":1,"name":"Huda","email":"huda@nada.test"})");
-        preferences.setValue("companies", R"([{"id":1,"name":"Nada","role":"owner","base_currency":"SAR"}])");
-        preferences.setValue("company", 1);
-    }
-
-    std::unique_ptr<AppState> newState() { return std::make_unique<AppState>(preferences, *db, tokens); }
-};
+using Fixture = BenchInstallation;
 
 Fixture &fixture()
 {
-    static Fixture fixture;
+    static Fixture fixture([](LocalDb &db) { putRowsInPages(db, "items", itemRecords, itemRow); }, "owner", "SAR");
     return fixture;
 }
 
@@ -202,13 +165,5 @@ BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Fonts::load();
-    QuibelTheme::apply(application, Brightness::Light);
-    fixture();   // the store is written before anything is timed
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] { fixture(); });  // the store is written before anything is timed
 }

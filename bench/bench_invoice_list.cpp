@@ -8,23 +8,14 @@
 //  - one typed character in the search box, and its deletion, with the
 //    page's widgets, and the filtering alone.
 
+#include "bench_installation.h"
 #include "components/data_card.h"
-#include "core/app_state.h"
 #include "core/invoice_index.h"
-#include "core/local_db.h"
 #include "core/repo.h"
-#include "core/token_store.h"
 #include "screens/invoices/invoices_screen.h"
-#include "theme/fonts.h"
-#include "theme/quibel_theme.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -33,7 +24,6 @@ namespace {
 
 constexpr int invoiceRecords = 50'000;
 constexpr int contactRecords = 5'000;
-constexpr int pullRows = 2'000;
 
 Json invoiceRow(int id)
 {
@@ -78,42 +68,19 @@ Json contactRow(int id)
     };
 }
 
-// One store file, written through putRows as pulls write it, then compacted;
-// a signed-in installation with company 1 open on it. The server address
-// answers nothing, so the application state's own requests end at once.
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<LocalDb> db;
-    QSettings preferences{dir.filePath("prefs.ini"), QSettings::IniFormat};
-    MemoryTokenStore tokens{QStringLiteral("t")};
-
-    Fixture()
-    {
-        db = LocalDb::openFile(dir.filePath("quibel.db"));
-        for (int start = 1; start <= invoiceRecords; start += pullRows) {
-            QList<Json> rows;
-            for (int id = start; id < start + pullRows; ++id)
-                rows.append(invoiceRow(id));
-            db->putRows(1, "invoices", rows);
-        }
-        QList<Json> contacts;
-        for (int id = 1; id <= contactRecords; ++id)
-            contacts.append(contactRow(id));
-        db->putRows(1, "contacts", contacts);
-        db->compact();
-        preferences.setValue("base_url", "http://127.0.0.1:9");
-        preferences.setValue("locale", "en");
-        preferences.setValue("user", R"({"id":1,"name":"Huda","email":"huda@nada.test"})");
-        preferences.setValue("companies", R"([{"id":1,"name":"Nada","role":"owner","base_currency":"SAR"}])");
-        preferences.setValue("company", 1);
-    }
-
-    std::unique_ptr<AppState> newState() { return std::make_unique<AppState>(preferences, *db, tokens); }
-};
+using Fixture = BenchInstallation;
 
 Fixture &fixture()
 {
-    static Fixture fixture;
+    static Fixture fixture(
+        [](LocalDb &db) {
+            putRowsInPages(db, "invoices", invoiceRecords, invoiceRow);
+            QList<Json> contacts;
+            for (int id = 1; id <= contactRecords; ++id)
+                contacts.append(contactRow(id));
+            db.putRows(1, "contacts", contacts);
+        },
+        "owner", "SAR");
     return fixture;
 }
 
@@ -224,12 +191,5 @@ BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Fonts::load();
-    QuibelTheme::apply(application, Brightness::Light);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -7,22 +7,13 @@
 //  - a scan typed into the screen (the code and Enter) until the cart holds it.
 // Aims: a barcode within 1 ms, a two-letter filter within 16 ms.
 
-#include "core/app_state.h"
-#include "core/local_db.h"
+#include "bench_installation.h"
 #include "core/repo.h"
-#include "core/token_store.h"
 #include "records/pos_catalogue.h"
 #include "screens/pos/pos_screen.h"
-#include "theme/fonts.h"
-#include "theme/quibel_theme.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -30,7 +21,6 @@
 namespace {
 
 constexpr int itemRecords = 50'000;
-constexpr int pullRows = 2'000;
 
 Json itemRow(int id)
 {
@@ -51,37 +41,17 @@ Json itemRow(int id)
     };
 }
 
-struct Fixture {
-    QTemporaryDir dir;
-    std::unique_ptr<LocalDb> db;
-    QSettings preferences{dir.filePath("prefs.ini"), QSettings::IniFormat};
-    MemoryTokenStore tokens{QStringLiteral("t")};
-
-    Fixture()
-    {
-        db = LocalDb::openFile(dir.filePath("quibel.db"));
-        for (int start = 1; start <= itemRecords; start += pullRows) {
-            QList<Json> rows;
-            for (int id = start; id < start + pullRows; ++id)
-                rows.append(itemRow(id));
-            db->putRows(1, "items", rows);
-        }
-        db->putRows(1, "cash_boxes", {Json{{"id", 1}, {"name", "Till"}, {"kind", "cash"}, {"currency", "USD"}}});
-        db->setMeta(PosScreen::shiftKey(1), Json{{"id", 3}, {"number", "POS-0003"}, {"currency", "USD"}});
-        db->compact();
-        preferences.setValue("base_url", "http://127.0.0.1:9");
-        preferences.setValue("locale", "en");
-        preferences.setValue("user", R"({"id":1,"name":"Huda","email":"huda@nada.test"})");
-        preferences.setValue("companies", R"([{"id":1,"name":"Nada","role":"cashier","base_currency":"USD"}])");
-        preferences.setValue("company", 1);
-    }
-
-    std::unique_ptr<AppState> newState() { return std::make_unique<AppState>(preferences, *db, tokens); }
-};
+using Fixture = BenchInstallation;
 
 Fixture &fixture()
 {
-    static Fixture fixture;
+    static Fixture fixture(
+        [](LocalDb &db) {
+            putRowsInPages(db, "items", itemRecords, itemRow);
+            db.putRows(1, "cash_boxes", {Json{{"id", 1}, {"name", "Till"}, {"kind", "cash"}, {"currency", "USD"}}});
+            db.setMeta(PosScreen::shiftKey(1), Json{{"id", 3}, {"number", "POS-0003"}, {"currency", "USD"}});
+        },
+        "cashier", "USD");
     return fixture;
 }
 
@@ -186,12 +156,5 @@ BENCHMARK(BM_ScanOnScreen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    Fonts::load();
-    QuibelTheme::apply(application, Brightness::Light);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, [] { fixture(); });  // the store is written before anything is timed
 }

@@ -26,6 +26,7 @@
 #include "screens/invoices/invoices_screen.h"
 #include "screens/invoices/payment_link_sheet.h"
 #include "support/await.h"
+#include "support/browse.h"
 #include "support/dialogs.h"
 #include "support/typing.h"
 
@@ -44,34 +45,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QXmlStreamReader>
-
-namespace {
-
-struct Fetched {
-    int status = 0;
-    QByteArray body;
-};
-
-// What a browser gets from an address: a plain request, no sign-in token.
-Fetched fetch(const QUrl &url, const std::optional<QByteArray> &form = std::nullopt)
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    std::unique_ptr<QNetworkReply> reply;
-    if (form) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        reply.reset(network.post(request, *form));
-    } else {
-        reply.reset(network.get(request));
-    }
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-}
-
-} // namespace
 
 class TestInvoiceDetailE2e : public QObject {
     Q_OBJECT
@@ -206,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(_detail);
         QVERIFY(_detail->findChild<QPushButton *>(QStringLiteral("eInvoiceXml")));
         const Json answer = await(_state->api().get(QStringLiteral("invoices/%1/ubl").arg(_serverId())));
-        const Fetched xml = fetch(QUrl(json::text(json::member(answer, "url"))));
+        const Page xml = browse(QUrl(json::text(json::member(answer, "url"))));
         QCOMPARE(xml.status, 200);
         QXmlStreamReader reader(xml.body);
         QString total;
@@ -236,24 +209,17 @@ private Q_SLOTS:
         BottomSheet::of(sheet)->dismiss();
 
         // The customer's browser: the page names the invoice and what is owed.
-        const Fetched page = fetch(link);
+        const Page page = browse(link);
         QCOMPARE(page.status, 200);
         const QString html = QString::fromUtf8(page.body);
         QVERIFY(html.contains(json::text(json::member(_invoice, "number"))));
         QVERIFY2(html.contains(QString::fromStdString(balance.fixed(2))), qPrintable(html.left(2000)));
         // An altered link is refused and takes nothing.
-        QUrl altered = link;
-        QUrlQuery query(altered);
-        const QString signature = query.queryItemValue(QStringLiteral("signature"));
-        QVERIFY(!signature.isEmpty());
-        query.removeQueryItem(QStringLiteral("signature"));
-        query.addQueryItem(QStringLiteral("signature"), QString(signature).replace(0, 1, signature[0] == u'a' ? u'b' : u'a'));
-        altered.setQuery(query);
-        QVERIFY(fetch(altered, QByteArray()).status >= 400);
+        QVERIFY(browse(forged(link), "POST").status >= 400);
 
         // Paying is the page's form posted to its own address; a second post takes nothing more.
-        QCOMPARE(fetch(link, QByteArray("reference=E2E-1")).status, 200);
-        QCOMPARE(fetch(link, QByteArray("reference=E2E-1")).status / 100, 2);
+        QCOMPARE(browse(link, "POST", "reference=E2E-1").status, 200);
+        QCOMPARE(browse(link, "POST", "reference=E2E-1").status / 100, 2);
         await(_state->sync().sync());
         QCOMPARE(toDecimal(json::member(_localRow(), "balance")), Decimal());
         _reloadDetail();

@@ -6,6 +6,7 @@
 // clients through the pull, refused files and rights.
 
 #include "core/api.h"
+#include "demo_accounts.h"
 #include "sandbox_process.h"
 #include "support/await.h"
 #include "support/failure.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString demoPassword = QStringLiteral("demo-password-1");
 const QString ownerEmail = QStringLiteral("demo@quibelar.test");
 const QString cashierEmail = QStringLiteral("cashier@quibelar.test");
 const QString viewerEmail = QStringLiteral("viewer@quibelar.test");
@@ -78,7 +78,6 @@ private Q_SLOTS:
     void rights();
 
 private:
-    std::unique_ptr<Api> _as(const QString &email, const QString &lang = QStringLiteral("en"));
     Json _import(const QString &target, const QByteArray &bytes, const QString &fileName, bool dryRun,
                  const QString &lang = QStringLiteral("en"));
     // The records of `table` whose `member` is `value`.
@@ -87,51 +86,32 @@ private:
     qint64 _itemsMatching(const QString &text);
 
     SandboxProcess _sandbox;
-    QMap<QString, QString> _tokens;
+    demo::Sessions _sessions{_sandbox};
     qint64 _company = 0;
 };
-
-std::unique_ptr<Api> TestSandboxImportE2e::_as(const QString &email, const QString &lang)
-{
-    auto api = std::make_unique<Api>();
-    api->setBaseUrl(_sandbox.baseUrl());
-    api->setLang(lang);
-    if (!_tokens.contains(email)) {
-        const Json reply = await(api->post(QStringLiteral("auth/login"), {{"email", email}, {"password", demoPassword}}));
-        _tokens.insert(email, reply.at("token").get<QString>());
-    }
-    api->setToken(_tokens.value(email));
-    api->setCompanyId(_company);
-    return api;
-}
 
 Json TestSandboxImportE2e::_import(const QString &target, const QByteArray &bytes, const QString &fileName, bool dryRun,
                                    const QString &lang)
 {
-    return await(_as(ownerEmail, lang)->upload(QStringLiteral("import/") + target, bytes, fileName,
+    return await(_sessions.as(ownerEmail, lang)->upload(QStringLiteral("import/") + target, bytes, fileName,
                                                {{QStringLiteral("dry_run"), dryRun ? QStringLiteral("1") : QStringLiteral("0")}}));
 }
 
 Json TestSandboxImportE2e::_find(const QString &path, const QString &member, const QString &value)
 {
-    return await(_as(ownerEmail)->get(path, {{member.toStdString(), value}}));
+    return await(_sessions.as(ownerEmail)->get(path, {{member.toStdString(), value}}));
 }
 
 qint64 TestSandboxImportE2e::_itemsMatching(const QString &text)
 {
-    const Json page = await(_as(ownerEmail)->get(QStringLiteral("items"), {{"q", text}, {"per_page", 1}}));
+    const Json page = await(_sessions.as(ownerEmail)->get(QStringLiteral("items"), {{"q", text}, {"per_page", 1}}));
     return page.at("meta").at("total").get<qint64>();
 }
 
 void TestSandboxImportE2e::initTestCase()
 {
     QVERIFY2(_sandbox.start(), qPrintable(_sandbox.error()));
-    auto api = std::make_unique<Api>();
-    api->setBaseUrl(_sandbox.baseUrl());
-    const Json session = await(api->post(QStringLiteral("auth/login"), {{"email", ownerEmail}, {"password", demoPassword}}));
-    _tokens.insert(ownerEmail, session.at("token").get<QString>());
-    api->setToken(session.at("token").get<QString>());
-    _company = await(api->get(QStringLiteral("auth/me")))["companies"][0]["id"].get<qint64>();
+    _company = _sessions.openFirstCompany(ownerEmail);
 }
 
 void TestSandboxImportE2e::csvAsSpreadsheetProgramsWriteIt_data()
@@ -229,7 +209,7 @@ void TestSandboxImportE2e::thousandRowsWithFiveBadOnes()
     QCOMPARE(_itemsMatching(prefix), 0);
 
     // What the clients hold so far: every later change comes after this cursor.
-    auto owner = _as(ownerEmail);
+    auto owner = _sessions.as(ownerEmail);
     const QString cursor =
         await(owner->get(QStringLiteral("sync/pull"), {{"device_uuid", "e2e-import"}, {"limit", 1}})).at("server_time").get<QString>();
 
@@ -265,7 +245,7 @@ void TestSandboxImportE2e::updatesKeepWhatTheRowLeavesEmpty()
     const Json items = _import(QStringLiteral("items"), "sku,name,sale price,kind\nFD-1001,Renamed rice,,service\n",
                                QStringLiteral("update.csv"), false);
     QCOMPARE(items.at("updated").get<int>(), 1);
-    const Json itemAfter = await(_as(ownerEmail)->get(QStringLiteral("items/%1").arg(item.at("id").get<qint64>())));
+    const Json itemAfter = await(_sessions.as(ownerEmail)->get(QStringLiteral("items/%1").arg(item.at("id").get<qint64>())));
     QCOMPARE(itemAfter.at("name").at("en").get<QString>(), QStringLiteral("Renamed rice"));
     QCOMPARE_JSON(itemAfter.at("name").at("ar"), item.at("name").at("ar"));
     QCOMPARE_JSON(itemAfter.at("sale_price"), item.at("sale_price"));
@@ -274,7 +254,7 @@ void TestSandboxImportE2e::updatesKeepWhatTheRowLeavesEmpty()
     const Json contacts = _import(QStringLiteral("contacts"), "code,name,city\nC-0001,,Aqaba\n",
                                   QStringLiteral("update.csv"), false, QStringLiteral("ar"));
     QCOMPARE(contacts.at("updated").get<int>(), 1);
-    const Json contactAfter = await(_as(ownerEmail)->get(QStringLiteral("contacts/%1").arg(contact.at("id").get<qint64>())));
+    const Json contactAfter = await(_sessions.as(ownerEmail)->get(QStringLiteral("contacts/%1").arg(contact.at("id").get<qint64>())));
     QCOMPARE_JSON(contactAfter.at("name"), contact.at("name"));
     QCOMPARE(contactAfter.at("city").get<QString>(), QStringLiteral("Aqaba"));
     QCOMPARE_JSON(contactAfter.at("phone"), contact.at("phone"));
@@ -405,7 +385,7 @@ void TestSandboxImportE2e::refusedFiles()
     QFETCH(QString, message);
 
     const std::optional<ApiException> failure = failureOf(
-        _as(ownerEmail, lang)->upload(QStringLiteral("import/") + target, bytes, fileName, {{QStringLiteral("dry_run"), QStringLiteral("0")}}));
+        _sessions.as(ownerEmail, lang)->upload(QStringLiteral("import/") + target, bytes, fileName, {{QStringLiteral("dry_run"), QStringLiteral("0")}}));
     QVERIFY(failure);
     QCOMPARE(failure->status, std::optional<int>(422));
     QCOMPARE(failure->message, message);
@@ -431,11 +411,11 @@ void TestSandboxImportE2e::rights()
     QFETCH(std::optional<int>, status);
 
     const QString name = unique(QStringLiteral("Rights "));
-    const std::optional<ApiException> failure = failureOf(_as(email)->upload(
+    const std::optional<ApiException> failure = failureOf(_sessions.as(email)->upload(
         QStringLiteral("import/") + target, "name\n" + name.toUtf8() + "\n", QStringLiteral("r.csv"),
         {{QStringLiteral("dry_run"), QStringLiteral("0")}}));
     QCOMPARE(failure ? failure->status : std::nullopt, status);
-    const Json written = await(_as(ownerEmail)->get(target == u"invoices" ? QStringLiteral("contacts") : target,
+    const Json written = await(_sessions.as(ownerEmail)->get(target == u"invoices" ? QStringLiteral("contacts") : target,
                                                      {{"q", name}}));
     QCOMPARE(written.size(), std::size_t(status ? 0 : 1));
 }

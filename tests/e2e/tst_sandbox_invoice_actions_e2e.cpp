@@ -4,8 +4,10 @@
 // secrets, and payment links paid over HTTP.
 
 #include "core/api.h"
+#include "demo_accounts.h"
 #include "sandbox_process.h"
 #include "support/await.h"
+#include "support/browse.h"
 #include "support/failure.h"
 #include "support/json_compare.h"
 
@@ -27,7 +29,6 @@
 
 namespace {
 
-const QString demoPassword = QStringLiteral("demo-password-1");
 const QString ownerEmail = QStringLiteral("demo@quibelar.test");
 const QString cashierEmail = QStringLiteral("cashier@quibelar.test");
 const QString viewerEmail = QStringLiteral("viewer@quibelar.test");
@@ -51,39 +52,6 @@ QString today()
 Json line(const char *description, double qty, double price, Json taxIds = Json::array())
 {
     return {{"description", description}, {"qty", qty}, {"price", price}, {"tax_ids", std::move(taxIds)}};
-}
-
-struct Page {
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-};
-
-// What a browser gets from an address the service hands out.
-Page browse(const QUrl &url, const QByteArray &verb = "GET", const QByteArray &form = {})
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    if (!form.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, form));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->rawHeader("Content-Type"),
-            reply->readAll()};
-}
-
-QUrl forged(QUrl url)
-{
-    QUrlQuery query(url);
-    QString signature = query.queryItemValue(QStringLiteral("signature"));
-    signature[0] = signature[0] == u'0' ? u'1' : u'0';
-    query.removeQueryItem(QStringLiteral("signature"));
-    query.addQueryItem(QStringLiteral("signature"), signature);
-    url.setQuery(query);
-    return url;
 }
 
 // `text` with its "%1", if it has one, filled in.
@@ -164,7 +132,6 @@ private Q_SLOTS:
     void paymentLinkRefusals();
 
 private:
-    std::unique_ptr<Api> _as(const QString &email, const QString &lang = QStringLiteral("en"));
     Json _create(const QString &path, const Json &data);
     Json _customer(const Json &extra = Json::object());
     Json _invoice(qint64 contact, const Json &lines, bool post = true, const char *kind = "sales_invoice");
@@ -173,7 +140,7 @@ private:
     Json _get(const QString &path);
 
     SandboxProcess _sandbox;
-    QMap<QString, QString> _tokens;
+    demo::Sessions _sessions{_sandbox};
     qint64 _company = 0;
     qint64 _usdBox = 0;
     qint64 _otherBox = 0;  // a box of another currency
@@ -182,28 +149,14 @@ private:
     qint64 _supplier = 0;
 };
 
-std::unique_ptr<Api> TestSandboxInvoiceActionsE2e::_as(const QString &email, const QString &lang)
-{
-    auto api = std::make_unique<Api>();
-    api->setBaseUrl(_sandbox.baseUrl());
-    api->setLang(lang);
-    if (!_tokens.contains(email)) {
-        const Json reply = await(api->post(QStringLiteral("auth/login"), {{"email", email}, {"password", demoPassword}}));
-        _tokens.insert(email, reply.at("token").get<QString>());
-    }
-    api->setToken(_tokens.value(email));
-    api->setCompanyId(_company);
-    return api;
-}
-
 Json TestSandboxInvoiceActionsE2e::_create(const QString &path, const Json &data)
 {
-    return await(_as(ownerEmail)->post(path, data));
+    return await(_sessions.as(ownerEmail)->post(path, data));
 }
 
 Json TestSandboxInvoiceActionsE2e::_get(const QString &path)
 {
-    return await(_as(ownerEmail)->get(path));
+    return await(_sessions.as(ownerEmail)->get(path));
 }
 
 Json TestSandboxInvoiceActionsE2e::_customer(const Json &extra)
@@ -239,11 +192,7 @@ Json TestSandboxInvoiceActionsE2e::_money(const char *kind, qint64 contact, qint
 void TestSandboxInvoiceActionsE2e::initTestCase()
 {
     QVERIFY2(_sandbox.start(), qPrintable(_sandbox.error()));
-    auto api = std::make_unique<Api>();
-    api->setBaseUrl(_sandbox.baseUrl());
-    const Json session = await(api->post(QStringLiteral("auth/login"), {{"email", ownerEmail}, {"password", demoPassword}}));
-    api->setToken(session.at("token").get<QString>());
-    _company = await(api->get(QStringLiteral("auth/me")))["companies"][0]["id"].get<qint64>();
+    _company = _sessions.openFirstCompany(ownerEmail);
 
     for (const Json &box : _get(QStringLiteral("cash-boxes"))) {
         if (box["currency"] == "USD" && _usdBox == 0)
@@ -342,7 +291,7 @@ void TestSandboxInvoiceActionsE2e::sendRefusals()
     const Json invoice = _invoice(idOf(customer), Json::array({line("Lamp", 1, 20)}), post);
     const qsizetype mark = _sandbox.lineCount();
     const std::optional<ApiException> failure =
-        failureOf(_as(ownerEmail, lang)->post(QStringLiteral("invoices/%1/send").arg(idOf(invoice)), {{"channel", channel}}));
+        failureOf(_sessions.as(ownerEmail, lang)->post(QStringLiteral("invoices/%1/send").arg(idOf(invoice)), {{"channel", channel}}));
     QVERIFY(failure);
     QCOMPARE(failure->status, 422);
     QCOMPARE(failure->message, filled(message, customer["name"]["en"].get<QString>()));
@@ -444,7 +393,7 @@ void TestSandboxInvoiceActionsE2e::ublOnlyForIssuedDocuments()
     const Json bill = _invoice(_supplier, Json::array({line("Paper", 1, 10)}), true, "purchase_bill");
     const Json draft = _invoice(idOf(_customer()), Json::array({line("Paper", 1, 10)}), false);
     for (const Json &document : {bill, draft}) {
-        const std::optional<ApiException> failure = failureOf(_as(ownerEmail)->get(QStringLiteral("invoices/%1/ubl").arg(idOf(document))));
+        const std::optional<ApiException> failure = failureOf(_sessions.as(ownerEmail)->get(QStringLiteral("invoices/%1/ubl").arg(idOf(document))));
         QVERIFY(failure);
         QCOMPARE(failure->status, 422);
         QCOMPARE(failure->message,
@@ -529,7 +478,7 @@ void TestSandboxInvoiceActionsE2e::applyRefusals()
     const Json invoice = targets.value(target)();
 
     const std::optional<ApiException> failure = failureOf(
-        _as(email)->post(QStringLiteral("payments/%1/apply").arg(idOf(advance)), {{"invoice_id", idOf(invoice)}, {"amount", amount}}));
+        _sessions.as(email)->post(QStringLiteral("payments/%1/apply").arg(idOf(advance)), {{"invoice_id", idOf(invoice)}, {"amount", amount}}));
     QVERIFY(failure);
     QCOMPARE(failure->status, status);
     QCOMPARE(failure->message, filled(message, invoice["number"].get<QString>()));
@@ -543,7 +492,7 @@ void TestSandboxInvoiceActionsE2e::paymentMethodsKeepTheirSecrets()
     const QByteArray secret = "sk_test_never_shown_1";
     auto raw = [](const Json &value) { return QByteArray::fromStdString(value.dump()); };
 
-    const Json catalog = await(_as(ownerEmail, QStringLiteral("ar"))->get(QStringLiteral("payment-methods/catalog")));
+    const Json catalog = await(_sessions.as(ownerEmail, QStringLiteral("ar"))->get(QStringLiteral("payment-methods/catalog")));
     QStringList codes;
     for (const Json &method : catalog)
         codes.append(method["code"].get<QString>());
@@ -626,7 +575,7 @@ void TestSandboxInvoiceActionsE2e::paymentMethodRefusals()
 
     const Json before = _get(QStringLiteral("integrations"));
     const std::optional<ApiException> failure =
-        failureOf(_as(email)->post(QStringLiteral("integrations"), Json::parse(body.toStdString())));
+        failureOf(_sessions.as(email)->post(QStringLiteral("integrations"), Json::parse(body.toStdString())));
     QVERIFY(failure);
     QCOMPARE(failure->status, status);
     QCOMPARE(failure->message, message);
@@ -641,7 +590,7 @@ void TestSandboxInvoiceActionsE2e::secretsAreSealedOnDisk()
     QVERIFY2(sandbox.start({QStringLiteral("--data"), data.path()}), qPrintable(sandbox.error()));
     Api api;
     api.setBaseUrl(sandbox.baseUrl());
-    api.setToken(await(api.post(QStringLiteral("auth/login"), {{"email", ownerEmail}, {"password", demoPassword}}))["token"].get<QString>());
+    api.setToken(await(api.post(QStringLiteral("auth/login"), {{"email", ownerEmail}, {"password", demo::password}}))["token"].get<QString>());
     api.setCompanyId(_company);
     const QByteArray secret = "whsec_sealed_secret_0042";
     await(api.post(QStringLiteral("integrations"), {{"kind", "payment"}, {"driver", "tap"},
@@ -668,7 +617,7 @@ void TestSandboxInvoiceActionsE2e::paymentLinkIsPaidOnce()
     const Json invoice = _invoice(idOf(customer), Json::array({line("Service", 1, 80, Json::array({_vat}))}));
     _money("receipt", idOf(customer), _usdBox, 12, Json::array({Json{{"invoice_id", idOf(invoice)}, {"amount", 12}}}));
     const QString number = invoice["number"].get<QString>();
-    const Json before = await(_as(ownerEmail)->get(QStringLiteral("sync/pull"), {{"device_uuid", "e2e-links"}, {"limit", 1}}));
+    const Json before = await(_sessions.as(ownerEmail)->get(QStringLiteral("sync/pull"), {{"device_uuid", "e2e-links"}, {"limit", 1}}));
 
     const QUrl url(_create(QStringLiteral("invoices/%1/payment-links").arg(idOf(invoice)),
                            {{"cash_box_id", _usdBox}, {"gateway", "stripe"}})["url"].get<QString>());
@@ -699,7 +648,7 @@ void TestSandboxInvoiceActionsE2e::paymentLinkIsPaidOnce()
     const Json after = _get(QStringLiteral("invoices/%1").arg(idOf(invoice)));
     QCOMPARE_JSON(after["paid"], 92.0);
     QCOMPARE_JSON(after["balance"], 0.0);
-    const Json receipts = await(_as(ownerEmail)->get(QStringLiteral("payments"), {{"contact_id", idOf(customer)}}));
+    const Json receipts = await(_sessions.as(ownerEmail)->get(QStringLiteral("payments"), {{"contact_id", idOf(customer)}}));
     QCOMPARE(receipts.size(), std::size_t(2));  // the first part and the link's, once
     const Json &linked = receipts[0]["amount"] == 80.0 ? receipts[0] : receipts[1];
     QCOMPARE_JSON(linked["method"], "stripe");
@@ -707,7 +656,7 @@ void TestSandboxInvoiceActionsE2e::paymentLinkIsPaidOnce()
     QCOMPARE_JSON(linked["allocations"][0]["invoice_id"], idOf(invoice));
 
     // The next pull carries the paid invoice and its receipt.
-    const Json pulled = await(_as(ownerEmail)->get(QStringLiteral("sync/pull"),
+    const Json pulled = await(_sessions.as(ownerEmail)->get(QStringLiteral("sync/pull"),
                                                    {{"device_uuid", "e2e-links"}, {"since", before["server_time"]}}));
     const Json &invoices = pulled["changes"]["invoices"];
     const auto pulledInvoice = std::find_if(invoices.begin(), invoices.end(), [&](const Json &row) { return row["id"] == idOf(invoice); });
@@ -763,7 +712,7 @@ void TestSandboxInvoiceActionsE2e::paymentLinkRefusals()
         _money("receipt", contact, _usdBox, 50, Json::array({Json{{"invoice_id", idOf(invoice)}, {"amount", 50}}}));
 
     const std::optional<ApiException> failure =
-        failureOf(_as(email)->post(QStringLiteral("invoices/%1/payment-links").arg(idOf(invoice)),
+        failureOf(_sessions.as(email)->post(QStringLiteral("invoices/%1/payment-links").arg(idOf(invoice)),
                                    {{"cash_box_id", otherBox ? _otherBox : _usdBox}, {"gateway", gateway}}));
     QVERIFY(failure);
     QCOMPARE(failure->status, status);

@@ -6,6 +6,7 @@
 #include "core/api.h"
 #include "core/invoice_math.h"
 #include "core/json.h"
+#include "demo_accounts.h"
 #include "sandbox_process.h"
 #include "support/await.h"
 #include "support/failure.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString demoPassword = QStringLiteral("demo-password-1");
 const QString ownerEmail = QStringLiteral("demo@quibelar.test");
 const QString viewerEmail = QStringLiteral("viewer@quibelar.test");
 
@@ -66,7 +66,6 @@ private Q_SLOTS:
     void creditIsRefusedOrMissing();
 
 private:
-    std::unique_ptr<Api> _as(const QString &email, const QString &lang = QStringLiteral("en"));
     // One pushed operation's answer.
     Json _pushOne(Api &api, const QString &uuid, const QString &type, const Json &data);
     // An "invoice.create" pushed by the owner: the stored invoice, or the refusal's message.
@@ -76,7 +75,7 @@ private:
     Json _create(const QString &path, const Json &data);
 
     SandboxProcess _sandbox;
-    QMap<QString, QString> _tokens;
+    demo::Sessions _sessions{_sandbox};
     qint64 _company = 0;
     // Taxes by what they do.
     QMap<QString, qint64> _taxes;
@@ -90,20 +89,6 @@ private:
     QString _closedDate;
 };
 
-std::unique_ptr<Api> TestSandboxInvoicesE2e::_as(const QString &email, const QString &lang)
-{
-    auto api = std::make_unique<Api>();
-    api->setBaseUrl(_sandbox.baseUrl());
-    api->setLang(lang);
-    if (!_tokens.contains(email)) {
-        const Json reply = await(api->post(QStringLiteral("auth/login"), {{"email", email}, {"password", demoPassword}}));
-        _tokens.insert(email, reply.at("token").get<QString>());
-    }
-    api->setToken(_tokens.value(email));
-    api->setCompanyId(_company);
-    return api;
-}
-
 Json TestSandboxInvoicesE2e::_pushOne(Api &api, const QString &uuid, const QString &type, const Json &data)
 {
     const Json operations = Json::array({Json{{"uuid", uuid}, {"type", type}, {"data", data}}});
@@ -113,7 +98,7 @@ Json TestSandboxInvoicesE2e::_pushOne(Api &api, const QString &uuid, const QStri
 
 Json TestSandboxInvoicesE2e::_write(const Json &data)
 {
-    std::unique_ptr<Api> api = _as(ownerEmail);
+    std::unique_ptr<Api> api = _sessions.as(ownerEmail);
     const Json result = _pushOne(*api, newUuid(), QStringLiteral("invoice.create"), data);
     if (result.at("status") != "ok")
         return result;
@@ -122,7 +107,7 @@ Json TestSandboxInvoicesE2e::_write(const Json &data)
 
 QString TestSandboxInvoicesE2e::_refusal(const Json &data, const QString &lang)
 {
-    std::unique_ptr<Api> api = _as(ownerEmail, lang);
+    std::unique_ptr<Api> api = _sessions.as(ownerEmail, lang);
     const Json result = _pushOne(*api, newUuid(), QStringLiteral("invoice.create"), data);
     if (result.at("status") != "error")
         return QStringLiteral("accepted: ") + QString::fromStdString(result.dump());
@@ -138,18 +123,14 @@ Json TestSandboxInvoicesE2e::_contact(const Json &data)
 
 Json TestSandboxInvoicesE2e::_create(const QString &path, const Json &data)
 {
-    return await(_as(ownerEmail)->post(path, data));
+    return await(_sessions.as(ownerEmail)->post(path, data));
 }
 
 void TestSandboxInvoicesE2e::initTestCase()
 {
     QVERIFY2(_sandbox.start(), qPrintable(_sandbox.error()));
-    auto api = std::make_unique<Api>();
-    api->setBaseUrl(_sandbox.baseUrl());
-    const Json session = await(api->post(QStringLiteral("auth/login"), {{"email", ownerEmail}, {"password", demoPassword}}));
-    api->setToken(session.at("token").get<QString>());
-    _company = await(api->get(QStringLiteral("auth/me")))["companies"][0]["id"].get<qint64>();
-    api->setCompanyId(_company);
+    _company = _sessions.openFirstCompany(ownerEmail);
+    auto api = _sessions.as(ownerEmail);
 
     const std::pair<const char *, Json> taxes[] = {
         {"added 15", {{"rate", 15}}},
@@ -274,7 +255,7 @@ void TestSandboxInvoicesE2e::totals()
                         json::text(entry.value("discount_percent", Json())), taxIds});
     }
     QList<Json> taxRecords;
-    for (const Json &record : await(_as(ownerEmail)->get(QStringLiteral("taxes"))))
+    for (const Json &record : await(_sessions.as(ownerEmail)->get(QStringLiteral("taxes"))))
         taxRecords.append(record);
     const InvoiceTotals shown = invoiceTotals(figures, taxRecords);
     QCOMPARE(QString::fromStdString(shown.subtotal.fixed(2)), QString::number(subtotal, 'f', 2));
@@ -380,10 +361,10 @@ void TestSandboxInvoicesE2e::refusals()
         message.replace(value.key(), value.value());
     }
     const Json body = Json::parse(data.toStdString());
-    const qint64 before = await(_as(ownerEmail)->get(QStringLiteral("invoices"), {{"per_page", 1}}))["meta"]["total"].get<qint64>();
+    const qint64 before = await(_sessions.as(ownerEmail)->get(QStringLiteral("invoices"), {{"per_page", 1}}))["meta"]["total"].get<qint64>();
     QCOMPARE(_refusal(body, lang), message);
     // A refused document leaves nothing behind.
-    QCOMPARE(await(_as(ownerEmail)->get(QStringLiteral("invoices"), {{"per_page", 1}}))["meta"]["total"].get<qint64>(), before);
+    QCOMPARE(await(_sessions.as(ownerEmail)->get(QStringLiteral("invoices"), {{"per_page", 1}}))["meta"]["total"].get<qint64>(), before);
 
     // The same document is taken once the reason is gone: the refusal was
     // about that reason, not about the rest of it.
@@ -438,13 +419,13 @@ void TestSandboxInvoicesE2e::returnsStayWithinTheirInvoice()
              QStringLiteral("Returns against %1 would come to 70.01, more than its total of 70.00.").arg(number));
 
     // The original lists what was written against it, drafts too.
-    const Json after = await(_as(ownerEmail)->get(QStringLiteral("invoices/%1").arg(idOf(original))));
+    const Json after = await(_sessions.as(ownerEmail)->get(QStringLiteral("invoices/%1").arg(idOf(original))));
     QCOMPARE(after["returns"].size(), std::size_t(4));
 }
 
 void TestSandboxInvoicesE2e::resentOperationCreatesNothingTwice()
 {
-    std::unique_ptr<Api> api = _as(ownerEmail);
+    std::unique_ptr<Api> api = _sessions.as(ownerEmail);
     const qint64 customer = idOf(_contact({{"is_customer", true}}));
     const Json data = {{"kind", "sales_invoice"}, {"contact_id", customer}, {"date", "2025-08-01"}, {"post", true},
                        {"lines", Json::array({line("Once", 3, 0.1)})}};
@@ -481,7 +462,7 @@ void TestSandboxInvoicesE2e::resentOperationCreatesNothingTwice()
 
 void TestSandboxInvoicesE2e::creditOfACustomer()
 {
-    std::unique_ptr<Api> api = _as(ownerEmail);
+    std::unique_ptr<Api> api = _sessions.as(ownerEmail);
     const qint64 customer = idOf(_contact({{"is_customer", true}, {"credit_limit", 1000}}));
     const QString path = QStringLiteral("contacts/%1/credit").arg(customer);
     QCOMPARE_JSON(await(api->get(path)), (Json{{"limit", 1000.0}, {"mode", "warn"}, {"currency", "USD"}, {"exposure", 0.0}}));
@@ -528,16 +509,16 @@ void TestSandboxInvoicesE2e::creditOfACustomer()
 
     // A customer who buys in lira is answered in lira, and read-only roles may ask.
     const qint64 lira = idOf(_contact({{"is_customer", true}, {"currency", "TRY"}, {"credit_limit", 2500.5}}));
-    QCOMPARE_JSON(await(_as(viewerEmail)->get(QStringLiteral("contacts/%1/credit").arg(lira))),
+    QCOMPARE_JSON(await(_sessions.as(viewerEmail)->get(QStringLiteral("contacts/%1/credit").arg(lira))),
                   (Json{{"limit", 2500.5}, {"mode", "warn"}, {"currency", "TRY"}, {"exposure", 0.0}}));
 }
 
 void TestSandboxInvoicesE2e::creditIsRefusedOrMissing()
 {
-    const auto missing = failureOf(_as(ownerEmail)->get(QStringLiteral("contacts/987654/credit")));
+    const auto missing = failureOf(_sessions.as(ownerEmail)->get(QStringLiteral("contacts/987654/credit")));
     QVERIFY(missing);
     QCOMPARE(missing->status, 404);
-    const auto written = failureOf(_as(ownerEmail)->post(QStringLiteral("contacts/%1/credit").arg(_customer)));
+    const auto written = failureOf(_sessions.as(ownerEmail)->post(QStringLiteral("contacts/%1/credit").arg(_customer)));
     QVERIFY(written);
     QCOMPARE(written->status, 405);
 }

@@ -5,6 +5,7 @@
 // cash difference on closing and the printed shift report.
 
 #include "core/api.h"
+#include "demo_accounts.h"
 #include "sandbox_process.h"
 #include "support/await.h"
 #include "support/failure.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString demoPassword = QStringLiteral("demo-password-1");
 const QString ownerEmail = QStringLiteral("demo@quibelar.test");
 const QString cashierEmail = QStringLiteral("cashier@quibelar.test");
 const QString viewerEmail = QStringLiteral("viewer@quibelar.test");
@@ -112,7 +112,6 @@ private Q_SLOTS:
     void reportListsTheSales();
 
 private:
-    std::unique_ptr<Api> _as(const QString &email, const QString &lang = QStringLiteral("en"));
     // A new cash box of the demo company, so each case has its own shifts.
     qint64 _box(const QString &currency = QStringLiteral("USD"));
     Json _open(qint64 box, double openingCash = 0);
@@ -128,7 +127,7 @@ private:
     void _receive(qint64 item, const QStringList &serials);
 
     SandboxProcess _sandbox;
-    QMap<QString, QString> _tokens;
+    demo::Sessions _sessions{_sandbox};
     qint64 _company = 0;
     qint64 _cashAccount = 0;
     qint64 _supplier = 0;
@@ -138,23 +137,9 @@ private:
     qint64 _tablet = 0;  // tracks serial numbers too
 };
 
-std::unique_ptr<Api> TestSandboxPosE2e::_as(const QString &email, const QString &lang)
-{
-    auto api = std::make_unique<Api>();
-    api->setBaseUrl(_sandbox.baseUrl());
-    api->setLang(lang);
-    if (!_tokens.contains(email)) {
-        const Json reply = await(api->post(QStringLiteral("auth/login"), {{"email", email}, {"password", demoPassword}}));
-        _tokens.insert(email, reply.at("token").get<QString>());
-    }
-    api->setToken(_tokens.value(email));
-    api->setCompanyId(_company);
-    return api;
-}
-
 qint64 TestSandboxPosE2e::_box(const QString &currency)
 {
-    return idOf(await(_as(ownerEmail)->post(QStringLiteral("cash-boxes"), {{"name", {{"en", unique(QStringLiteral("Till "))}}},
+    return idOf(await(_sessions.as(ownerEmail)->post(QStringLiteral("cash-boxes"), {{"name", {{"en", unique(QStringLiteral("Till "))}}},
                                                                              {"kind", "cash"},
                                                                              {"account_id", _cashAccount},
                                                                              {"currency", currency}})));
@@ -162,13 +147,13 @@ qint64 TestSandboxPosE2e::_box(const QString &currency)
 
 Json TestSandboxPosE2e::_open(qint64 box, double openingCash)
 {
-    return await(_as(cashierEmail)->post(QStringLiteral("pos/sessions"), {{"cash_box_id", box}, {"opening_cash", openingCash}}));
+    return await(_sessions.as(cashierEmail)->post(QStringLiteral("pos/sessions"), {{"cash_box_id", box}, {"opening_cash", openingCash}}));
 }
 
 Json TestSandboxPosE2e::_push(const QString &uuid, const Json &sale, const QString &email, const QString &lang)
 {
     const Json operations = Json::array({Json{{"uuid", uuid}, {"type", "pos.sale"}, {"data", sale}}});
-    const Json reply = await(_as(email, lang)->post(QStringLiteral("sync/push"),
+    const Json reply = await(_sessions.as(email, lang)->post(QStringLiteral("sync/push"),
                                                     {{"device_uuid", "e2e-pos"}, {"operations", operations}}));
     return reply.at("results").at(0);
 }
@@ -183,12 +168,12 @@ Json TestSandboxPosE2e::_sell(const Json &sale)
 
 Json TestSandboxPosE2e::_get(const QString &path)
 {
-    return await(_as(ownerEmail)->get(path));
+    return await(_sessions.as(ownerEmail)->get(path));
 }
 
 qsizetype TestSandboxPosE2e::_salesIn(qint64 shift)
 {
-    return qsizetype(await(_as(ownerEmail)->get(QStringLiteral("invoices"), {{"pos_session_id", shift}})).size());
+    return qsizetype(await(_sessions.as(ownerEmail)->get(QStringLiteral("invoices"), {{"pos_session_id", shift}})).size());
 }
 
 double TestSandboxPosE2e::_onHand(qint64 item)
@@ -198,7 +183,7 @@ double TestSandboxPosE2e::_onHand(qint64 item)
 
 void TestSandboxPosE2e::_receive(qint64 item, const QStringList &serials)
 {
-    await(_as(ownerEmail)->post(QStringLiteral("invoices"), {{"kind", "purchase_bill"},
+    await(_sessions.as(ownerEmail)->post(QStringLiteral("invoices"), {{"kind", "purchase_bill"},
                                                              {"contact_id", _supplier},
                                                              {"date", today()},
                                                              {"post", true},
@@ -208,13 +193,8 @@ void TestSandboxPosE2e::_receive(qint64 item, const QStringList &serials)
 void TestSandboxPosE2e::initTestCase()
 {
     QVERIFY2(_sandbox.start(), qPrintable(_sandbox.error()));
-    auto api = std::make_unique<Api>();
-    api->setBaseUrl(_sandbox.baseUrl());
-    const Json session = await(api->post(QStringLiteral("auth/login"), {{"email", ownerEmail}, {"password", demoPassword}}));
-    _tokens.insert(ownerEmail, session.at("token").get<QString>());
-    api->setToken(session.at("token").get<QString>());
-    _company = await(api->get(QStringLiteral("auth/me")))["companies"][0]["id"].get<qint64>();
-    api->setCompanyId(_company);
+    _company = _sessions.openFirstCompany(ownerEmail);
+    auto api = _sessions.as(ownerEmail);
 
     _cashAccount = await(api->get(QStringLiteral("cash-boxes"), {{"kind", "cash"}}))[0].at("account_id").get<qint64>();
     _supplier = idOf(await(api->post(QStringLiteral("contacts"), {{"name", {{"en", unique(QStringLiteral("Supplier "))}}},
@@ -247,13 +227,13 @@ void TestSandboxPosE2e::oneOpenShiftPerBox()
 
     // A second device on the same box is refused and finds the open shift to join.
     const std::optional<ApiException> second = failureOf(
-        _as(cashierEmail)->post(QStringLiteral("pos/sessions"), {{"cash_box_id", box}, {"opening_cash", 0}}));
+        _sessions.as(cashierEmail)->post(QStringLiteral("pos/sessions"), {{"cash_box_id", box}, {"opening_cash", 0}}));
     QVERIFY(second);
     QCOMPARE(second->status, 422);
     QCOMPARE(second->message, QStringLiteral("A shift is already open on this cash box."));
     auto openOn = [&](qint64 cashBox) {
         Json found = Json::array();
-        const Json open = await(_as(cashierEmail)->get(QStringLiteral("pos/sessions"), {{"status", "open"}}));
+        const Json open = await(_sessions.as(cashierEmail)->get(QStringLiteral("pos/sessions"), {{"status", "open"}}));
         for (const Json &listed : open.at("data"))
             if (listed.at("cash_box_id") == cashBox)
                 found.push_back(listed);
@@ -269,9 +249,9 @@ void TestSandboxPosE2e::oneOpenShiftPerBox()
     // and frees its box.
     const Json other = _open(_box(), 0);
     QVERIFY(idOf(other) != idOf(shift));
-    await(_as(cashierEmail)->post(QStringLiteral("pos/sessions/%1/close").arg(idOf(shift)), {{"counted_cash", 50}}));
+    await(_sessions.as(cashierEmail)->post(QStringLiteral("pos/sessions/%1/close").arg(idOf(shift)), {{"counted_cash", 50}}));
     QVERIFY(openOn(box).empty());
-    const Json stillOpen = await(_as(cashierEmail)->get(QStringLiteral("pos/sessions"), {{"status", "open"}}));
+    const Json stillOpen = await(_sessions.as(cashierEmail)->get(QStringLiteral("pos/sessions"), {{"status", "open"}}));
     QVERIFY(!stillOpen.at("data").empty());
     for (const Json &listed : stillOpen.at("data"))
         QCOMPARE_JSON(listed.at("status"), "open");
@@ -310,7 +290,7 @@ void TestSandboxPosE2e::openingRefusals()
 
     const qint64 box = _box();
     const Json request = Json::parse(body.replace(QStringLiteral("BOX"), QString::number(box)).toStdString());
-    const std::optional<ApiException> refused = failureOf(_as(email, lang)->post(QStringLiteral("pos/sessions"), request));
+    const std::optional<ApiException> refused = failureOf(_sessions.as(email, lang)->post(QStringLiteral("pos/sessions"), request));
     QVERIFY(refused);
     QCOMPARE(refused->status, status);
     QCOMPARE(refused->message, message);
@@ -466,7 +446,7 @@ void TestSandboxPosE2e::demoSerialItemsHaveNumbersInStock()
 {
     // A fresh sandbox can sell its serial-tracked goods at the counter: each
     // unit on hand has a number, "SKU-0001" onwards.
-    const Json found = await(_as(cashierEmail)->get(QStringLiteral("items"), {{"q", "EL-2001"}}));
+    const Json found = await(_sessions.as(cashierEmail)->get(QStringLiteral("items"), {{"q", "EL-2001"}}));
     QCOMPARE(found.size(), std::size_t(1));
     const Json phone = found[0];
     QCOMPARE_JSON(phone.at("track_serials"), true);
@@ -553,7 +533,7 @@ void TestSandboxPosE2e::saleRefusals()
 
     const Json opened = _open(_box(), 0);
     if (shift == u"closed")
-        await(_as(cashierEmail)->post(QStringLiteral("pos/sessions/%1/close").arg(idOf(opened)), {{"counted_cash", 0}}));
+        await(_sessions.as(cashierEmail)->post(QStringLiteral("pos/sessions/%1/close").arg(idOf(opened)), {{"counted_cash", 0}}));
     const double before = _onHand(_tins);
     const Json result = _push(newUuid(),
                               {{"pos_session_id", shift == u"unknown" ? Json(987654) : opened.at("id")},
@@ -626,7 +606,7 @@ void TestSandboxPosE2e::closingGivesTheDifference()
         QVERIFY2(sold.is_object(), sold.dump().c_str());
     }
     const QString close = QStringLiteral("pos/sessions/%1/close").arg(idOf(shift));
-    const Json closed = await(_as(cashierEmail)->post(close, {{"counted_cash", counted}}));
+    const Json closed = await(_sessions.as(cashierEmail)->post(close, {{"counted_cash", counted}}));
     QCOMPARE_JSON(closed.at("id"), shift.at("id"));
     QCOMPARE_JSON(closed.at("status"), "closed");
     QCOMPARE_JSON(closed.at("counted_cash"), expected + difference);
@@ -638,7 +618,7 @@ void TestSandboxPosE2e::closingGivesTheDifference()
     QCOMPARE_JSON(_get(QStringLiteral("pos/sessions/%1").arg(idOf(shift))), closed);
 
     // Closed once: a second close changes nothing.
-    const std::optional<ApiException> again = failureOf(_as(cashierEmail)->post(close, {{"counted_cash", 1}}));
+    const std::optional<ApiException> again = failureOf(_sessions.as(cashierEmail)->post(close, {{"counted_cash", 1}}));
     QVERIFY(again);
     QCOMPARE(again->status, 422);
     QCOMPARE(again->message, QStringLiteral("This is not possible while the record is \"closed\"."));
@@ -660,9 +640,9 @@ void TestSandboxPosE2e::reportListsTheSales()
     const Json elsewhere = _sell({{"pos_session_id", idOf(_open(_box()))}, {"date", today()},
                                   {"lines", Json::array({line(_tins, 1)})}, {"payments", paid(50)}});
     const QString path = QStringLiteral("pos/sessions/%1").arg(idOf(shift));
-    await(_as(cashierEmail)->post(path + u"/close", {{"counted_cash", 57}}));
+    await(_sessions.as(cashierEmail)->post(path + u"/close", {{"counted_cash", 57}}));
 
-    const Json links = await(_as(cashierEmail)->get(path + u"/document", {{"lang", "en"}}));
+    const Json links = await(_sessions.as(cashierEmail)->get(path + u"/document", {{"lang", "en"}}));
     const QString page = browse(QUrl(links.at("url").get<QString>()));
     const QString boxName = _get(QStringLiteral("cash-boxes/%1").arg(box)).at("name").at("en").get<QString>();
     for (const QString &expected :
@@ -677,7 +657,7 @@ void TestSandboxPosE2e::reportListsTheSales()
     QVERIFY(!page.contains(elsewhere.at("number").get<QString>()));
     QVERIFY(page.indexOf(numbers[0]) < page.indexOf(numbers[1]));
 
-    const QString arabic = browse(QUrl(await(_as(cashierEmail)->get(path + u"/document", {{"lang", "ar"}})).at("url").get<QString>()));
+    const QString arabic = browse(QUrl(await(_sessions.as(cashierEmail)->get(path + u"/document", {{"lang", "ar"}})).at("url").get<QString>()));
     QVERIFY(arabic.contains(QStringLiteral("dir=\"rtl\"")));
     QVERIFY(arabic.contains(QStringLiteral("<h2>المبيعات</h2>")));
 }
