@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QDateTime>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -613,7 +614,9 @@ void TestSandboxPosE2e::closingGivesTheDifference()
     QCOMPARE_JSON(closed.at("expected_cash"), expected);
     QCOMPARE_JSON(closed.at("difference"), difference);
     QCOMPARE_JSON(closed.at("sales_count"), pennies.size());
-    QVERIFY(closed.at("closed_at").get<QString>().startsWith(today()));
+    // A moment in UTC, whatever this machine's time zone: just now.
+    const QDateTime closedAt = QDateTime::fromString(closed.at("closed_at").get<QString>(), Qt::ISODateWithMs);
+    QVERIFY(closedAt.isValid() && std::abs(closedAt.secsTo(QDateTime::currentDateTimeUtc())) < 300);
     QCOMPARE_JSON(closed.at("closed_by").at("name"), "Lina Khoury");
     QCOMPARE_JSON(_get(QStringLiteral("pos/sessions/%1").arg(idOf(shift))), closed);
 
