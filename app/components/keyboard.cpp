@@ -158,3 +158,11 @@ QList<QWidget *> tabStopsIn(QWidget *root)
     } while (widget != root);
     return stops;
 }
+
+void tabOrderBetween(QWidget *header, const QList<QWidget *> &rows, QWidget *footer)
+{
+    QList<QWidget *> order{tabStopsIn(header).last()};
+    order << rows << tabStopsIn(footer);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}

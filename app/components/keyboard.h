@@ -28,6 +28,10 @@ bool isField(const QWidget *widget);
 // present Tab order; none without a root.
 QList<QWidget *> tabStopsIn(QWidget *root);
 
+// Puts `rows` in the Tab order after the last stop of `header` and before the
+// stops of `footer`: rows made after the footer would otherwise come last.
+void tabOrderBetween(QWidget *header, const QList<QWidget *> &rows, QWidget *footer);
+
 // The texts of the inputs under a widget at one moment, to tell later whether
 // anything was typed since.
 class TypedInputs {

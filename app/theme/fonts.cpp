@@ -17,3 +17,11 @@ void load()
 }
 
 } // namespace Fonts
+
+QFont Fonts::body(int pixelSize, int weight)
+{
+    QFont font(ThemeFonts::body);
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}

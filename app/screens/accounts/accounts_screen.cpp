@@ -5,6 +5,7 @@
 #include "components/ui.h"
 #include "core/app_state.h"
 #include "core/repo.h"
+#include "theme/fonts.h"
 #include "theme/icons.h"
 #include "theme/quibel_theme.h"
 
@@ -59,8 +60,7 @@ public:
         Icons::paint(*painter, QRectF(icon), line.group ? QStringLiteral("folder") : QStringLiteral("description"),
                      line.group ? colors.primary : colors.muted, option.direction);
 
-        QFont codeFont(ThemeFonts::body);
-        codeFont.setPixelSize(12);
+        const QFont codeFont = Fonts::body(12);
         const QString code = line.currency.isEmpty() ? line.code : line.code + QStringLiteral(" · ") + line.currency;
         const int codeWidth = QFontMetrics(codeFont).horizontalAdvance(code) + 4;
         painter->setFont(codeFont);
@@ -69,9 +69,7 @@ public:
                                    : QRect(area.right() - codeWidth + 1, area.top(), codeWidth, area.height());
         painter->drawText(codeRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight), code);
 
-        QFont nameFont(ThemeFonts::body);
-        nameFont.setPixelSize(ThemeFonts::bodySize);
-        nameFont.setWeight(line.group ? QFont::DemiBold : QFont::Normal);
+        const QFont nameFont = Fonts::body(ThemeFonts::bodySize, line.group ? QFont::DemiBold : QFont::Normal);
         const int nameStart = indent + iconSize + 10;
         const int nameWidth = std::max(0, area.width() - nameStart - codeWidth - 12);
         painter->setFont(nameFont);

@@ -7,6 +7,7 @@
 #include "components/ui.h"
 #include "components/window_width.h"
 #include "core/format.h"
+#include "theme/fonts.h"
 #include "theme/icons.h"
 #include "theme/quibel_theme.h"
 
@@ -78,35 +79,27 @@ Qt::Alignment edgeOf(Piece piece)
     return piece == Piece::End ? Qt::AlignTrailing : Qt::AlignLeading;
 }
 
-QFont makeFont(int pixelSize, int weight = 400)
-{
-    QFont result(ThemeFonts::body);
-    result.setPixelSize(pixelSize);
-    result.setWeight(QFont::Weight(weight));
-    return result;
-}
-
 const QFont &bodyFont()
 {
-    static const QFont f = makeFont(ThemeFonts::bodySize);
+    static const QFont f = Fonts::body(ThemeFonts::bodySize);
     return f;
 }
 
 const QFont &boldFont()
 {
-    static const QFont f = makeFont(ThemeFonts::bodySize, 700);
+    static const QFont f = Fonts::body(ThemeFonts::bodySize, 700);
     return f;
 }
 
 const QFont &noteFont()
 {
-    static const QFont f = makeFont(12);
+    static const QFont f = Fonts::body(12);
     return f;
 }
 
 const QFont &badgeFont()
 {
-    static const QFont f = makeFont(12, 600);
+    static const QFont f = Fonts::body(12, 600);
     return f;
 }
 
@@ -172,7 +165,7 @@ protected:
     }
 
 private:
-    static QFont _font() { return makeFont(13, 700); }
+    static QFont _font() { return Fonts::body(13, 700); }
 
     Catalog _catalog;
 };
@@ -467,11 +460,5 @@ void CatalogTable::_setTableMode(bool table)
 
 void CatalogTable::_orderTabs(QWidget *header, QWidget *footer)
 {
-    // The rows were made after the footer; they belong between the header and it.
-    QList<QWidget *> order{tabStopsIn(header).last()};
-    for (CatalogRow *row : std::as_const(_rows))
-        order.append(row);
-    order << tabStopsIn(footer);
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    tabOrderBetween(header, QList<QWidget *>(_rows.cbegin(), _rows.cend()), footer);
 }

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/sync_engine.h"
 #include "theme/accents.h"
+#include "theme/fonts.h"
 #include "theme/icons.h"
 #include "theme/quibel_theme.h"
 
@@ -97,20 +98,12 @@ class ReportDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    static QFont font(int size, int weight)
-    {
-        QFont result(ThemeFonts::body);
-        result.setPixelSize(size);
-        result.setWeight(QFont::Weight(weight));
-        return result;
-    }
-
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QString details = index.data(ReportModel::Details).toString();
         const int detailLines = details.isEmpty() ? 0 : int(details.count(u'\n')) + 1;
-        return {option.rect.width(), 12 + QFontMetrics(font(ThemeFonts::bodySize, 600)).height()
-                                         + detailLines * QFontMetrics(font(12, 400)).height()};
+        return {option.rect.width(), 12 + QFontMetrics(Fonts::body(ThemeFonts::bodySize, 600)).height()
+                                         + detailLines * QFontMetrics(Fonts::body(12)).height()};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -128,7 +121,7 @@ public:
         const QRect icon(rtl ? area.right() - 20 : area.left(), area.top(), 20, 20);
         Icons::paint(*painter, QRectF(icon), line.icon, line.color.resolve(), option.direction);
 
-        const QFont small = font(12, 400);
+        const QFont small = Fonts::body(12);
         const QString row = Tr::tr("Row") + u' ' + line.row;
         const int rowWidth = QFontMetrics(small).horizontalAdvance(row) + 8;
         const QRect text = area.adjusted(rtl ? rowWidth : 28, 0, rtl ? -28 : -rowWidth, 0);
@@ -136,7 +129,7 @@ public:
         painter->setPen(colors.muted);
         painter->drawText(area, end | Qt::AlignTop, row);
 
-        const QFont title = font(ThemeFonts::bodySize, 600);
+        const QFont title = Fonts::body(ThemeFonts::bodySize, 600);
         const int titleHeight = QFontMetrics(title).height();
         painter->setFont(title);
         painter->setPen(colors.text);

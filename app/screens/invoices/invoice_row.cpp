@@ -7,6 +7,7 @@
 #include "invoice_list.h"
 #include "records/invoice_kinds.h"
 #include "theme/accents.h"
+#include "theme/fonts.h"
 #include "theme/icons.h"
 #include "theme/quibel_theme.h"
 
@@ -40,35 +41,27 @@ constexpr int badgePadX = 10;
 constexpr int badgePadY = 3;
 constexpr int cardLineGap = 6;
 
-QFont font(int pixelSize, int weight = 400)
-{
-    QFont result(ThemeFonts::body);
-    result.setPixelSize(pixelSize);
-    result.setWeight(QFont::Weight(weight));
-    return result;
-}
-
 const QFont &bodyFont()
 {
-    static const QFont f = font(ThemeFonts::bodySize);
+    static const QFont f = Fonts::body(ThemeFonts::bodySize);
     return f;
 }
 
 const QFont &boldFont()
 {
-    static const QFont f = font(ThemeFonts::bodySize, 700);
+    static const QFont f = Fonts::body(ThemeFonts::bodySize, 700);
     return f;
 }
 
 const QFont &badgeFont()
 {
-    static const QFont f = font(12, 600);
+    static const QFont f = Fonts::body(12, 600);
     return f;
 }
 
 const QFont &noteFont()
 {
-    static const QFont f = font(11);
+    static const QFont f = Fonts::body(11);
     return f;
 }
 

@@ -136,11 +136,5 @@ void InvoiceTable::_setTableMode(bool table)
 
 void InvoiceTable::_orderTabs(QWidget *header, QWidget *footer)
 {
-    // The rows were made after the footer; they belong between the header and it.
-    QList<QWidget *> order{tabStopsIn(header).last()};
-    for (InvoiceRow *row : std::as_const(_rows))
-        order.append(row);
-    order << tabStopsIn(footer);
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    tabOrderBetween(header, QList<QWidget *>(_rows.cbegin(), _rows.cend()), footer);
 }

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "records/pos_cart.h"
 #include "records/pos_catalogue.h"
+#include "theme/fonts.h"
 #include "theme/icons.h"
 #include "theme/quibel_theme.h"
 
@@ -21,14 +22,6 @@ struct Tr {
 constexpr int padding = 10;
 constexpr int unitButtonSize = 28;
 constexpr int longPressMs = 500;
-
-QFont tileFont(int pixelSize, int weight)
-{
-    QFont font(ThemeFonts::body);
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
 
 bool hasUnits(const Json &item)
 {
@@ -144,7 +137,7 @@ void PosTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     const QRect inner = tile.adjusted(padding, padding, -padding, -padding);
     const Qt::Alignment start = Qt::AlignAbsolute | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    const QFont nameFont = tileFont(ThemeFonts::bodySize, 700);
+    const QFont nameFont = Fonts::body(ThemeFonts::bodySize, 700);
     const int lineHeight = QFontMetrics(nameFont).height();
     painter->setFont(nameFont);
     painter->setPen(colors.text);
@@ -154,8 +147,8 @@ void PosTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         y += lineHeight;
     }
 
-    const QFont priceFont = tileFont(ThemeFonts::bodySize + 1, 700);
-    const QFont noteFont = tileFont(12, 400);
+    const QFont priceFont = Fonts::body(ThemeFonts::bodySize + 1, 700);
+    const QFont noteFont = Fonts::body(12, 400);
     const QString onHand = onHandLine(record);
     int bottom = inner.bottom();
     if (!onHand.isEmpty()) {
