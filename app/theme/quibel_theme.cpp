@@ -63,11 +63,18 @@ QPalette paletteFor(const ThemeColors &c)
 }
 
 // Style sheets draw images only from files: the drop-down arrow is a picture
-// in the muted colour of each brightness.
+// in the muted colour of each brightness, the check mark one in the colour
+// that stands on the primary one.
 QString arrowFor(Brightness brightness)
 {
     return brightness == Brightness::Dark ? QStringLiteral(":/images/drop_down_arrow_dark.png")
                                           : QStringLiteral(":/images/drop_down_arrow_light.png");
+}
+
+QString checkMarkFor(Brightness brightness)
+{
+    return brightness == Brightness::Dark ? QStringLiteral(":/images/check_mark_dark.svg")
+                                          : QStringLiteral(":/images/check_mark_light.svg");
 }
 
 QString styleSheetFor(const ThemeColors &c, Brightness brightness)
@@ -121,6 +128,15 @@ QComboBox QAbstractItemView {
 QLineEdit:disabled, QLineEdit:read-only, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled,
 QSpinBox:disabled, QDoubleSpinBox:disabled, QDateEdit:disabled { background: %soft; color: %muted; }
 QLabel[role="fieldError"] { color: %error; font-size: 12px; }
+/* The style's own box takes its outline from the window colour, which a dark
+   page swallows; this one is outlined in the muted colour in both themes. */
+QCheckBox { spacing: 8px; }
+QCheckBox::indicator {
+    width: 16px; height: 16px; border: 1px solid %muted; border-radius: 4px; background: %surface;
+}
+QCheckBox::indicator:hover, QCheckBox::indicator:focus { border: 1px solid %primary; }
+QCheckBox::indicator:checked { background: %primary; border: 1px solid %primary; image: url(%check); }
+QCheckBox::indicator:disabled { background: %soft; border: 1px solid %border; }
 
 QMenu { background: %surface; border: 1px solid %border; border-radius: %fieldRadius px; padding: 4px; }
 QMenu::item { padding: 6px 14px; border-radius: 6px; }
@@ -140,6 +156,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
     const std::pair<const char *, QString> values[] = {
         // Longer names first, so that "%primarySoft" is not read as "%primary".
         {"%arrow", arrowFor(brightness)},
+        {"%check", checkMarkFor(brightness)},
         {"%primarySoft", c.primarySoft.name()},
         {"%primary", c.primary.name()},
         {"%onPrimary", c.onPrimary.name()},

@@ -4,6 +4,7 @@
 // person can look at every screen in both languages' directions and both
 // themes. Without the variable it does nothing.
 
+#include "theme/fonts.h"
 #include "theme/quibel_theme.h"
 
 #include <QApplication>
@@ -28,9 +29,12 @@ inline bool screenshotsWanted()
 }
 
 // Calls `shoot` for each look a screen must be seen in: Arabic and English,
-// light and dark, with that theme applied ("ar"/"en", "light"/"dark").
+// light and dark, with the product's fonts and that theme applied
+// ("ar"/"en", "light"/"dark").
 inline void forEachLook(const std::function<void(const QString &lang, const QString &theme)> &shoot)
 {
+    static const bool fontsLoaded = (Fonts::load(), true);
+    Q_UNUSED(fontsLoaded);
     for (const char *lang : {"ar", "en"}) {
         for (const Brightness brightness : {Brightness::Light, Brightness::Dark}) {
             QuibelTheme::apply(*qApp, brightness);
