@@ -2,7 +2,7 @@
 // come in increasing order of their numbers, and each row's filled cells in
 // increasing order of their columns.
 
-#include "csv_reader.h"
+#include "records/csv_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

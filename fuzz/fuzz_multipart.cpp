@@ -1,7 +1,7 @@
 // The sandbox's multipart reader: the first line is the Content-Type, the rest
 // the body. Every part it finds is a piece of the body.
 
-#include "multipart.h"
+#include "http/multipart.h"
 
 #include <cstdint>
 

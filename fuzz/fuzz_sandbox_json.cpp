@@ -1,8 +1,8 @@
 // The sandbox's handling of JSON request bodies: the body reader and the field
 // readers every route uses, down to nested lines. Only HttpError may come out.
 
-#include "fields.h"
-#include "http.h"
+#include "http/fields.h"
+#include "http/http.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The sandbox's XLSX reader: any bytes either give rows or a SheetError,
 // within the limits it is given, and each row's cells are in column order.
 
-#include "xlsx_reader.h"
+#include "records/xlsx_reader.h"
 
 #include <cstdint>
 #include <cstdlib>

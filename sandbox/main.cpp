@@ -1,11 +1,11 @@
 // quibelar-sandbox: a local stand-in for the cloud service, with demo data.
 
-#include "console.h"
-#include "database.h"
+#include "http/console.h"
+#include "storage/database.h"
 #include "sandbox.h"
 #include "settings.h"
-#include "stop_signals.h"
-#include "totp.h"
+#include "http/stop_signals.h"
+#include "auth/totp.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

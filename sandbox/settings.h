@@ -1,6 +1,6 @@
 #pragma once
 
-#include "secrets.h"
+#include "auth/secrets.h"
 
 #include <QString>
 

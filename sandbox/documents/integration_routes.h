@@ -1,0 +1,35 @@
+#pragma once
+
+#include "http/json.h"
+
+#include <optional>
+
+class AuditLog;
+class RecordStore;
+class Router;
+class SecretBox;
+struct Membership;
+
+// A company's integrations with outside services; for now the payment
+// methods its payment links offer. Their secrets are stored sealed
+// (SecretBox) and never shown by any route: lists say only which are set.
+class IntegrationRoutes {
+public:
+    IntegrationRoutes(RecordStore &records, AuditLog &audit, const SecretBox &box)
+        : _records(records), _audit(audit), _box(box)
+    {
+    }
+
+    void addRoutes(Router &router);
+
+    // The active payment integration of `driver`, if the company has one.
+    static std::optional<Json> activePayment(RecordStore &records, qint64 company, const QString &driver);
+
+private:
+    Json _save(const Membership &member, const Json &body, bool &created);
+    Json _savedSecrets(qint64 company, const Json &row) const;
+
+    RecordStore &_records;
+    AuditLog &_audit;
+    const SecretBox &_box;
+};

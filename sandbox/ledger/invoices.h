@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/decimal.h"
+#include "http/json.h"
+
+#include <QHash>
+
+class Books;
+class Fields;
+class SerialNumbers;
+struct LineTotals;
+struct Membership;
+
+// Sales invoices, sales returns, purchase bills and purchase returns. The
+// server numbers them, computes their amounts and, once posted, moves stock
+// (and the serial numbers a purchase bill brings in).
+class Invoices {
+public:
+    Invoices(Books &books, SerialNumbers &serials) : _books(books), _serials(serials) {}
+
+    // `walkInCustomer` lets a sale without a contact through, for the counter.
+    Json create(const Membership &member, const Json &data, bool walkInCustomer = false);
+
+    static bool isSalesKind(const QString &kind) { return kind.startsWith(u"sales_"); }
+
+private:
+    // Quantities of the lines' items in base units, by item id.
+    QHash<qint64, Decimal> _baseQuantities(qint64 company, const Json &lines);
+    // A return may give back no more of an item than the original holds after
+    // the returns posted before it, nor more money than the original's total.
+    void _checkReturn(qint64 company, const Json &original, const LineTotals &totals, Fields &fields);
+    void _moveStock(qint64 company, const QString &kind, const Json &lines);
+    void _noteReturn(qint64 company, Json original, const Json &invoice);
+
+    Books &_books;
+    SerialNumbers &_serials;
+};

@@ -1,0 +1,92 @@
+#include "storage/schema.h"
+
+#include "storage/database.h"
+
+#include <QStringList>
+
+void createSchema(Database &database)
+{
+    static const QStringList statements = {
+        // Record ids and document numbers.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS users ("
+                       " id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE, name TEXT NOT NULL,"
+                       " password_hash TEXT NOT NULL, locale TEXT NOT NULL,"
+                       " two_factor_secret TEXT, email_verified INTEGER NOT NULL DEFAULT 0,"
+                       " phone TEXT, phone_verified INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS sessions ("
+                       " token_hash TEXT PRIMARY KEY,"
+                       " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                       " device TEXT, created_at TEXT NOT NULL)"),
+        // Reset and verification codes: one live code per user and purpose.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS one_time_codes ("
+                       " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                       " purpose TEXT NOT NULL, code_hash TEXT NOT NULL, detail TEXT,"
+                       " expires_at TEXT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
+                       " PRIMARY KEY (user_id, purpose))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS login_challenges ("
+                       " challenge_hash TEXT PRIMARY KEY,"
+                       " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                       " device TEXT, expires_at TEXT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS captchas ("
+                       " nonce TEXT PRIMARY KEY, state TEXT NOT NULL, expires_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS companies (id INTEGER PRIMARY KEY, body TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS members ("
+                       " company_id INTEGER NOT NULL REFERENCES companies(id) ON DELETE CASCADE,"
+                       " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                       " role TEXT NOT NULL, PRIMARY KEY (company_id, user_id))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS invitations ("
+                       " id INTEGER PRIMARY KEY,"
+                       " company_id INTEGER NOT NULL REFERENCES companies(id) ON DELETE CASCADE,"
+                       " email TEXT NOT NULL, role TEXT NOT NULL, status TEXT NOT NULL, created_at TEXT NOT NULL)"),
+        // Every business record of every company, one JSON document each.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS records ("
+                       " company_id INTEGER NOT NULL, tbl TEXT NOT NULL, id INTEGER NOT NULL,"
+                       " body TEXT NOT NULL, search_text TEXT NOT NULL, updated_at TEXT NOT NULL,"
+                       " PRIMARY KEY (company_id, tbl, id))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS records_by_change ON records (company_id, tbl, updated_at)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS devices ("
+                       " company_id INTEGER NOT NULL, device_uuid TEXT NOT NULL, user_id INTEGER NOT NULL,"
+                       " platform TEXT, first_seen_at TEXT NOT NULL, last_seen_at TEXT NOT NULL,"
+                       " PRIMARY KEY (company_id, device_uuid))"),
+        // The first answer to each pushed operation, so that a retry gets it again.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS sync_results ("
+                       " company_id INTEGER NOT NULL, uuid TEXT NOT NULL, result TEXT NOT NULL,"
+                       " created_at TEXT NOT NULL, PRIMARY KEY (company_id, uuid))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS attachments ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL,"
+                       " owner_type TEXT NOT NULL, owner_id INTEGER NOT NULL, name TEXT NOT NULL,"
+                       " mime TEXT NOT NULL, size INTEGER NOT NULL, content BLOB NOT NULL, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS attachments_by_owner ON attachments (company_id, owner_type, owner_id)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS documents ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, path TEXT NOT NULL,"
+                       " parameters TEXT NOT NULL, lang TEXT NOT NULL, created_at TEXT NOT NULL)"),
+        // What would have been sent to a customer (the sandbox sends nothing).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS sent_messages ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, invoice_id INTEGER NOT NULL,"
+                       " channel TEXT NOT NULL, recipient TEXT NOT NULL, document TEXT NOT NULL,"
+                       " sent_by INTEGER NOT NULL, sent_at TEXT NOT NULL)"),
+        // Share addresses of invoices: only the token's hash is kept.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS shared_invoices ("
+                       " token_hash TEXT PRIMARY KEY, company_id INTEGER NOT NULL, invoice_id INTEGER NOT NULL,"
+                       " expires_at TEXT NOT NULL, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS payment_links ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, invoice_id INTEGER NOT NULL,"
+                       " cash_box_id INTEGER NOT NULL, gateway TEXT NOT NULL, created_by INTEGER NOT NULL,"
+                       " created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS notification_reads ("
+                       " company_id INTEGER NOT NULL, user_id INTEGER NOT NULL, key TEXT NOT NULL,"
+                       " PRIMARY KEY (company_id, user_id, key))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS announcements ("
+                       " id INTEGER PRIMARY KEY, level TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL,"
+                       " link_url TEXT, link_label TEXT, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS announcement_dismissals ("
+                       " announcement_id INTEGER NOT NULL REFERENCES announcements(id) ON DELETE CASCADE,"
+                       " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                       " PRIMARY KEY (announcement_id, user_id))"),
+    };
+    Database::Transaction transaction(database);
+    for (const QString &statement : statements)
+        database.exec(statement);
+    transaction.commit();
+}
