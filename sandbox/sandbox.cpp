@@ -42,6 +42,7 @@
 #include "auth/team_routes.h"
 #include "auth/url_signer.h"
 #include "records/webhook_routes.h"
+#include "reports/ledger_reports.h"
 
 // Members are built in order: storage first, routes last.
 struct Sandbox::Parts {
@@ -50,7 +51,7 @@ struct Sandbox::Parts {
           secretBox(SecretBox::loadKey(settings.secretsKeyFile)),
           counters(database),
           records(database, clock, counters, [this](const QString &table) { return catalog.searchKeys(table); }),
-          ledger(records, counters),
+          ledger(database, records, counters),
           audit(records),
           accounts(database, clock, settings.passwordRounds),
           sessions(database, clock),
@@ -81,7 +82,8 @@ struct Sandbox::Parts {
           advances(database, records, ledger, audit),
           integrations(records, audit, secretBox),
           paymentLinks(database, records, companies, ledger, audit, clock, signer, address),
-          imports(database, ledger, audit)
+          imports(database, ledger, audit),
+          ledgerReports(database, records)
     {
         storeHookAddress::publish(address);
         createSchema(database);
@@ -130,6 +132,7 @@ struct Sandbox::Parts {
     IntegrationRoutes integrations;
     PaymentLinkRoutes paymentLinks;
     ImportRoutes imports;
+    LedgerReports ledgerReports;
 };
 
 Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))
@@ -156,6 +159,7 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->integrations.addRoutes(router);
     _parts->paymentLinks.addRoutes(router);
     _parts->imports.addRoutes(router);
+    _parts->ledgerReports.addRoutes(router);
     // "…/document" paths first: they would otherwise read as row actions.
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
         return _parts->documents.claim(method, segments);

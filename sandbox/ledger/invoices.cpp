@@ -2,6 +2,7 @@
 
 #include "ledger/amounts.h"
 #include "ledger/books.h"
+#include "ledger/document_entries.h"
 #include "ledger/fiscal_periods.h"
 #include "storage/record_store.h"
 #include "http/router.h"
@@ -46,7 +47,7 @@ const Json walkInName = {{"ar", "زبون نقدي"}, {"en", "Cash customer"}, {
 
 } // namespace
 
-Json Invoices::create(const Membership &member, const Json &data, bool walkInCustomer)
+Json Invoices::create(const Membership &member, const Json &data, bool walkInCustomer, std::optional<qint64> settledInto)
 {
     const qint64 company = member.companyId;
     Fields fields(data);
@@ -131,6 +132,11 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     invoice = _books.records().insert(company, QStringLiteral("invoices"), std::move(invoice));
     if (original)
         _noteReturn(company, *original, invoice);
+    // The entry is written before the stock moves: a receipt of goods averages
+    // its cost with the stock on hand before it.
+    if (post)
+        invoice = _books.records().replace(company, QStringLiteral("invoices"),
+                                           _entries.postInvoice(member, std::move(invoice), settledInto));
     if (post)
         _moveStock(company, *kind, invoice["lines"]);
     if (post && *kind == u"purchase_bill")

@@ -6,6 +6,7 @@
 #include <QHash>
 
 class Books;
+class DocumentEntries;
 class Fields;
 class SerialNumbers;
 struct LineTotals;
@@ -16,10 +17,16 @@ struct Membership;
 // (and the serial numbers a purchase bill brings in).
 class Invoices {
 public:
-    Invoices(Books &books, SerialNumbers &serials) : _books(books), _serials(serials) {}
+    Invoices(Books &books, SerialNumbers &serials, DocumentEntries &entries)
+        : _books(books), _serials(serials), _entries(entries)
+    {
+    }
 
-    // `walkInCustomer` lets a sale without a contact through, for the counter.
-    Json create(const Membership &member, const Json &data, bool walkInCustomer = false);
+    // `walkInCustomer` lets a sale without a contact through, for the counter;
+    // `settledInto` is the account that takes a sale paid at once (the
+    // counter's cash box) in place of the customer's receivable.
+    Json create(const Membership &member, const Json &data, bool walkInCustomer = false,
+                std::optional<qint64> settledInto = std::nullopt);
 
     static bool isSalesKind(const QString &kind) { return kind.startsWith(u"sales_"); }
 
@@ -34,4 +41,5 @@ private:
 
     Books &_books;
     SerialNumbers &_serials;
+    DocumentEntries &_entries;
 };

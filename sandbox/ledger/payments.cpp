@@ -2,6 +2,7 @@
 
 #include "ledger/amounts.h"
 #include "ledger/books.h"
+#include "ledger/document_entries.h"
 #include "ledger/invoice_access.h"
 #include "storage/record_store.h"
 #include "http/router.h"
@@ -84,6 +85,7 @@ Json Payments::create(const Membership &member, const Json &data)
     if (notes)
         payment["notes"] = *notes;
     payment = _books.records().insert(company, QStringLiteral("payments"), std::move(payment));
+    _entries.postPayment(member, payment);
     _allocate(company, stored, 1);
     return payment;
 }

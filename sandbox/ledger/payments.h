@@ -5,12 +5,13 @@
 #include <QList>
 
 class Books;
+class DocumentEntries;
 struct Membership;
 
 // Receipts (money in) and payment vouchers (money out), set against invoices.
 class Payments {
 public:
-    explicit Payments(Books &books) : _books(books) {}
+    Payments(Books &books, DocumentEntries &entries) : _books(books), _entries(entries) {}
 
     Json create(const Membership &member, const Json &data);
     // Gives the allocated amounts back to the invoices they were set against.
@@ -29,4 +30,5 @@ private:
     void _allocate(qint64 company, const Json &allocations, double sign);
 
     Books &_books;
+    DocumentEntries &_entries;
 };

@@ -94,7 +94,11 @@ Json PointOfSale::recordSale(const Membership &member, const Json &data)
                         {"currency", shift->value("currency", Json())}, {"lines", data.value("lines", Json())}};
     if (data.contains("salesperson_id"))
         invoiceData["salesperson_id"] = data["salesperson_id"];
-    Json invoice = _invoices.create(member, invoiceData, true);
+    // The money is in the drawer at once: the sale debits the shift's cash
+    // box instead of a customer's receivable.
+    const std::optional<qint64> boxId = toId(shift->value("cash_box_id", Json()));
+    const std::optional<Json> box = boxId ? _books.records().find(company, QStringLiteral("cash_boxes"), *boxId) : std::nullopt;
+    Json invoice = _invoices.create(member, invoiceData, true, box ? toId(box->value("account_id", Json())) : std::nullopt);
 
     // The total is known only once the invoice writer has priced the lines. A
     // sale is only ever pushed, and the push undoes the effects of an

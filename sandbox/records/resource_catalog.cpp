@@ -402,6 +402,8 @@ QList<Resource> buildCatalog()
          .actions = {{.name = "void", .allowed = statusIn({"posted"}), .set = {{"status", "void"}},
                       .apply = [](Json &row, const Json &, WriteContext &context) {
                           context.ledger.payments.releaseAllocations(context.company, row);
+                          context.ledger.entries.reverse(context.company, QStringLiteral("payment"),
+                                                         row.at("id").get<qint64>(), today());
                           row["allocations"] = Json::array();
                       }}},
          .newestFirst = true},

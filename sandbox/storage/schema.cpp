@@ -45,6 +45,23 @@ void createSchema(Database &database)
                        " body TEXT NOT NULL, search_text TEXT NOT NULL, updated_at TEXT NOT NULL,"
                        " PRIMARY KEY (company_id, tbl, id))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS records_by_change ON records (company_id, tbl, updated_at)"),
+        // The double-entry ledger: what each document debits and credits.
+        // Amounts are whole thousandths of the base currency, so that sums are
+        // exact; `amount` is the line's side in the document's own currency.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS postings ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, date TEXT NOT NULL,"
+                       " document_type TEXT NOT NULL, document_id INTEGER NOT NULL, document_number TEXT,"
+                       " line INTEGER NOT NULL, account_id INTEGER NOT NULL,"
+                       " debit_milli INTEGER NOT NULL CHECK (debit_milli >= 0),"
+                       " credit_milli INTEGER NOT NULL CHECK (credit_milli >= 0),"
+                       " currency TEXT NOT NULL, rate TEXT NOT NULL, amount TEXT NOT NULL,"
+                       " branch_id INTEGER, cost_center_id INTEGER, contact_id INTEGER, item_id INTEGER, memo TEXT,"
+                       " reversal INTEGER NOT NULL DEFAULT 0,"
+                       " CHECK (debit_milli = 0 OR credit_milli = 0))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_date ON postings (company_id, date)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_account ON postings (company_id, account_id, date)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_contact ON postings (company_id, contact_id, date)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_document ON postings (company_id, document_type, document_id)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS devices ("
                        " company_id INTEGER NOT NULL, device_uuid TEXT NOT NULL, user_id INTEGER NOT NULL,"
                        " platform TEXT, first_seen_at TEXT NOT NULL, last_seen_at TEXT NOT NULL,"

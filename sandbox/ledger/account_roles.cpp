@@ -1,0 +1,31 @@
+#include "ledger/account_roles.h"
+
+#include "storage/record_store.h"
+
+#include <stdexcept>
+
+QString accountCode(AccountRole role)
+{
+    switch (role) {
+    case AccountRole::Receivable: return QStringLiteral("1103");
+    case AccountRole::Inventory: return QStringLiteral("1104");
+    case AccountRole::VatReceivable: return QStringLiteral("1105");
+    case AccountRole::Payable: return QStringLiteral("2101");
+    case AccountRole::VatPayable: return QStringLiteral("2102");
+    case AccountRole::Sales: return QStringLiteral("4101");
+    case AccountRole::SalesReturns: return QStringLiteral("4102");
+    case AccountRole::ServiceRevenue: return QStringLiteral("4103");
+    case AccountRole::CostOfSales: return QStringLiteral("5101");
+    case AccountRole::Purchases: return QStringLiteral("5107");
+    }
+    return {};
+}
+
+qint64 accountFor(RecordStore &records, qint64 company, AccountRole role)
+{
+    const QString code = accountCode(role);
+    const QHash<QString, qint64> ids = records.idsByText(company, QStringLiteral("accounts"), QStringLiteral("code"));
+    if (!ids.contains(code))
+        throw std::logic_error(QString(u"ledger: the chart has no account " + code).toStdString());
+    return ids.value(code);
+}

@@ -1,0 +1,211 @@
+#include "ledger/document_entries.h"
+
+#include "auth/identity.h"
+#include "http/fields.h"
+#include "ledger/account_roles.h"
+#include "ledger/amounts.h"
+#include "ledger/books.h"
+#include "ledger/postings.h"
+#include "storage/record_store.h"
+
+namespace {
+
+const QString items = QStringLiteral("items");
+
+// A line on the side a positive amount belongs to; a negative amount (a
+// discount line, a withheld tax) goes to the other side.
+PostingLine side(qint64 account, Decimal amount, bool debitWhenPositive, std::optional<qint64> contact = std::nullopt,
+                 std::optional<qint64> item = std::nullopt)
+{
+    const bool debit = (amount >= Decimal()) == debitWhenPositive;
+    const Decimal size = amount >= Decimal() ? amount : -amount;
+    return {.accountId = account, .debit = debit ? size : Decimal(), .credit = debit ? Decimal() : size,
+            .contactId = contact, .itemId = item};
+}
+
+bool holdsStock(const Json &item)
+{
+    return item.value("kind", Json()) == "stock";
+}
+
+// An item's moving average cost; one never received costs its purchase price.
+Decimal averageCost(const Json &item)
+{
+    return item.contains("avg_cost") ? decimalOf(item["avg_cost"]) : decimalOf(item.value("purchase_price", Json(0)));
+}
+
+PostingSource sourceOf(const Json &document, const QString &type, const QString &currency, Decimal rate)
+{
+    return {.type = type, .id = document.at("id").get<qint64>(), .number = textOf(document.value("number", Json())),
+            .date = textOf(document.value("date", Json())), .currency = currency, .rate = rate,
+            .branchId = toId(document.value("branch_id", Json()))};
+}
+
+} // namespace
+
+Json DocumentEntries::postInvoice(const Membership &member, Json invoice, std::optional<qint64> settledInto)
+{
+    const qint64 company = member.companyId;
+    const QString kind = textOf(invoice.value("kind", Json()));
+    const bool sales = kind.startsWith(u"sales_");
+    // The contact's side is a debit when the contact comes to owe (a sale, a
+    // return to a supplier); everything else in the entry stands opposite.
+    const bool contactDebit = kind == u"sales_invoice" || kind == u"purchase_return";
+    const std::optional<qint64> contact = toId(invoice.value("contact_id", Json()));
+    const QString currency = textOf(invoice.value("currency", Json()));
+    const QString date = textOf(invoice.value("date", Json()));
+    const Decimal rate = rateOn(member, currency, date);
+    auto account = [&](AccountRole role) { return accountFor(_records, company, role); };
+
+    QList<PostingLine> lines;
+    const Decimal total = decimalOf(invoice.value("total", Json(0)));
+    lines.append(side(settledInto ? *settledInto : account(sales ? AccountRole::Receivable : AccountRole::Payable), total,
+                      contactDebit, contact));
+    // The total is rounded once from exact sums, so the lines' rounded nets may
+    // miss it by a cent; the last of them takes that cent.
+    const Decimal tax = decimalOf(invoice.value("tax_total", Json(0)));
+    Decimal netLeft = total - tax;
+    const Json &stored = invoice["lines"];
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        const Json &line = stored[index];
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+        const bool goods = item && (holdsStock(*item) || item->value("kind", Json()) == "bundle");
+        AccountRole role = AccountRole::Purchases;
+        if (kind == u"sales_return")
+            role = AccountRole::SalesReturns;
+        else if (sales)
+            role = item && item->value("kind", Json()) == "service" ? AccountRole::ServiceRevenue : AccountRole::Sales;
+        else if (goods)
+            role = AccountRole::Inventory;
+        const Decimal net = index + 1 == stored.size() ? netLeft : decimalOf(line.value("net", Json(0)));
+        netLeft -= net;
+        lines.append(side(account(role), net, !contactDebit, contact, itemId));
+    }
+    lines.append(side(account(sales ? AccountRole::VatPayable : AccountRole::VatReceivable), tax, !contactDebit, contact));
+    _postings.post(company, sourceOf(invoice, QStringLiteral("invoice"), currency, rate), lines);
+
+    if (kind == u"purchase_bill") {
+        for (const Json &line : stored) {
+            const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+            const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+            if (!item || !holdsStock(*item))
+                continue;
+            const Decimal baseQty = decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line);
+            _receiveCost(company, line, baseQty, decimalOf(line.value("net", Json(0))) * rate);
+        }
+    }
+    if (kind == u"sales_invoice" || kind == u"sales_return")
+        _postCost(member, invoice, kind);
+    return invoice;
+}
+
+void DocumentEntries::_postCost(const Membership &member, Json &invoice, const QString &kind)
+{
+    const qint64 company = member.companyId;
+    const bool sale = kind == u"sales_invoice";
+    const std::optional<Json> original =
+        sale ? std::nullopt : [&]() -> std::optional<Json> {
+            const std::optional<qint64> id = toId(invoice.value("original_invoice_id", Json()));
+            return id ? _records.find(company, QStringLiteral("invoices"), *id) : std::nullopt;
+        }();
+    const qint64 cogs = accountFor(_records, company, AccountRole::CostOfSales);
+    const qint64 inventory = accountFor(_records, company, AccountRole::Inventory);
+    QList<PostingLine> lines;
+    for (Json &line : invoice["lines"]) {
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+        if (!item)
+            continue;
+        const Decimal baseQty = decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line);
+        Decimal cost;
+        if (holdsStock(*item)) {
+            const Decimal unitCost = sale ? averageCost(*item) : _returnCost(original.value_or(Json()), *itemId, *item);
+            cost = baseQty * unitCost;
+            line["unit_cost"] = storedMoney(unitCost);
+        } else if (item->value("kind", Json()) == "bundle") {
+            // A bundle holds no stock of its own: its components' cost moves.
+            for (const Json &component : item->value("components", Json::array())) {
+                const std::optional<qint64> partId = toId(component.value("component_id", Json()));
+                const std::optional<Json> part = partId ? _records.find(company, items, *partId) : std::nullopt;
+                if (part && holdsStock(*part))
+                    cost += baseQty * decimalOf(component.value("qty", Json(1))) * averageCost(*part);
+            }
+        }
+        cost = cost.rounded(2);
+        if (cost.isZero())
+            continue;
+        // A sale takes the cost out of stock; a return puts it back.
+        lines.append(side(sale ? cogs : inventory, cost, true, std::nullopt, itemId));
+        lines.append(side(sale ? inventory : cogs, cost, false, std::nullopt, itemId));
+    }
+    _postings.post(company, sourceOf(invoice, QStringLiteral("invoice"), member.baseCurrency(), Decimal(1)), lines);
+}
+
+void DocumentEntries::_receiveCost(qint64 company, const Json &line, Decimal baseQty, Decimal baseCost)
+{
+    std::optional<Json> item = _records.find(company, items, toId(line.value("item_id", Json())).value_or(0));
+    if (!item || baseQty <= Decimal())
+        return;
+    // Stock counted below zero carries no value to average with.
+    const Decimal onHand = std::max(decimalOf(item->value("qty_on_hand", Json(0))), Decimal());
+    const Decimal held = onHand * averageCost(*item);
+    (*item)["avg_cost"] = ((held + baseCost) / (onHand + baseQty)).rounded(4).toDouble();
+    _records.replace(company, items, std::move(*item));
+}
+
+Decimal DocumentEntries::_returnCost(const Json &original, qint64 itemId, const Json &item)
+{
+    for (const Json &line : original.value("lines", Json::array()))
+        if (toId(line.value("item_id", Json())) == itemId && line.contains("unit_cost"))
+            return decimalOf(line["unit_cost"]);
+    return averageCost(item);
+}
+
+void DocumentEntries::postPayment(const Membership &member, const Json &payment)
+{
+    const qint64 company = member.companyId;
+    const bool receipt = payment.value("kind", Json()) == "receipt";
+    const std::optional<qint64> box = toId(payment.value("cash_box_id", Json()));
+    const std::optional<Json> cashBox = box ? _records.find(company, QStringLiteral("cash_boxes"), *box) : std::nullopt;
+    const std::optional<qint64> cashAccount = cashBox ? toId(cashBox->value("account_id", Json())) : std::nullopt;
+    if (!cashAccount)
+        throw std::logic_error("ledger: a cash box without an account");
+    const std::optional<qint64> contact = toId(payment.value("contact_id", Json()));
+    const Decimal amount = decimalOf(payment.value("amount", Json(0)));
+    const qint64 contactAccount = accountFor(_records, company, receipt ? AccountRole::Receivable : AccountRole::Payable);
+    const QString currency = textOf(payment.value("currency", Json()));
+    // Money in is a debit of the box; money out a credit.
+    _postings.post(company,
+                   sourceOf(payment, QStringLiteral("payment"), currency,
+                            rateOn(member, currency, textOf(payment.value("date", Json())))),
+                   {side(*cashAccount, amount, receipt), side(contactAccount, amount, !receipt, contact)});
+}
+
+void DocumentEntries::reverse(qint64 company, const QString &type, qint64 id, const QString &date)
+{
+    _postings.reverse(company, type, id, date);
+}
+
+Decimal DocumentEntries::rateOn(const Membership &member, const QString &currency, const QString &date)
+{
+    if (currency.isEmpty() || currency == member.baseCurrency())
+        return Decimal(1);
+    ListQuery query;
+    query.equals = {{QStringLiteral("currency"), currency}};
+    std::optional<std::pair<QString, Decimal>> before;
+    std::optional<std::pair<QString, Decimal>> after;
+    for (const Json &row : _records.list(member.companyId, QStringLiteral("exchange_rates"), query).rows) {
+        const QString on = textOf(row.value("date", Json()));
+        const Decimal rate = decimalOf(row.value("rate", Json(0)));
+        if (rate <= Decimal())
+            continue;
+        if (on <= date && (!before || on > before->first))
+            before = {on, rate};
+        else if (on > date && (!after || on < after->first))
+            after = {on, rate};
+    }
+    if (before)
+        return before->second;
+    return after ? after->second : Decimal(1);
+}

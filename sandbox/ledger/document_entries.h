@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/decimal.h"
+#include "http/json.h"
+
+#include <optional>
+
+class Postings;
+class RecordStore;
+struct Membership;
+
+// What posted invoices, bills, returns, receipts and payments write to the
+// ledger, by the rules of the books: the contact's side against revenue or
+// purchases and tax, and for goods the cost that leaves or enters stock at the
+// moving average cost, which receipts of goods keep up to date.
+class DocumentEntries {
+public:
+    DocumentEntries(RecordStore &records, Postings &postings) : _records(records), _postings(postings) {}
+
+    // Posts a stored invoice of any of the four kinds before its stock moves.
+    // `settledInto`: the account that takes the money at once in place of the
+    // contact's receivable (a counter sale's cash box). Answers the invoice
+    // with each goods line's unit cost, which a return takes back at.
+    Json postInvoice(const Membership &member, Json invoice, std::optional<qint64> settledInto = std::nullopt);
+    // Posts a stored receipt or payment: the cash box against the contact.
+    void postPayment(const Membership &member, const Json &payment);
+    // The mirror of a document's entry on `date`, for a void.
+    void reverse(qint64 company, const QString &type, qint64 id, const QString &date);
+
+    // Base currency per unit of `currency` on `date`: the newest rate on or
+    // before it, else the oldest one after, else 1.
+    Decimal rateOn(const Membership &member, const QString &currency, const QString &date);
+
+private:
+    // The base-currency cost lines of the goods a sale or a sales return moves.
+    void _postCost(const Membership &member, Json &invoice, const QString &source);
+    // A receipt of goods moves their average cost towards what they cost now.
+    void _receiveCost(qint64 company, const Json &line, Decimal baseQty, Decimal baseCost);
+    // The unit cost a return takes goods back at: the cost they left with on
+    // the original invoice, else the item's present average.
+    static Decimal _returnCost(const Json &original, qint64 itemId, const Json &item);
+
+    RecordStore &_records;
+    Postings &_postings;
+};

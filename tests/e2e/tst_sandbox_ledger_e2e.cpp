@@ -1,0 +1,265 @@
+// The ledger behind the figures, end to end against quibelar-sandbox run as a
+// process: what each posted document writes (read back through the general
+// journal), and the demo year's trial balance, which balances for the whole
+// company and for every branch.
+
+#include "core/api.h"
+#include "core/json.h"
+#include "demo_accounts.h"
+#include "sandbox_process.h"
+#include "support/await.h"
+#include "support/failure.h"
+
+#include <QDate>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+QString unique(const QString &prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(10);
+}
+
+qint64 idOf(const Json &row)
+{
+    return row.at("id").get<qint64>();
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+double amountOf(const Json &value)
+{
+    return value.is_number() ? value.get<double>() : 0;
+}
+
+// An entry's lines as "code debit credit", in a stable order.
+QStringList linesOf(const Json &entry)
+{
+    QStringList lines;
+    for (const Json &line : entry.at("lines"))
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(line.at("code").get<QString>())
+                     .arg(amountOf(line.at("debit")), 0, 'f', 2)
+                     .arg(amountOf(line.at("credit")), 0, 'f', 2);
+    lines.sort();
+    return lines;
+}
+
+QStringList sorted(QStringList lines)
+{
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+class TestSandboxLedgerE2e : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void documentsPostBalancedEntries();
+    void demoYearBalances_data();
+    void demoYearBalances();
+    void trialBalanceRefusesABadDate();
+
+private:
+    Json _post(const QString &path, const Json &body);
+    Json _get(const QString &path, const QMap<QString, QString> &query = {});
+    // A pushed operation's stored record, read back from `path`.
+    Json _push(const char *type, const QString &path, const Json &data);
+    // A pushed "invoice.create", dated today and posted.
+    Json _invoice(const Json &data);
+    // The entries of today's general journal that belong to the document numbered `number`.
+    QList<Json> _entries(const QString &number);
+
+    SandboxProcess _sandbox;
+    demo::Sessions _sessions{_sandbox};
+    qint64 _usdBox = 0;
+    QString _usdBoxCode;
+};
+
+Json TestSandboxLedgerE2e::_post(const QString &path, const Json &body)
+{
+    return await(_sessions.as(demo::owner)->post(path, body));
+}
+
+Json TestSandboxLedgerE2e::_get(const QString &path, const QMap<QString, QString> &query)
+{
+    Json parameters = Json::object();
+    for (auto entry = query.cbegin(); entry != query.cend(); ++entry)
+        parameters[entry.key().toStdString()] = entry.value();
+    return await(_sessions.as(demo::owner)->get(path, parameters));
+}
+
+Json TestSandboxLedgerE2e::_push(const char *type, const QString &path, const Json &data)
+{
+    const Json operations = Json::array(
+        {Json{{"uuid", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"type", type}, {"data", data}}});
+    const Json reply = _post(QStringLiteral("sync/push"), {{"device_uuid", "e2e-ledger"}, {"operations", operations}});
+    const Json result = reply.at("results").at(0);
+    if (result.at("status") != "ok")
+        qFatal("%s refused: %s", type, result.dump().c_str());
+    return _get(QStringLiteral("%1/%2").arg(path).arg(idOf(result)));
+}
+
+Json TestSandboxLedgerE2e::_invoice(const Json &data)
+{
+    Json body = data;
+    body["date"] = today();
+    body["post"] = true;
+    return _push("invoice.create", QStringLiteral("invoices"), body);
+}
+
+QList<Json> TestSandboxLedgerE2e::_entries(const QString &number)
+{
+    const Json journal = _get(QStringLiteral("reports/general-journal"), {{"from", today()}, {"to", today()}});
+    QList<Json> found;
+    for (const Json &entry : journal.at("entries"))
+        if (entry.at("number") == number.toStdString())
+            found.append(entry);
+    return found;
+}
+
+void TestSandboxLedgerE2e::initTestCase()
+{
+    QVERIFY2(_sandbox.start(), qPrintable(_sandbox.error()));
+    _sessions.openFirstCompany(demo::owner);
+    for (const Json &box : _get(QStringLiteral("cash-boxes")))
+        if (box.at("currency") == "USD" && !_usdBox) {
+            _usdBox = idOf(box);
+            _usdBoxCode = _get(QStringLiteral("accounts/%1").arg(box.at("account_id").get<qint64>())).at("code").get<QString>();
+        }
+    QVERIFY(_usdBox);
+}
+
+// Each document's entry, line by line: the template's accounts (1103
+// receivable, 1104 inventory, 1105 and 2102 the two sides of VAT, 2101
+// payable, 4101 sales, 4102 sales returns, 4103 service revenue, 5101 cost of
+// goods sold) and the cash box's own account.
+void TestSandboxLedgerE2e::documentsPostBalancedEntries()
+{
+    const qint64 vat = idOf(_post(QStringLiteral("taxes"), {{"code", unique(QStringLiteral("V"))}, {"name", {{"en", "VAT 15"}}}, {"rate", 15}}));
+    const qint64 customer = idOf(_post(QStringLiteral("contacts"), {{"name", {{"en", unique(QStringLiteral("Ledger customer "))}}},
+                                                                    {"is_customer", true}, {"currency", "USD"}}));
+    const qint64 supplier = idOf(_post(QStringLiteral("contacts"), {{"name", {{"en", unique(QStringLiteral("Ledger supplier "))}}},
+                                                                    {"is_supplier", true}, {"currency", "USD"}}));
+    const qint64 goods = idOf(_post(QStringLiteral("items"), {{"name", {{"en", "Ledger goods"}}}, {"kind", "stock"},
+                                                              {"sku", unique(QStringLiteral("LG-"))}, {"sale_price", 50},
+                                                              {"purchase_price", 10}}));
+    const qint64 service = idOf(_post(QStringLiteral("items"), {{"name", {{"en", "Ledger service"}}}, {"kind", "service"},
+                                                                {"sku", unique(QStringLiteral("LS-"))}, {"sale_price", 30}}));
+    auto line = [&](qint64 item, double qty, double price, bool taxed = true) {
+        return Json{{"item_id", item}, {"qty", qty}, {"price", price}, {"tax_ids", taxed ? Json::array({vat}) : Json::array()}};
+    };
+
+    struct Step {
+        const char *name;
+        std::function<Json()> write;  // answers the document, with its "number"
+        QStringList lines;
+    };
+    Json bill;
+    Json sale;
+    Json receipt;
+    const QString box = _usdBoxCode;
+    const QList<Step> steps = {
+        // Ten received at 12: the average cost of the goods becomes 12.
+        {"purchase bill", [&] { return bill = _invoice({{"kind", "purchase_bill"}, {"contact_id", supplier},
+                                                        {"lines", Json::array({line(goods, 10, 12)})}}); },
+         {"1104 120.00 0.00", "1105 18.00 0.00", "2101 0.00 138.00"}},
+        // Goods and a service with VAT; two pieces leave stock at 12.
+        {"sales invoice", [&] { return sale = _invoice({{"kind", "sales_invoice"}, {"contact_id", customer},
+                                                        {"lines", Json::array({line(goods, 2, 50), line(service, 1, 30)})}}); },
+         {"1103 149.50 0.00", "4101 0.00 100.00", "4103 0.00 30.00", "2102 0.00 19.50", "5101 24.00 0.00", "1104 0.00 24.00"}},
+        {"partial receipt", [&] { return receipt = _push("payment.create", QStringLiteral("payments"), {{"kind", "receipt"}, {"contact_id", customer},
+                                                                                   {"cash_box_id", _usdBox}, {"date", today()}, {"amount", 100},
+                                                                                   {"allocations", Json::array({Json{{"invoice_id", idOf(sale)}, {"amount", 100}}})}}); },
+         {box + u" 100.00 0.00", "1103 0.00 100.00"}},
+        // One piece comes back at the cost it left with.
+        {"sales return", [&] { return _invoice({{"kind", "sales_return"}, {"contact_id", customer}, {"original_invoice_id", idOf(sale)},
+                                               {"lines", Json::array({line(goods, 1, 50)})}}); },
+         {"4102 50.00 0.00", "2102 7.50 0.00", "1103 0.00 57.50", "1104 12.00 0.00", "5101 0.00 12.00"}},
+        {"purchase return", [&] { return _invoice({{"kind", "purchase_return"}, {"contact_id", supplier}, {"original_invoice_id", idOf(bill)},
+                                                  {"lines", Json::array({line(goods, 1, 12)})}}); },
+         {"2101 13.80 0.00", "1104 0.00 12.00", "1105 0.00 1.80"}},
+        // A euro invoice is booked at the day's rate (1.08 in the demo).
+        {"invoice in euros", [&] { return _invoice({{"kind", "sales_invoice"}, {"contact_id", customer}, {"currency", "EUR"},
+                                                   {"lines", Json::array({line(service, 1, 10, false)})}}); },
+         {"1103 10.80 0.00", "4103 0.00 10.80"}},
+    };
+    for (const Step &step : steps) {
+        const Json document = step.write();
+        const QList<Json> entries = _entries(document.at("number").get<QString>());
+        QVERIFY2(!entries.isEmpty(), step.name);
+        QStringList lines;
+        for (const Json &entry : entries)
+            lines << linesOf(entry);
+        QVERIFY2(sorted(lines) == sorted(step.lines),
+                 qPrintable(QStringLiteral("%1 posted %2").arg(QString::fromLatin1(step.name), sorted(lines).join(u", "))));
+    }
+
+    // A void writes the mirror as an entry of its own; the original stays.
+    _post(QStringLiteral("payments/%1/void").arg(idOf(receipt)), Json::object());
+    const QList<Json> entries = _entries(receipt.at("number").get<QString>());
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(entries[1].at("reversal").get<bool>());
+    QCOMPARE(linesOf(entries[1]), sorted({box + u" 0.00 100.00", "1103 100.00 0.00"}));
+
+    // A draft posts nothing.
+    const Json draft = _push("invoice.create", QStringLiteral("invoices"),
+                             {{"kind", "sales_invoice"}, {"contact_id", customer}, {"date", today()}, {"post", false},
+                              {"lines", Json::array({line(service, 1, 30)})}});
+    QVERIFY(_entries(draft.at("number").get<QString>()).isEmpty());
+}
+
+void TestSandboxLedgerE2e::demoYearBalances_data()
+{
+    QTest::addColumn<bool>("byBranch");
+    QTest::newRow("whole company") << false;
+    QTest::newRow("each branch") << true;
+}
+
+// The demo year is written through the same rules, so its books balance.
+void TestSandboxLedgerE2e::demoYearBalances()
+{
+    QFETCH(bool, byBranch);
+    QList<QMap<QString, QString>> asks;
+    const QString from = QDate::currentDate().addYears(-1).toString(Qt::ISODate);
+    if (byBranch) {
+        for (const Json &branch : _get(QStringLiteral("branches")))
+            asks.append({{"from", from}, {"to", today()}, {"branch_id", QString::number(idOf(branch))}});
+        QVERIFY(asks.size() >= 2);
+    } else {
+        asks.append({{"from", from}, {"to", today()}});
+    }
+    for (const auto &ask : asks) {
+        const Json report = _get(QStringLiteral("reports/trial-balance"), ask);
+        const Json &totals = report.at("totals");
+        QVERIFY(amountOf(totals.at("debit")) > 0);
+        QCOMPARE(amountOf(totals.at("debit")), amountOf(totals.at("credit")));
+        QCOMPARE(amountOf(totals.at("closing_debit")), amountOf(totals.at("closing_credit")));
+        // Every group sums what lies under it: the five top groups make the totals.
+        double debits = 0;
+        for (const Json &row : report.at("rows"))
+            if (row.at("depth") == 0)
+                debits += amountOf(row.at("debit"));
+        QCOMPARE(std::round(debits * 100) / 100, amountOf(totals.at("debit")));
+    }
+}
+
+void TestSandboxLedgerE2e::trialBalanceRefusesABadDate()
+{
+    const std::optional<ApiException> failure =
+        failureOf(_sessions.as(demo::owner)->get(QStringLiteral("reports/trial-balance"), {{"from", "31/12/2026"}}));
+    QVERIFY(failure);
+    QCOMPARE(failure->status, 422);
+}
+
+QTEST_GUILESS_MAIN(TestSandboxLedgerE2e)
+#include "tst_sandbox_ledger_e2e.moc"
