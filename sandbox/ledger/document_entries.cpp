@@ -8,6 +8,8 @@
 #include "ledger/postings.h"
 #include "storage/record_store.h"
 
+#include <QDate>
+
 namespace {
 
 const QString items = QStringLiteral("items");
@@ -83,7 +85,7 @@ Json DocumentEntries::postInvoice(const Membership &member, Json invoice, std::o
         lines.append(side(account(role), net, !contactDebit, contact, itemId));
     }
     lines.append(side(account(sales ? AccountRole::VatPayable : AccountRole::VatReceivable), tax, !contactDebit, contact));
-    _postings.post(company, sourceOf(invoice, QStringLiteral("invoice"), currency, rate), lines);
+    _postings.post(company, sourceOf(invoice, QStringLiteral("invoices"), currency, rate), lines);
 
     if (kind == u"purchase_bill") {
         for (const Json &line : stored) {
@@ -139,7 +141,7 @@ void DocumentEntries::_postCost(const Membership &member, Json &invoice, const Q
         lines.append(side(sale ? cogs : inventory, cost, true, std::nullopt, itemId));
         lines.append(side(sale ? inventory : cogs, cost, false, std::nullopt, itemId));
     }
-    _postings.post(company, sourceOf(invoice, QStringLiteral("invoice"), member.baseCurrency(), Decimal(1)), lines);
+    _postings.post(company, sourceOf(invoice, QStringLiteral("invoices"), member.baseCurrency(), Decimal(1)), lines);
 }
 
 void DocumentEntries::_receiveCost(qint64 company, const Json &line, Decimal baseQty, Decimal baseCost)
@@ -166,20 +168,94 @@ void DocumentEntries::postPayment(const Membership &member, const Json &payment)
 {
     const qint64 company = member.companyId;
     const bool receipt = payment.value("kind", Json()) == "receipt";
-    const std::optional<qint64> box = toId(payment.value("cash_box_id", Json()));
-    const std::optional<Json> cashBox = box ? _records.find(company, QStringLiteral("cash_boxes"), *box) : std::nullopt;
-    const std::optional<qint64> cashAccount = cashBox ? toId(cashBox->value("account_id", Json())) : std::nullopt;
-    if (!cashAccount)
-        throw std::logic_error("ledger: a cash box without an account");
+    const qint64 cashAccount = _boxAccount(company, payment, "cash_box_id");
     const std::optional<qint64> contact = toId(payment.value("contact_id", Json()));
     const Decimal amount = decimalOf(payment.value("amount", Json(0)));
     const qint64 contactAccount = accountFor(_records, company, receipt ? AccountRole::Receivable : AccountRole::Payable);
     const QString currency = textOf(payment.value("currency", Json()));
     // Money in is a debit of the box; money out a credit.
     _postings.post(company,
-                   sourceOf(payment, QStringLiteral("payment"), currency,
+                   sourceOf(payment, QStringLiteral("payments"), currency,
                             rateOn(member, currency, textOf(payment.value("date", Json())))),
-                   {side(*cashAccount, amount, receipt), side(contactAccount, amount, !receipt, contact)});
+                   {side(cashAccount, amount, receipt), side(contactAccount, amount, !receipt, contact)});
+}
+
+void DocumentEntries::recordWritten(const Membership &member, const QString &table, const Json *before, const Json &after)
+{
+    const bool wasPosted = before && before->value("status", Json()) == "posted";
+    if (!wasPosted && after.value("status", Json()) == "posted") {
+        if (table == u"expenses" || table == u"incomes")
+            _postAccountLines(member, table, after, table == u"incomes");
+        else if (table == u"cash_transfers")
+            _postTransfer(member, after);
+        else if (table == u"journals")
+            _postJournal(member, after);
+    } else if (wasPosted && after.value("status", Json()) == "void") {
+        reverse(member.companyId, table, after.at("id").get<qint64>(), QDate::currentDate().toString(Qt::ISODate));
+    }
+}
+
+qint64 DocumentEntries::_boxAccount(qint64 company, const Json &record, const char *key, QString *currency)
+{
+    const std::optional<qint64> box = toId(record.value(key, Json()));
+    const std::optional<Json> cashBox = box ? _records.find(company, QStringLiteral("cash_boxes"), *box) : std::nullopt;
+    const std::optional<qint64> account = cashBox ? toId(cashBox->value("account_id", Json())) : std::nullopt;
+    if (!account)
+        throw std::logic_error("ledger: a cash box without an account");
+    if (currency)
+        *currency = textOf(cashBox->value("currency", Json()));
+    return *account;
+}
+
+void DocumentEntries::_postAccountLines(const Membership &member, const QString &table, const Json &record, bool boxDebit)
+{
+    QString currency;
+    const qint64 box = _boxAccount(member.companyId, record, "cash_box_id", &currency);
+    const std::optional<qint64> contact = toId(record.value("contact_id", Json()));
+    QList<PostingLine> lines;
+    Decimal total;
+    for (const Json &line : record.value("lines", Json::array())) {
+        const Decimal amount = decimalOf(line.value("amount", Json(0)));
+        PostingLine posted = side(toId(line.value("account_id", Json())).value_or(0), amount, !boxDebit, contact);
+        posted.costCenterId = toId(line.value("cost_center_id", Json()));
+        posted.memo = textOf(line.value("description", Json()));
+        lines.append(posted);
+        total += amount;
+    }
+    lines.prepend(side(box, total, boxDebit, contact));
+    const Decimal rate = rateOn(member, currency, textOf(record.value("date", Json())));
+    _postings.post(member.companyId, sourceOf(record, table, currency, rate), lines);
+}
+
+void DocumentEntries::_postTransfer(const Membership &member, const Json &transfer)
+{
+    // The money is valued once, in the currency it leaves in; the receiving
+    // box takes that value whatever its own currency.
+    QString currency;
+    const qint64 from = _boxAccount(member.companyId, transfer, "from_box_id", &currency);
+    const qint64 to = _boxAccount(member.companyId, transfer, "to_box_id");
+    const Decimal amount = decimalOf(transfer.value("amount", Json(0)));
+    const Decimal rate = rateOn(member, currency, textOf(transfer.value("date", Json())));
+    _postings.post(member.companyId, sourceOf(transfer, QStringLiteral("cash_transfers"), currency, rate),
+                   {side(to, amount, true), side(from, amount, false)});
+}
+
+void DocumentEntries::_postJournal(const Membership &member, const Json &journal)
+{
+    QList<PostingLine> lines;
+    for (const Json &line : journal.value("lines", Json::array())) {
+        const qint64 account = toId(line.value("account_id", Json())).value_or(0);
+        const QString memo = textOf(line.value("description", Json()));
+        // A line may carry both sides; each becomes a posting of its own.
+        for (const bool debit : {true, false}) {
+            PostingLine posted = side(account, decimalOf(line.value(debit ? "debit" : "credit", Json(0))), debit,
+                                      toId(line.value("contact_id", Json())));
+            posted.costCenterId = toId(line.value("cost_center_id", Json()));
+            posted.memo = memo;
+            lines.append(posted);
+        }
+    }
+    _postings.post(member.companyId, sourceOf(journal, QStringLiteral("journals"), member.baseCurrency(), Decimal(1)), lines);
 }
 
 void DocumentEntries::reverse(qint64 company, const QString &type, qint64 id, const QString &date)

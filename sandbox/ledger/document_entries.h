@@ -9,10 +9,11 @@ class Postings;
 class RecordStore;
 struct Membership;
 
-// What posted invoices, bills, returns, receipts and payments write to the
-// ledger, by the rules of the books: the contact's side against revenue or
-// purchases and tax, and for goods the cost that leaves or enters stock at the
-// moving average cost, which receipts of goods keep up to date.
+// What posted documents write to the ledger, by the rules of the books:
+// invoices, bills and returns (the contact's side against revenue or purchases
+// and tax, and for goods the cost that leaves or enters stock at the moving
+// average cost, which receipts of goods keep up to date), receipts and
+// payments, expenses, other income, cash transfers and journal entries.
 class DocumentEntries {
 public:
     DocumentEntries(RecordStore &records, Postings &postings) : _records(records), _postings(postings) {}
@@ -24,6 +25,10 @@ public:
     Json postInvoice(const Membership &member, Json invoice, std::optional<qint64> settledInto = std::nullopt);
     // Posts a stored receipt or payment: the cash box against the contact.
     void postPayment(const Membership &member, const Json &payment);
+    // A generic record of `table` as written, after what it was (none for a
+    // new one): one that becomes posted writes its entry, one that goes from
+    // posted to void the mirror of it, dated today.
+    void recordWritten(const Membership &member, const QString &table, const Json *before, const Json &after);
     // The mirror of a document's entry on `date`, for a void.
     void reverse(qint64 company, const QString &type, qint64 id, const QString &date);
 
@@ -39,6 +44,12 @@ private:
     // The unit cost a return takes goods back at: the cost they left with on
     // the original invoice, else the item's present average.
     static Decimal _returnCost(const Json &original, qint64 itemId, const Json &item);
+    // The account of the cash box a record names under `key`.
+    qint64 _boxAccount(qint64 company, const Json &record, const char *key, QString *currency = nullptr);
+    // Expenses and other income: their lines against the cash box.
+    void _postAccountLines(const Membership &member, const QString &table, const Json &record, bool boxDebit);
+    void _postTransfer(const Membership &member, const Json &transfer);
+    void _postJournal(const Membership &member, const Json &journal);
 
     RecordStore &_records;
     Postings &_postings;

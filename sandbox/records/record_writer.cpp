@@ -83,7 +83,9 @@ Json RecordWriter::_createGeneric(const Membership &member, const Resource &reso
     fields.check();
     if (!resource.numberPrefix.isEmpty())
         row["number"] = _ledger.books.nextNumber(company, resource.numberPrefix);
-    return _records.insert(company, resource.table, std::move(row));
+    const Json stored = _records.insert(company, resource.table, std::move(row));
+    _ledger.entries.recordWritten(member, resource.table, nullptr, stored);
+    return stored;
 }
 
 Json RecordWriter::update(const Membership &member, const Resource &resource, const Json &before, const Json &body)
@@ -133,7 +135,9 @@ Json RecordWriter::act(const Membership &member, const Resource &resource, const
         WriteContext context{_ledger, member.companyId, member};
         action.apply(row, values, context);
     }
-    return _records.replace(member.companyId, resource.table, std::move(row));
+    const Json stored = _records.replace(member.companyId, resource.table, std::move(row));
+    _ledger.entries.recordWritten(member, resource.table, &before, stored);
+    return stored;
 }
 
 void RecordWriter::remove(const Membership &member, const Resource &resource, const Json &row)

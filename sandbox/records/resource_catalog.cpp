@@ -224,6 +224,7 @@ void reverseJournal(Json &row, const Json &values, WriteContext &context)
          {"total", row.value("total", Json(0))},
          {"status", "posted"},
          {"reverses_id", row.at("id")}});
+    context.ledger.entries.recordWritten(context.member, QStringLiteral("journals"), nullptr, reversal);
     row["reversed_by_id"] = reversal.at("id");
     row["reversed_on"] = date;
 }
@@ -402,8 +403,6 @@ QList<Resource> buildCatalog()
          .actions = {{.name = "void", .allowed = statusIn({"posted"}), .set = {{"status", "void"}},
                       .apply = [](Json &row, const Json &, WriteContext &context) {
                           context.ledger.payments.releaseAllocations(context.company, row);
-                          context.ledger.entries.reverse(context.company, QStringLiteral("payment"),
-                                                         row.at("id").get<qint64>(), today());
                           row["allocations"] = Json::array();
                       }}},
          .newestFirst = true},

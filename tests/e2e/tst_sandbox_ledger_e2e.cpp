@@ -65,6 +65,7 @@ class TestSandboxLedgerE2e : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void documentsPostBalancedEntries();
+    void recordsPostBalancedEntries();
     void demoYearBalances_data();
     void demoYearBalances();
     void trialBalanceRefusesABadDate();
@@ -78,6 +79,9 @@ private:
     Json _invoice(const Json &data);
     // The entries of today's general journal that belong to the document numbered `number`.
     QList<Json> _entries(const QString &number);
+    // The lines of all of them, as linesOf gives them.
+    QStringList _linesOf(const QString &number);
+    qint64 _account(const QString &code);
 
     SandboxProcess _sandbox;
     demo::Sessions _sessions{_sandbox};
@@ -125,6 +129,23 @@ QList<Json> TestSandboxLedgerE2e::_entries(const QString &number)
         if (entry.at("number") == number.toStdString())
             found.append(entry);
     return found;
+}
+
+QStringList TestSandboxLedgerE2e::_linesOf(const QString &number)
+{
+    QStringList lines;
+    for (const Json &entry : _entries(number))
+        lines << linesOf(entry);
+    lines.sort();
+    return lines;
+}
+
+qint64 TestSandboxLedgerE2e::_account(const QString &code)
+{
+    for (const Json &account : _get(QStringLiteral("accounts")))
+        if (account.at("code") == code.toStdString())
+            return idOf(account);
+    qFatal("no account %s", qPrintable(code));
 }
 
 void TestSandboxLedgerE2e::initTestCase()
@@ -216,6 +237,50 @@ void TestSandboxLedgerE2e::documentsPostBalancedEntries()
                              {{"kind", "sales_invoice"}, {"contact_id", customer}, {"date", today()}, {"post", false},
                               {"lines", Json::array({line(service, 1, 30)})}});
     QVERIFY(_entries(draft.at("number").get<QString>()).isEmpty());
+}
+
+// Records of the generic screens that post: expenses and other income against
+// their cash box, transfers between boxes, journal entries once posted (and
+// their reversal, a posted entry of its own), and the mirror of a void.
+void TestSandboxLedgerE2e::recordsPostBalancedEntries()
+{
+    const QString box = _usdBoxCode;
+    const qint64 bank = idOf(_post(QStringLiteral("cash-boxes"), {{"name", {{"en", unique(QStringLiteral("Ledger bank "))}}},
+                                                                  {"kind", "bank"}, {"account_id", _account(QStringLiteral("1102"))},
+                                                                  {"currency", "USD"}}));
+    const Json expense = _post(QStringLiteral("expenses"),
+                               {{"date", today()}, {"cash_box_id", _usdBox},
+                                {"lines", Json::array({Json{{"account_id", _account(QStringLiteral("5103"))}, {"amount", 200}},
+                                                       Json{{"account_id", _account(QStringLiteral("5104"))}, {"amount", 35.5}}})}});
+    QCOMPARE(_linesOf(expense.at("number").get<QString>()),
+             sorted({box + u" 0.00 235.50", "5103 200.00 0.00", "5104 35.50 0.00"}));
+
+    const Json income = _post(QStringLiteral("incomes"),
+                              {{"date", today()}, {"cash_box_id", _usdBox},
+                               {"lines", Json::array({Json{{"account_id", _account(QStringLiteral("4104"))}, {"amount", 50}}})}});
+    QCOMPARE(_linesOf(income.at("number").get<QString>()), sorted({box + u" 50.00 0.00", "4104 0.00 50.00"}));
+
+    const Json transfer = _post(QStringLiteral("cash-transfers"),
+                                {{"date", today()}, {"from_box_id", _usdBox}, {"to_box_id", bank}, {"amount", 75}});
+    QCOMPARE(_linesOf(transfer.at("number").get<QString>()), sorted({box + u" 0.00 75.00", "1102 75.00 0.00"}));
+
+    const Json journal = _post(QStringLiteral("journals"),
+                               {{"date", today()}, {"memo", "Owner's drawing"},
+                                {"lines", Json::array({Json{{"account_id", _account(QStringLiteral("3101"))}, {"debit", 40}},
+                                                       Json{{"account_id", _account(QStringLiteral("1101"))}, {"credit", 40}}})}});
+    const QString number = journal.at("number").get<QString>();
+    QVERIFY2(_linesOf(number).isEmpty(), "a draft entry posted");
+    _post(QStringLiteral("journals/%1/post").arg(idOf(journal)), Json::object());
+    QCOMPARE(_linesOf(number), sorted({"3101 40.00 0.00", "1101 0.00 40.00"}));
+    const Json reversed = _post(QStringLiteral("journals/%1/reverse").arg(idOf(journal)), Json::object());
+    const Json reversal = _get(QStringLiteral("journals/%1").arg(reversed.at("reversed_by_id").get<qint64>()));
+    QCOMPARE(_linesOf(reversal.at("number").get<QString>()), sorted({"3101 0.00 40.00", "1101 40.00 0.00"}));
+    QCOMPARE(_linesOf(number), sorted({"3101 40.00 0.00", "1101 0.00 40.00"}));
+
+    _post(QStringLiteral("expenses/%1/void").arg(idOf(expense)), Json::object());
+    const QList<Json> entries = _entries(expense.at("number").get<QString>());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(linesOf(entries[1]), sorted({box + u" 235.50 0.00", "5103 0.00 200.00", "5104 0.00 35.50"}));
 }
 
 void TestSandboxLedgerE2e::demoYearBalances_data()
