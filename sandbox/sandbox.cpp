@@ -70,7 +70,7 @@ struct Sandbox::Parts {
           attachments(database, records, clock, signer, address),
           pages(records, companies, catalog),
           documents(database, records, pages, catalog, clock, signer, address),
-          resources(catalog, records, ledger, audit),
+          resources(catalog, database, records, ledger, audit),
           credit(records),
           collectionActions(database, records, ledger, audit),
           webhooks(records, audit, *catalog.byTable(QStringLiteral("webhooks")),

@@ -26,6 +26,7 @@ const AccountLine chart[] = {
     {"1103", "11", false, "Accounts receivable", "الذمم المدينة", "Alıcılar"},
     {"1104", "11", false, "Inventory", "المخزون", "Stoklar"},
     {"1105", "11", false, "VAT receivable", "ضريبة القيمة المضافة على المشتريات", "İndirilecek KDV"},
+    {"1106", "11", false, "Cheques under collection", "شيكات برسم التحصيل", "Tahsildeki çekler"},
     {"12", "1", true, "Fixed assets", "الأصول الثابتة", "Duran varlıklar"},
     {"1201", "12", false, "Furniture and equipment", "الأثاث والمعدات", "Demirbaşlar"},
     {"1202", "12", false, "Vehicles", "المركبات", "Taşıtlar"},
@@ -36,9 +37,11 @@ const AccountLine chart[] = {
     {"2102", "21", false, "VAT payable", "ضريبة القيمة المضافة المستحقة", "Hesaplanan KDV"},
     {"2103", "21", false, "Salaries payable", "الرواتب المستحقة", "Ödenecek ücretler"},
     {"2104", "21", false, "Withholding tax payable", "ضريبة الاستقطاع المستحقة", "Ödenecek stopaj"},
+    {"2105", "21", false, "Cheques payable", "شيكات مستحقة الدفع", "Ödenecek çekler"},
     {"3", "", true, "Equity", "حقوق الملكية", "Özkaynaklar"},
     {"3101", "3", false, "Owner's capital", "رأس المال", "Sermaye"},
     {"3102", "3", false, "Retained earnings", "الأرباح المحتجزة", "Geçmiş yıl kârları"},
+    {"3103", "3", false, "Opening balance equity", "حقوق ملكية الأرصدة الافتتاحية", "Açılış bakiyeleri özkaynağı"},
     {"4", "", true, "Revenue", "الإيرادات", "Gelirler"},
     {"4101", "4", false, "Sales", "المبيعات", "Satışlar"},
     {"4102", "4", false, "Sales returns", "مردودات المبيعات", "Satıştan iadeler"},
@@ -52,6 +55,7 @@ const AccountLine chart[] = {
     {"5105", "5", false, "Depreciation", "الإهلاك", "Amortisman giderleri"},
     {"5106", "5", false, "Marketing", "التسويق والإعلان", "Pazarlama"},
     {"5107", "5", false, "Freight and customs", "الشحن والجمارك", "Nakliye ve gümrük"},
+    {"5108", "5", false, "Inventory adjustment", "تسويات المخزون", "Stok düzeltmeleri"},
 };
 
 struct CurrencyLine {

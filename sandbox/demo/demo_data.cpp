@@ -134,11 +134,16 @@ Json DemoData::_act(const QString &table, qint64 id, const QString &action, cons
     return checked(table + u' ' + action, [&] { return _writer.act(*_owner, resource, *rule, before, body); });
 }
 
-void DemoData::_openingStock(qint64 item, double qty)
+void DemoData::_openingStock(const StarterData &starter, const Json &lines)
 {
-    Json row = *_records.find(_company, QStringLiteral("items"), item);
-    row["qty_on_hand"] = qty;
-    _records.replace(_company, QStringLiteral("items"), std::move(row));
+    // A thousand lines a document, as documents are written.
+    for (std::size_t first = 0; first < lines.size(); first += 1000) {
+        Json part = Json::array();
+        for (std::size_t index = first; index < std::min(lines.size(), first + 1000); ++index)
+            part.push_back(lines[index]);
+        _create(QStringLiteral("opening_balances"),
+                {{"date", daysFromToday(-365)}, {"kind", "stock"}, {"warehouse_id", starter.warehouse}, {"lines", part}});
+    }
 }
 
 void DemoData::seed(const Settings &settings)
@@ -199,7 +204,7 @@ void DemoData::seed(const Settings &settings)
     _items(starter, catalogue);
     _contacts(catalogue);
     _invoicesAndPayments(starter, catalogue);
-    _lastStockCount(catalogue);
+    _lastStockCount(starter, catalogue);
     _serialsInStock(catalogue);
     _documents(starter, catalogue);
     _people(starter, catalogue);
@@ -287,6 +292,8 @@ void DemoData::_items(const StarterData &starter, Catalogue &catalogue)
 {
     const qint64 standardTax = starter.taxes.value(QStringLiteral("VAT15"));
     const qint64 zeroTax = starter.taxes.value(QStringLiteral("VAT0"));
+    // What the shop held before the year began, booked as opening stock.
+    Json opening = Json::array();
     int index = 0;
     for (const demo::ItemLine &line : demo::items) {
         const bool stock = line.kind == demo::ItemKind::Stock;
@@ -324,11 +331,12 @@ void DemoData::_items(const StarterData &starter, Catalogue &catalogue)
         }
         item = _create(QStringLiteral("items"), item);
         if (stock)
-            _openingStock(idOf(item), openingQty);
+            opening.push_back({{"item_id", idOf(item)}, {"qty", openingQty}, {"unit_cost", line.purchasePrice}});
         catalogue.itemBySku.insert(QString::fromLatin1(line.sku), idOf(item));
         catalogue.items.append(item);
         ++index;
     }
+    _openingStock(starter, opening);
 
     catalogue.wholesaleList = idOf(_create(
         QStringLiteral("price_lists"),
@@ -498,20 +506,23 @@ void DemoData::_invoicesAndPayments(const StarterData &starter, Catalogue &catal
     }
 }
 
-void DemoData::_lastStockCount(const Catalogue &catalogue)
+void DemoData::_lastStockCount(const StarterData &starter, const Catalogue &catalogue)
 {
     // The year's sales leave some goods short; the last count put every stock
     // item right, and three of them below their reorder level.
+    Json lines = Json::array();
     for (const Json &listed : catalogue.items) {
-        Json item = *_records.find(_company, QStringLiteral("items"), listed["id"].get<qint64>());
+        const Json item = *_records.find(_company, QStringLiteral("items"), listed["id"].get<qint64>());
         if (item["kind"] != "stock")
             continue;
         const bool runningLow = item["reorder_level"] == 10;
         if (!runningLow && item["qty_on_hand"].get<double>() >= 0)
             continue;
-        item["qty_on_hand"] = runningLow ? 3 : 20 + int(_random.bounded(40));
-        _records.replace(_company, QStringLiteral("items"), std::move(item));
+        lines.push_back({{"item_id", idOf(item)}, {"counted_qty", runningLow ? 3 : 20 + int(_random.bounded(40))}});
     }
+    if (!lines.empty())
+        _create(QStringLiteral("stock_counts"),
+                {{"warehouse_id", starter.warehouse}, {"date", daysFromToday(-1)}, {"lines", lines}, {"post", true}});
 }
 
 void DemoData::_serialsInStock(const Catalogue &catalogue)
@@ -747,13 +758,13 @@ void DemoData::_operations(const StarterData &starter, const Catalogue &catalogu
                 {{"warehouse_id", stores[1]["id"]},
                  {"date", daysFromToday(-1)},
                  {"notes", "Downtown store room, first count"},
-                 {"lines", Json::array({Json{{"item_id", stockItems[0]}, {"qty", 4}}})}});
+                 {"lines", Json::array({Json{{"item_id", stockItems[0]}, {"counted_qty", 4}}})}});
         _create(QStringLiteral("opening_balances"),
                 {{"date", daysFromToday(-364)},
                  {"kind", "stock"},
                  {"warehouse_id", stores[1]["id"]},
                  {"notes", "Stock of the store room when the books began"},
-                 {"lines", Json::array({Json{{"item_id", stockItems[1]}, {"qty", 6}, {"cost", 4.5}}})}});
+                 {"lines", Json::array({Json{{"item_id", stockItems[1]}, {"qty", 6}, {"unit_cost", 4.5}}})}});
     }
 
     ListQuery vehicles;
@@ -792,6 +803,7 @@ void DemoData::_bulk(const StarterData &starter, qint64 rows)
     const qint64 tax = starter.taxes.value(QStringLiteral("VAT15"));
     QList<qint64> items;
     QList<qint64> customers;
+    Json opening = Json::array();
     for (qint64 index = 1; index <= rows; ++index) {
         const QString number = QString::number(index);
         items.append(idOf(_create(QStringLiteral("items"),
@@ -809,7 +821,7 @@ void DemoData::_bulk(const StarterData &starter, qint64 rows)
                               {"sales_tax_id", tax},
                               {"purchase_tax_id", tax},
                               {"is_active", true}})));
-        _openingStock(items.last(), 100000);
+        opening.push_back({{"item_id", items.last()}, {"qty", 100000}});
         customers.append(idOf(_create(QStringLiteral("contacts"),
                                  {{"name", {{"ar", QStringLiteral("عميل رقم %1").arg(number)},
                                             {"en", QStringLiteral("Customer %1").arg(number)},
@@ -822,6 +834,7 @@ void DemoData::_bulk(const StarterData &starter, qint64 rows)
                                   {"currency", "USD"},
                                   {"payment_terms_days", 30}})));
     }
+    _openingStock(starter, opening);
     for (qint64 index = 0; index < rows; ++index) {
         Json lines = Json::array();
         for (quint32 line = 0, count = 1 + _random.bounded(2); line < count; ++line)

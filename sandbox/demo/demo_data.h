@@ -49,14 +49,13 @@ private:
     Json _update(const QString &table, qint64 id, const Json &changes);
     Json _act(const QString &table, qint64 id, const QString &action, const Json &body = Json::object());
     const Resource &_kind(const QString &table) const;
-    // The quantity in stock before the year's documents, which no document
-    // of the demo records.
-    void _openingStock(qint64 item, double qty);
+    // The stock held before the year began, as opening-balance documents.
+    void _openingStock(const StarterData &starter, const Json &lines);
     void _referenceData(const StarterData &starter, Catalogue &catalogue);
     void _items(const StarterData &starter, Catalogue &catalogue);
     void _contacts(Catalogue &catalogue);
     void _invoicesAndPayments(const StarterData &starter, Catalogue &catalogue);
-    void _lastStockCount(const Catalogue &catalogue);
+    void _lastStockCount(const StarterData &starter, const Catalogue &catalogue);
     // Serial numbers for the stock of serial-tracked items that no bill brought in.
     void _serialsInStock(const Catalogue &catalogue);
     void _documents(const StarterData &starter, const Catalogue &catalogue);

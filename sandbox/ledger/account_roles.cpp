@@ -17,6 +17,8 @@ QString accountCode(AccountRole role)
     case AccountRole::ServiceRevenue: return QStringLiteral("4103");
     case AccountRole::CostOfSales: return QStringLiteral("5101");
     case AccountRole::Purchases: return QStringLiteral("5107");
+    case AccountRole::OpeningEquity: return QStringLiteral("3103");
+    case AccountRole::StockAdjustment: return QStringLiteral("5108");
     }
     return {};
 }

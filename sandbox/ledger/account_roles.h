@@ -17,6 +17,8 @@ enum class AccountRole {
     ServiceRevenue,  // 4103
     CostOfSales,     // 5101
     Purchases,       // 5107, for what is bought and not stocked
+    OpeningEquity,   // 3103, what opening balances are booked against
+    StockAdjustment, // 5108, what counts find short or over
 };
 
 // The template code of a role ("1103" …).

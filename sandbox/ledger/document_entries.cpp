@@ -43,6 +43,18 @@ PostingSource sourceOf(const Json &document, const QString &type, const QString 
             .branchId = toId(document.value("branch_id", Json()))};
 }
 
+// The amount of a line as a number of at least zero, or a refusal naming it:
+// lines of generic records are stored as they come.
+Decimal lineAmount(const Json &line, std::size_t index, const char *key)
+{
+    Fields fields(line, QStringLiteral("lines.%1.").arg(index));
+    const std::optional<double> value = fields.number(key, Fields::Required);
+    if (value && *value < 0)
+        fields.fail(QStringLiteral("lines.%1.%2").arg(index).arg(QLatin1String(key)), {Msg::FieldNegative, {QLatin1String(key)}});
+    fields.check();
+    return decimalOf(Json(*value));
+}
+
 } // namespace
 
 Json DocumentEntries::postInvoice(const Membership &member, Json invoice, std::optional<qint64> settledInto)
@@ -180,7 +192,7 @@ void DocumentEntries::postPayment(const Membership &member, const Json &payment)
                    {side(cashAccount, amount, receipt), side(contactAccount, amount, !receipt, contact)});
 }
 
-void DocumentEntries::recordWritten(const Membership &member, const QString &table, const Json *before, const Json &after)
+Json DocumentEntries::recordWritten(const Membership &member, const QString &table, const Json *before, Json after)
 {
     const bool wasPosted = before && before->value("status", Json()) == "posted";
     if (!wasPosted && after.value("status", Json()) == "posted") {
@@ -190,9 +202,97 @@ void DocumentEntries::recordWritten(const Membership &member, const QString &tab
             _postTransfer(member, after);
         else if (table == u"journals")
             _postJournal(member, after);
+        else if (table == u"opening_balances" || table == u"stock_counts") {
+            if (table == u"opening_balances")
+                _postOpeningBalance(member, after);
+            else
+                _postStockCount(member, after);
+            return _records.replace(member.companyId, table, std::move(after));
+        }
     } else if (wasPosted && after.value("status", Json()) == "void") {
         reverse(member.companyId, table, after.at("id").get<qint64>(), QDate::currentDate().toString(Qt::ISODate));
     }
+    return after;
+}
+
+void DocumentEntries::_postOpeningBalance(const Membership &member, Json &record)
+{
+    const qint64 company = member.companyId;
+    const qint64 equity = accountFor(_records, company, AccountRole::OpeningEquity);
+    QList<PostingLine> lines;
+    Decimal total;
+    for (std::size_t index = 0; index < record["lines"].size(); ++index) {
+        Json &line = record["lines"][index];
+        if (record.value("kind", Json()) == "stock") {
+            const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+            const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+            if (!item || !holdsStock(*item))
+                continue;
+            const Decimal qty = lineAmount(line, index, "qty");
+            const Decimal unitCost = line.contains("unit_cost") ? lineAmount(line, index, "unit_cost") : averageCost(*item);
+            const Decimal value = (qty * unitCost).rounded(2);
+            line["name"] = item->value("name", Json(""));
+            line["unit_cost"] = unitCost.toDouble();
+            line["value"] = storedMoney(value);
+            lines.append(side(accountFor(_records, company, AccountRole::Inventory), value, true, std::nullopt, itemId));
+            lines.append(side(equity, value, false, std::nullopt, itemId));
+            _receiveStock(company, *itemId, qty, value);
+            total += value;
+        } else {
+            // What a customer owes us is a receivable; what we owe a supplier a payable.
+            const bool payable = line.value("side", Json()) == "payable";
+            const Decimal amount = lineAmount(line, index, "amount");
+            const std::optional<qint64> contact = toId(line.value("contact_id", Json()));
+            lines.append(side(accountFor(_records, company, payable ? AccountRole::Payable : AccountRole::Receivable), amount,
+                              !payable, contact));
+            lines.append(side(equity, amount, payable, contact));
+            total += amount;
+        }
+    }
+    record["total"] = storedMoney(total);
+    _postings.post(company, sourceOf(record, QStringLiteral("opening_balances"), member.baseCurrency(), Decimal(1)), lines);
+}
+
+void DocumentEntries::_postStockCount(const Membership &member, Json &count)
+{
+    const qint64 company = member.companyId;
+    const qint64 inventory = accountFor(_records, company, AccountRole::Inventory);
+    const qint64 adjustment = accountFor(_records, company, AccountRole::StockAdjustment);
+    QList<PostingLine> lines;
+    Decimal gain;
+    Decimal loss;
+    for (std::size_t index = 0; index < count["lines"].size(); ++index) {
+        Json &line = count["lines"][index];
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+        if (!item || !holdsStock(*item))
+            continue;
+        const Decimal book = decimalOf(item->value("qty_on_hand", Json(0)));
+        const Decimal counted = lineAmount(line, index, "counted_qty");
+        line["name"] = item->value("name", Json(""));
+        line["system_qty"] = book.toDouble();
+        const Decimal value = ((counted - book) * averageCost(*item)).rounded(2);
+        // A surplus enters stock, a shortage leaves it, both at the average cost.
+        lines.append(side(inventory, value, true, std::nullopt, itemId));
+        lines.append(side(adjustment, value, false, std::nullopt, itemId));
+        if (value >= Decimal())
+            gain += value;
+        else
+            loss -= value;
+        (*item)["qty_on_hand"] = counted.toDouble();
+        _records.replace(company, items, std::move(*item));
+    }
+    count["gain_value"] = storedMoney(gain);
+    count["loss_value"] = storedMoney(loss);
+    _postings.post(company, sourceOf(count, QStringLiteral("stock_counts"), member.baseCurrency(), Decimal(1)), lines);
+}
+
+void DocumentEntries::_receiveStock(qint64 company, qint64 itemId, Decimal baseQty, Decimal baseCost)
+{
+    _receiveCost(company, Json{{"item_id", itemId}}, baseQty, baseCost);
+    std::optional<Json> item = _records.find(company, items, itemId);
+    (*item)["qty_on_hand"] = (decimalOf(item->value("qty_on_hand", Json(0))) + baseQty).toDouble();
+    _records.replace(company, items, std::move(*item));
 }
 
 qint64 DocumentEntries::_boxAccount(qint64 company, const Json &record, const char *key, QString *currency)

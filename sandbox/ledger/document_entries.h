@@ -13,7 +13,8 @@ struct Membership;
 // invoices, bills and returns (the contact's side against revenue or purchases
 // and tax, and for goods the cost that leaves or enters stock at the moving
 // average cost, which receipts of goods keep up to date), receipts and
-// payments, expenses, other income, cash transfers and journal entries.
+// payments, expenses, other income, cash transfers, journal entries, opening
+// balances and stock counts.
 class DocumentEntries {
 public:
     DocumentEntries(RecordStore &records, Postings &postings) : _records(records), _postings(postings) {}
@@ -27,8 +28,9 @@ public:
     void postPayment(const Membership &member, const Json &payment);
     // A generic record of `table` as written, after what it was (none for a
     // new one): one that becomes posted writes its entry, one that goes from
-    // posted to void the mirror of it, dated today.
-    void recordWritten(const Membership &member, const QString &table, const Json *before, const Json &after);
+    // posted to void the mirror of it, dated today. Answers the record as it
+    // stands then: opening stock and counts note what they found on the books.
+    Json recordWritten(const Membership &member, const QString &table, const Json *before, Json after);
     // The mirror of a document's entry on `date`, for a void.
     void reverse(qint64 company, const QString &type, qint64 id, const QString &date);
 
@@ -50,6 +52,14 @@ private:
     void _postAccountLines(const Membership &member, const QString &table, const Json &record, bool boxDebit);
     void _postTransfer(const Membership &member, const Json &transfer);
     void _postJournal(const Membership &member, const Json &journal);
+    // Opening stock comes in as a receipt of goods does; opening contact
+    // balances stand against the opening balance equity.
+    void _postOpeningBalance(const Membership &member, Json &record);
+    // The difference between counted and book quantities leaves or enters
+    // stock at the average cost, against the stock adjustment account.
+    void _postStockCount(const Membership &member, Json &count);
+    // Adds a received quantity to an item's stock and its cost to the average.
+    void _receiveStock(qint64 company, qint64 itemId, Decimal baseQty, Decimal baseCost);
 
     RecordStore &_records;
     Postings &_postings;

@@ -83,9 +83,8 @@ Json RecordWriter::_createGeneric(const Membership &member, const Resource &reso
     fields.check();
     if (!resource.numberPrefix.isEmpty())
         row["number"] = _ledger.books.nextNumber(company, resource.numberPrefix);
-    const Json stored = _records.insert(company, resource.table, std::move(row));
-    _ledger.entries.recordWritten(member, resource.table, nullptr, stored);
-    return stored;
+    return _ledger.entries.recordWritten(member, resource.table, nullptr,
+                                         _records.insert(company, resource.table, std::move(row)));
 }
 
 Json RecordWriter::update(const Membership &member, const Resource &resource, const Json &before, const Json &body)
@@ -135,9 +134,8 @@ Json RecordWriter::act(const Membership &member, const Resource &resource, const
         WriteContext context{_ledger, member.companyId, member};
         action.apply(row, values, context);
     }
-    const Json stored = _records.replace(member.companyId, resource.table, std::move(row));
-    _ledger.entries.recordWritten(member, resource.table, &before, stored);
-    return stored;
+    return _ledger.entries.recordWritten(member, resource.table, &before,
+                                         _records.replace(member.companyId, resource.table, std::move(row)));
 }
 
 void RecordWriter::remove(const Membership &member, const Resource &resource, const Json &row)

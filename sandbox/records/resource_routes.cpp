@@ -1,6 +1,7 @@
 #include "records/resource_routes.h"
 
 #include "storage/audit_log.h"
+#include "storage/database.h"
 #include "http/fields.h"
 #include "storage/record_store.h"
 
@@ -35,9 +36,19 @@ std::optional<qint64> pagingValue(const Request &request, const QString &name, F
 
 } // namespace
 
-ResourceRoutes::ResourceRoutes(const ResourceCatalog &catalog, RecordStore &records, Ledger &ledger, AuditLog &audit)
-    : _catalog(catalog), _records(records), _audit(audit), _writer(records, ledger)
+ResourceRoutes::ResourceRoutes(const ResourceCatalog &catalog, Database &database, RecordStore &records, Ledger &ledger,
+                               AuditLog &audit)
+    : _catalog(catalog), _database(database), _records(records), _audit(audit), _writer(records, ledger)
 {
+}
+
+template <typename Write>
+Response ResourceRoutes::_atomically(Write write)
+{
+    Database::Transaction transaction(_database);
+    Response response = write();
+    transaction.commit();
+    return response;
 }
 
 std::optional<Claim> ResourceRoutes::claim(const QByteArray &method, const QStringList &segments)
@@ -48,8 +59,13 @@ std::optional<Claim> ResourceRoutes::claim(const QByteArray &method, const QStri
         return std::nullopt;
     const Resource &resource = *found;
     const QStringList rest = segments.mid(consumed);
+    const bool writes = method != "GET";
     auto handled = [&](auto member) -> Claim {
-        return {Access::Member, rest, [this, &resource, member](Call &call) { return (this->*member)(call, resource); }};
+        return {Access::Member, rest, [this, &resource, member, writes](Call &call) {
+                    if (!writes)
+                        return (this->*member)(call, resource);
+                    return _atomically([&] { return (this->*member)(call, resource); });
+                }};
     };
 
     if (rest.isEmpty()) {
@@ -71,7 +87,9 @@ std::optional<Claim> ResourceRoutes::claim(const QByteArray &method, const QStri
             if (method != "POST")
                 break;
             return Claim{Access::Member, rest,
-                         [this, &resource, &action](Call &call) { return _act(call, resource, action); }};
+                         [this, &resource, &action](Call &call) {
+                             return _atomically([&] { return _act(call, resource, action); });
+                         }};
         }
         if (std::any_of(resource.actions.cbegin(), resource.actions.cend(),
                         [&](const ActionRule &action) { return action.name == rest[1]; }))

@@ -5,6 +5,7 @@
 #include "http/router.h"
 
 class AuditLog;
+class Database;
 class RecordStore;
 struct Ledger;
 
@@ -14,7 +15,8 @@ struct Ledger;
 // audit trail and shapes replies.
 class ResourceRoutes {
 public:
-    ResourceRoutes(const ResourceCatalog &catalog, RecordStore &records, Ledger &ledger, AuditLog &audit);
+    ResourceRoutes(const ResourceCatalog &catalog, Database &database, RecordStore &records, Ledger &ledger,
+                   AuditLog &audit);
 
     // The router's fallback for interface paths that name a catalogue path.
     std::optional<Claim> claim(const QByteArray &method, const QStringList &segments);
@@ -25,6 +27,10 @@ public:
     static void requireReadable(const Call &call, const Resource &resource);
 
 private:
+    // A write and all it causes (postings, stock, its audit entry) stand or
+    // fall together.
+    template <typename Write>
+    Response _atomically(Write write);
     Response _list(Call &call, const Resource &resource);
     Response _get(Call &call, const Resource &resource);
     Response _create(Call &call, const Resource &resource);
@@ -35,6 +41,7 @@ private:
     Json _stored(Call &call, const Resource &resource);
 
     const ResourceCatalog &_catalog;
+    Database &_database;
     RecordStore &_records;
     AuditLog &_audit;
     RecordWriter _writer;

@@ -31,15 +31,21 @@ double money(qint64 milli)
     return storedMoney(Postings::fromMilli(milli));
 }
 
+// The five classes of the chart, told by the first digit of an account's
+// top-level group: what the statements sort accounts into.
+enum class Class { Assets = 1, Liabilities, Equity, Income, Expenses, Other };
+
 struct Account {
     qint64 id = 0;
     QString code;
     QString name;
     bool group = false;
     std::optional<qint64> parent;
+    int depth = 0;
+    Class type = Class::Other;
 };
 
-// The chart, in code order, with names in the request's language.
+// The chart, in code order, with names in the request's language, depths and classes.
 QList<Account> chartOf(RecordStore &records, qint64 company, Lang lang)
 {
     QList<Account> chart;
@@ -48,7 +54,92 @@ QList<Account> chartOf(RecordStore &records, qint64 company, Lang lang)
                       .name = localized(row.value("name", Json()), lang), .group = isTrue(row.value("is_group", Json())),
                       .parent = toId(row.value("parent_id", Json()))});
     std::sort(chart.begin(), chart.end(), [](const Account &a, const Account &b) { return a.code < b.code; });
+    QHash<qint64, const Account *> byId;
+    for (const Account &account : chart)
+        byId.insert(account.id, &account);
+    for (Account &account : chart) {
+        const Account *root = &account;
+        for (int steps = 0; root->parent && byId.contains(*root->parent) && steps < chart.size(); ++steps) {
+            root = byId.value(*root->parent);
+            ++account.depth;
+        }
+        const int digit = root->code.isEmpty() ? 0 : root->code.front().digitValue();
+        account.type = digit >= 1 && digit <= 5 ? Class(digit) : Class::Other;
+    }
     return chart;
+}
+
+// An account's own figures over a report's window.
+struct Figures {
+    qint64 opening = 0;  // debit less credit before the period
+    qint64 debit = 0;
+    qint64 credit = 0;
+
+    qint64 closing() const { return opening + debit - credit; }
+    Figures &operator+=(const Figures &other)
+    {
+        opening += other.opening;
+        debit += other.debit;
+        credit += other.credit;
+        return *this;
+    }
+};
+
+// Each account's figures and, under the ids of the groups, what the accounts
+// beneath them add up to.
+QHash<qint64, Figures> withGroups(const QList<Account> &chart, const QHash<qint64, Figures> &own)
+{
+    QHash<qint64, const Account *> byId;
+    for (const Account &account : chart)
+        byId.insert(account.id, &account);
+    QHash<qint64, Figures> sums;
+    for (auto entry = own.cbegin(); entry != own.cend(); ++entry)
+        for (const Account *at = byId.value(entry.key()); at; at = at->parent ? byId.value(*at->parent) : nullptr)
+            sums[at->id] += entry.value();
+    return sums;
+}
+
+// A statement section: the rows of one class with what stands on their side
+// (`debitSide`: debit less credit, else credit less debit) over the period,
+// or as a closing balance; the total is the accounts' own, not their groups'.
+struct Section {
+    Json rows = Json::array();
+    qint64 total = 0;
+};
+
+Section sectionOf(const QList<Account> &chart, const QHash<qint64, Figures> &sums, Class type, bool debitSide, bool closing)
+{
+    Section section;
+    for (const Account &account : chart) {
+        if (account.type != type || !sums.contains(account.id))
+            continue;
+        const Figures &figures = sums[account.id];
+        const qint64 debitLess = closing ? figures.closing() : figures.debit - figures.credit;
+        const qint64 balance = debitSide ? debitLess : -debitLess;
+        section.rows.push_back({{"id", account.id}, {"code", account.code}, {"name", account.name},
+                                {"is_group", account.group}, {"depth", account.depth}, {"balance", money(balance)}});
+        if (!account.group)
+            section.total += balance;
+    }
+    return section;
+}
+
+// What each account with postings holds before and over the period.
+QHash<qint64, Figures> figuresOf(Database &database, qint64 company, const LedgerReports::Period &period)
+{
+    QHash<qint64, Figures> byAccount;
+    for (const QSqlRecord &row : database.all(
+             QStringLiteral("SELECT account_id,"
+                            " SUM(CASE WHEN date < ? THEN debit_milli - credit_milli ELSE 0 END),"
+                            " SUM(CASE WHEN date >= ? THEN debit_milli ELSE 0 END),"
+                            " SUM(CASE WHEN date >= ? THEN credit_milli ELSE 0 END)"
+                            " FROM postings WHERE company_id = ? AND date <= ?")
+                 + branchClause + u" GROUP BY account_id",
+             {period.from, period.from, period.from, company, period.to, branchValue(period.branch),
+              branchValue(period.branch)}))
+        byAccount.insert(row.value(0).toLongLong(),
+                         {row.value(1).toLongLong(), row.value(2).toLongLong(), row.value(3).toLongLong()});
+    return byAccount;
 }
 
 } // namespace
@@ -74,6 +165,14 @@ void LedgerReports::addRoutes(Router &router)
         call.requireRead(QStringLiteral("reports"));
         return Response::json(_trialBalance(call));
     });
+    router.api("GET", QStringLiteral("reports/income-statement"), Access::Member, [this](Call &call) {
+        call.requireRead(QStringLiteral("reports"));
+        return Response::json(_incomeStatement(call));
+    });
+    router.api("GET", QStringLiteral("reports/balance-sheet"), Access::Member, [this](Call &call) {
+        call.requireRead(QStringLiteral("reports"));
+        return Response::json(_balanceSheet(call));
+    });
     router.api("GET", QStringLiteral("reports/general-journal"), Access::Member, [this](Call &call) {
         call.requireRead(QStringLiteral("reports"));
         return Response::json(_generalJournal(call));
@@ -83,61 +182,29 @@ void LedgerReports::addRoutes(Router &router)
 Json LedgerReports::_trialBalance(const Call &call)
 {
     const Period period = periodOf(call);
-    struct Figures {
-        qint64 opening = 0;  // debit less credit before the period
-        qint64 debit = 0;
-        qint64 credit = 0;
-    };
-    QHash<qint64, Figures> byAccount;
-    for (const QSqlRecord &row : _database.all(
-             QStringLiteral("SELECT account_id,"
-                            " SUM(CASE WHEN date < ? THEN debit_milli - credit_milli ELSE 0 END),"
-                            " SUM(CASE WHEN date >= ? THEN debit_milli ELSE 0 END),"
-                            " SUM(CASE WHEN date >= ? THEN credit_milli ELSE 0 END)"
-                            " FROM postings WHERE company_id = ? AND date <= ?")
-                 + branchClause + u" GROUP BY account_id",
-             {period.from, period.from, period.from, call.company(), period.to, branchValue(period.branch),
-              branchValue(period.branch)}))
-        byAccount.insert(row.value(0).toLongLong(),
-                         {row.value(1).toLongLong(), row.value(2).toLongLong(), row.value(3).toLongLong()});
-
-    // A group sums the accounts under it, however deep.
-    const QList<Account> chart = chartOf(_records, call.company(), call.lang());
-    QHash<qint64, const Account *> byId;
-    for (const Account &account : chart)
-        byId.insert(account.id, &account);
-    QHash<qint64, Figures> sums;
+    const QHash<qint64, Figures> own = figuresOf(_database, call.company(), period);
     Figures totals;
     qint64 closingDebit = 0;
     qint64 closingCredit = 0;
-    for (auto entry = byAccount.cbegin(); entry != byAccount.cend(); ++entry) {
-        const Figures &own = entry.value();
-        const qint64 closing = own.opening + own.debit - own.credit;
-        totals.debit += own.debit;
-        totals.credit += own.credit;
-        closingDebit += std::max<qint64>(closing, 0);
-        closingCredit += std::max<qint64>(-closing, 0);
-        for (const Account *at = byId.value(entry.key()); at; at = at->parent ? byId.value(*at->parent) : nullptr) {
-            Figures &sum = sums[at->id];
-            sum.opening += own.opening;
-            sum.debit += own.debit;
-            sum.credit += own.credit;
-        }
+    for (const Figures &figures : own) {
+        totals += figures;
+        closingDebit += std::max<qint64>(figures.closing(), 0);
+        closingCredit += std::max<qint64>(-figures.closing(), 0);
     }
 
+    const QList<Account> chart = chartOf(_records, call.company(), call.lang());
+    const QHash<qint64, Figures> sums = withGroups(chart, own);
     Json rows = Json::array();
-    QHash<qint64, int> depth;
     for (const Account &account : chart) {
-        depth.insert(account.id, account.parent ? depth.value(*account.parent) + 1 : 0);
         if (!sums.contains(account.id))
             continue;
         const Figures &sum = sums[account.id];
-        const qint64 closing = sum.opening + sum.debit - sum.credit;
+        const qint64 closing = sum.closing();
         rows.push_back({{"id", account.id},
                         {"code", account.code},
                         {"name", account.name},
                         {"is_group", account.group},
-                        {"depth", depth.value(account.id)},
+                        {"depth", account.depth},
                         {"debit", money(sum.debit)},
                         {"credit", money(sum.credit)},
                         {"closing_debit", money(std::max<qint64>(closing, 0))},
@@ -151,6 +218,59 @@ Json LedgerReports::_trialBalance(const Call &call)
               {"credit", money(totals.credit)},
               {"closing_debit", money(closingDebit)},
               {"closing_credit", money(closingCredit)}}}};
+}
+
+Json LedgerReports::_incomeStatement(const Call &call)
+{
+    const Period period = periodOf(call);
+    const QList<Account> chart = chartOf(_records, call.company(), call.lang());
+    const QHash<qint64, Figures> sums = withGroups(chart, figuresOf(_database, call.company(), period));
+    const Section income = sectionOf(chart, sums, Class::Income, false, false);
+    const Section expense = sectionOf(chart, sums, Class::Expenses, true, false);
+    return {{"from", period.from},
+            {"to", period.to},
+            {"income", income.rows},
+            {"expense", expense.rows},
+            {"total_income", money(income.total)},
+            {"total_expense", money(expense.total)},
+            {"net_profit", money(income.total - expense.total)}};
+}
+
+Json LedgerReports::_balanceSheet(const Call &call)
+{
+    // Everything up to the date: balances, not a period's movements.
+    Json asked = Json::object();
+    if (call.request.hasParam(QStringLiteral("date")))
+        asked["date"] = call.request.param(QStringLiteral("date"));
+    Fields fields(asked);
+    const std::optional<QString> date = fields.date("date");
+    fields.check();
+    Period period = periodOf(call);
+    period.to = date.value_or(QDate::currentDate().toString(Qt::ISODate));
+    period.from = period.to;
+    const QList<Account> chart = chartOf(_records, call.company(), call.lang());
+    const QHash<qint64, Figures> sums = withGroups(chart, figuresOf(_database, call.company(), period));
+    const Section assets = sectionOf(chart, sums, Class::Assets, true, true);
+    const Section liabilities = sectionOf(chart, sums, Class::Liabilities, false, true);
+    Section equity = sectionOf(chart, sums, Class::Equity, false, true);
+    // Income and expenses not yet closed into retained earnings are this
+    // year's result, a line of equity, so that the two sides meet.
+    const qint64 result = sectionOf(chart, sums, Class::Income, false, true).total
+                          - sectionOf(chart, sums, Class::Expenses, true, true).total;
+    if (result != 0) {
+        static const Json label = {{"ar", "نتيجة الفترة"}, {"en", "Result of the period"}, {"tr", "Dönem sonucu"}};
+        equity.rows.push_back({{"code", ""}, {"name", localized(label, call.lang())}, {"is_group", false},
+                               {"depth", 1}, {"balance", money(result)}});
+        equity.total += result;
+    }
+    return {{"date", period.to},
+            {"assets", assets.rows},
+            {"liabilities", liabilities.rows},
+            {"equity", equity.rows},
+            {"total_assets", money(assets.total)},
+            {"total_liabilities", money(liabilities.total)},
+            {"total_equity", money(equity.total)},
+            {"balanced", assets.total == liabilities.total + equity.total}};
 }
 
 Json LedgerReports::_generalJournal(const Call &call)

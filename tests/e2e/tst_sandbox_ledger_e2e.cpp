@@ -277,6 +277,34 @@ void TestSandboxLedgerE2e::recordsPostBalancedEntries()
     QCOMPARE(_linesOf(reversal.at("number").get<QString>()), sorted({"3101 0.00 40.00", "1101 40.00 0.00"}));
     QCOMPARE(_linesOf(number), sorted({"3101 40.00 0.00", "1101 0.00 40.00"}));
 
+    // Opening stock comes in against the opening balance equity; a count that
+    // finds less books the shortage at the average cost.
+    const qint64 goods = idOf(_post(QStringLiteral("items"), {{"name", {{"en", "Counted goods"}}}, {"kind", "stock"},
+                                                              {"sku", unique(QStringLiteral("CG-"))}, {"purchase_price", 8}}));
+    const qint64 warehouse = idOf(_get(QStringLiteral("warehouses")).at(0));
+    const Json opening = _post(QStringLiteral("opening-balances"),
+                               {{"date", today()}, {"kind", "stock"}, {"warehouse_id", warehouse},
+                                {"lines", Json::array({Json{{"item_id", goods}, {"qty", 5}, {"unit_cost", 8.5}}})}});
+    QCOMPARE(_linesOf(opening.at("number").get<QString>()), sorted({"1104 42.50 0.00", "3103 0.00 42.50"}));
+    QCOMPARE(amountOf(_get(QStringLiteral("items/%1").arg(goods)).at("qty_on_hand")), 5.0);
+    const Json count = _post(QStringLiteral("stock-counts"),
+                             {{"date", today()}, {"warehouse_id", warehouse}, {"post", true},
+                              {"lines", Json::array({Json{{"item_id", goods}, {"counted_qty", 3}}})}});
+    QCOMPARE(_linesOf(count.at("number").get<QString>()), sorted({"5108 17.00 0.00", "1104 0.00 17.00"}));
+    QCOMPARE(amountOf(count.at("loss_value")), 17.0);
+    QCOMPARE(amountOf(count.at("lines").at(0).at("system_qty")), 5.0);
+    QCOMPARE(amountOf(_get(QStringLiteral("items/%1").arg(goods)).at("qty_on_hand")), 3.0);
+    // A count refused for its lines leaves nothing behind: no record, no stock moved.
+    const Json before = _get(QStringLiteral("stock-counts"));
+    QVERIFY(before.is_array());
+    const std::optional<ApiException> refused = failureOf(_sessions.as(demo::owner)->post(
+        QStringLiteral("stock-counts"), {{"date", today()}, {"warehouse_id", warehouse}, {"post", true},
+                                         {"lines", Json::array({Json{{"item_id", goods}, {"counted_qty", "lots"}}})}}));
+    QVERIFY(refused);
+    QCOMPARE(refused->status, 422);
+    QCOMPARE(_get(QStringLiteral("stock-counts")).size(), before.size());
+    QCOMPARE(amountOf(_get(QStringLiteral("items/%1").arg(goods)).at("qty_on_hand")), 3.0);
+
     _post(QStringLiteral("expenses/%1/void").arg(idOf(expense)), Json::object());
     const QList<Json> entries = _entries(expense.at("number").get<QString>());
     QCOMPARE(entries.size(), 2);
@@ -290,7 +318,18 @@ void TestSandboxLedgerE2e::demoYearBalances_data()
     QTest::newRow("each branch") << true;
 }
 
-// The demo year is written through the same rules, so its books balance.
+// The result line the balance sheet adds to equity, 0 when there is none.
+double resultLine(const Json &sheet)
+{
+    for (const Json &row : sheet.at("equity"))
+        if (row.at("code") == "")
+            return amountOf(row.at("balance"));
+    return 0;
+}
+
+// The demo year is written through the same rules, so its books balance: the
+// trial balance, the balance sheet (assets = liabilities + equity), and the
+// income statement, whose result is what the year added to equity.
 void TestSandboxLedgerE2e::demoYearBalances()
 {
     QFETCH(bool, byBranch);
@@ -315,6 +354,32 @@ void TestSandboxLedgerE2e::demoYearBalances()
             if (row.at("depth") == 0)
                 debits += amountOf(row.at("debit"));
         QCOMPARE(std::round(debits * 100) / 100, amountOf(totals.at("debit")));
+
+        QMap<QString, QString> atEnd = ask;
+        atEnd.remove(QStringLiteral("from"));
+        atEnd.remove(QStringLiteral("to"));
+        atEnd.insert(QStringLiteral("date"), today());
+        const Json sheet = _get(QStringLiteral("reports/balance-sheet"), atEnd);
+        QVERIFY(sheet.at("balanced").get<bool>());
+        // A branch's own assets may stand below zero (its goods bought on another).
+        QVERIFY(byBranch || amountOf(sheet.at("total_assets")) > 0);
+        if (!byBranch) {
+            // The goods on the shelf came in through documents: opening stock and bills.
+            for (const Json &row : sheet.at("assets"))
+                if (row.at("code") == "1104")
+                    QVERIFY(amountOf(row.at("balance")) > 0);
+        }
+        QCOMPARE(amountOf(sheet.at("total_assets")),
+                 std::round((amountOf(sheet.at("total_liabilities")) + amountOf(sheet.at("total_equity"))) * 100) / 100);
+
+        QMap<QString, QString> atStart = atEnd;
+        atStart.insert(QStringLiteral("date"), QDate::fromString(from, Qt::ISODate).addDays(-1).toString(Qt::ISODate));
+        const Json income = _get(QStringLiteral("reports/income-statement"), ask);
+        QVERIFY(amountOf(income.at("total_income")) > 0);
+        QCOMPARE(amountOf(income.at("net_profit")),
+                 std::round((amountOf(income.at("total_income")) - amountOf(income.at("total_expense"))) * 100) / 100);
+        QCOMPARE(amountOf(income.at("net_profit")),
+                 std::round((resultLine(sheet) - resultLine(_get(QStringLiteral("reports/balance-sheet"), atStart))) * 100) / 100);
     }
 }
 
