@@ -280,39 +280,47 @@ Json LedgerReports::_generalJournal(const Call &call)
     for (const Account &account : chartOf(_records, call.company(), call.lang()))
         accounts.insert(account.id, {account.code, account.name});
 
+    // The entries are found first, at most one more than are shown, in the
+    // index's order; then the postings of those shown, up to the last of them.
+    const QString window = QStringLiteral(" FROM postings WHERE company_id = ? AND date >= ? AND date <= ?") + branchClause;
+    const QVariantList asked = {call.company(), period.from, period.to, branchValue(period.branch), branchValue(period.branch)};
+    const QList<QSqlRecord> keys = _database.all(
+        u"SELECT date, document_type, document_id, reversal" + window
+            + u" GROUP BY date, document_type, document_id, reversal ORDER BY date, document_type, document_id, reversal LIMIT ?",
+        asked + QVariantList{journalLimit + 1});
+    const bool truncated = keys.size() > journalLimit;
     Json entries = Json::array();
-    QString current;
     qint64 totalDebit = 0;
     qint64 totalCredit = 0;
-    bool truncated = false;
-    for (const QSqlRecord &row : _database.all(
-             QStringLiteral("SELECT document_type, document_id, document_number, date, account_id, debit_milli,"
-                            " credit_milli, memo, reversal FROM postings WHERE company_id = ? AND date >= ? AND date <= ?")
-                 + branchClause + u" ORDER BY date, document_type, document_id, reversal, line",
-             {call.company(), period.from, period.to, branchValue(period.branch), branchValue(period.branch)})) {
-        // One entry per document and day; a void's mirror is an entry of its own.
-        const QString key = row.value(0).toString() + u'/' + row.value(1).toString() + u'/' + row.value(3).toString()
-                            + u'/' + row.value(8).toString();
-        if (key != current) {
-            if (entries.size() == journalLimit) {
-                truncated = true;
-                break;
+    if (!keys.isEmpty()) {
+        const QSqlRecord &last = keys[std::min<qsizetype>(keys.size(), journalLimit) - 1];
+        QString current;
+        for (const QSqlRecord &row : _database.all(
+                 u"SELECT document_type, document_id, document_number, date, account_id, debit_milli, credit_milli, memo,"
+                 " reversal" + window + u" AND (date, document_type, document_id, reversal) <= (?, ?, ?, ?)"
+                 " ORDER BY date, document_type, document_id, reversal, line",
+                 asked + QVariantList{last.value(0), last.value(1), last.value(2), last.value(3)})) {
+            // One entry per document and day; a void's mirror is an entry of its own.
+            const QString key = row.value(0).toString() + u'/' + row.value(1).toString() + u'/' + row.value(3).toString()
+                                + u'/' + row.value(8).toString();
+            if (key != current) {
+                current = key;
+                entries.push_back({{"id", row.value(1).toLongLong()},
+                                   {"type", row.value(0).toString()},
+                                   {"number", row.value(2).toString()},
+                                   {"date", row.value(3).toString()},
+                                   {"memo", row.value(7).toString()},
+                                   {"reversal", row.value(8).toBool()},
+                                   {"lines", Json::array()}});
             }
-            current = key;
-            entries.push_back({{"id", row.value(1).toLongLong()},
-                               {"type", row.value(0).toString()},
-                               {"number", row.value(2).toString()},
-                               {"date", row.value(3).toString()},
-                               {"memo", row.value(7).toString()},
-                               {"reversal", row.value(8).toBool()},
-                               {"lines", Json::array()}});
+            const qint64 debit = row.value(5).toLongLong();
+            const qint64 credit = row.value(6).toLongLong();
+            totalDebit += debit;
+            totalCredit += credit;
+            const auto [code, name] = accounts.value(row.value(4).toLongLong());
+            entries.back()["lines"].push_back(
+                {{"code", code}, {"account", name}, {"debit", money(debit)}, {"credit", money(credit)}});
         }
-        const qint64 debit = row.value(5).toLongLong();
-        const qint64 credit = row.value(6).toLongLong();
-        totalDebit += debit;
-        totalCredit += credit;
-        const auto [code, name] = accounts.value(row.value(4).toLongLong());
-        entries.back()["lines"].push_back({{"code", code}, {"account", name}, {"debit", money(debit)}, {"credit", money(credit)}});
     }
     return {{"from", period.from},
             {"to", period.to},

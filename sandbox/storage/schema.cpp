@@ -58,10 +58,18 @@ void createSchema(Database &database)
                        " branch_id INTEGER, cost_center_id INTEGER, contact_id INTEGER, item_id INTEGER, memo TEXT,"
                        " reversal INTEGER NOT NULL DEFAULT 0,"
                        " CHECK (debit_milli = 0 OR credit_milli = 0))"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_date ON postings (company_id, date)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_account ON postings (company_id, account_id, date)"),
+        // In the general journal's order, so that it reads a period's first
+        // entries without sorting the whole period.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_in_order ON postings"
+                       " (company_id, date, document_type, document_id, reversal, line)"),
+        // Holding what account reports add up, so that they never read the table itself.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_account_covering ON postings"
+                       " (company_id, account_id, date, branch_id, debit_milli, credit_milli)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_contact ON postings (company_id, contact_id, date)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_document ON postings (company_id, document_type, document_id)"),
+        // With the line, so that the next line of a document is found in it
+        // alone, and no wider index covering the same columns wins instead.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_document_line ON postings"
+                       " (company_id, document_type, document_id, line)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS devices ("
                        " company_id INTEGER NOT NULL, device_uuid TEXT NOT NULL, user_id INTEGER NOT NULL,"
                        " platform TEXT, first_seen_at TEXT NOT NULL, last_seen_at TEXT NOT NULL,"
