@@ -113,32 +113,14 @@ BENCHMARK(BM_KeystrokeFilterAlone)->Unit(benchmark::kMillisecond);
 // The first list after the store opened: the application state's index is new.
 void BM_FirstPageAfterOpening(benchmark::State &bench)
 {
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        auto state = fixture().newState();
-        bench.ResumeTiming();
-        auto window = showList(*state);
-        bench.PauseTiming();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        bench.ResumeTiming();
-    }
+    timeFirstPageAfterOpening(bench, fixture(), showList);
 }
 BENCHMARK(BM_FirstPageAfterOpening)->Unit(benchmark::kMillisecond);
 
 // The list opened again: the index is kept up to date by the store.
 void BM_FirstPageAgain(benchmark::State &bench)
 {
-    const auto state = fixture().newState();
-    showList(*state);
-    for (auto _ : bench) {
-        auto window = showList(*state);
-        bench.PauseTiming();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        bench.ResumeTiming();
-    }
+    timeFirstPageAgain(bench, fixture(), showList);
 }
 BENCHMARK(BM_FirstPageAgain)->Unit(benchmark::kMillisecond);
 

@@ -57,6 +57,39 @@ void putRowsInPages(LocalDb &db, const char *table, int count, MakeRow row)
     }
 }
 
+// Times `show` (which opens a list window) on a fresh application state each
+// round: the first list after the store opened, its index built anew.
+template <typename Show>
+void timeFirstPageAfterOpening(benchmark::State &bench, BenchInstallation &installation, Show show)
+{
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        auto state = installation.newState();
+        bench.ResumeTiming();
+        auto window = show(*state);
+        bench.PauseTiming();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.reset();
+        bench.ResumeTiming();
+    }
+}
+
+// Times `show` again and again on one state: the index kept up to date.
+template <typename Show>
+void timeFirstPageAgain(benchmark::State &bench, BenchInstallation &installation, Show show)
+{
+    const auto state = installation.newState();
+    show(*state);
+    for (auto _ : bench) {
+        auto window = show(*state);
+        bench.PauseTiming();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bench.ResumeTiming();
+    }
+}
+
 // The program's main: `prepare` runs before anything is timed.
 inline int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {})
 {

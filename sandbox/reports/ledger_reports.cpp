@@ -14,9 +14,11 @@
 
 namespace {
 
-// The general journal lists at most this many entries; a longer period is
-// marked truncated.
+// The general journal lists at most this many entries, and stops at the
+// entry that would take it past this many lines; a longer period is marked
+// truncated.
 constexpr int journalLimit = 2000;
+constexpr int journalLineLimit = 20'000;
 
 // A branch filter both queries share: every branch when the value is null.
 const QString branchClause = QStringLiteral(" AND (? IS NULL OR branch_id = ?)");
@@ -288,18 +290,17 @@ Json LedgerReports::_generalJournal(const Call &call)
         u"SELECT date, document_type, document_id, reversal" + window
             + u" GROUP BY date, document_type, document_id, reversal ORDER BY date, document_type, document_id, reversal LIMIT ?",
         asked + QVariantList{journalLimit + 1});
-    const bool truncated = keys.size() > journalLimit;
+    bool truncated = keys.size() > journalLimit;
     Json entries = Json::array();
-    qint64 totalDebit = 0;
-    qint64 totalCredit = 0;
     if (!keys.isEmpty()) {
         const QSqlRecord &last = keys[std::min<qsizetype>(keys.size(), journalLimit) - 1];
         QString current;
+        int lines = 0;
         for (const QSqlRecord &row : _database.all(
                  u"SELECT document_type, document_id, document_number, date, account_id, debit_milli, credit_milli, memo,"
                  " reversal" + window + u" AND (date, document_type, document_id, reversal) <= (?, ?, ?, ?)"
-                 " ORDER BY date, document_type, document_id, reversal, line",
-                 asked + QVariantList{last.value(0), last.value(1), last.value(2), last.value(3)})) {
+                 " ORDER BY date, document_type, document_id, reversal, line LIMIT ?",
+                 asked + QVariantList{last.value(0), last.value(1), last.value(2), last.value(3), journalLineLimit + 1})) {
             // One entry per document and day; a void's mirror is an entry of its own.
             const QString key = row.value(0).toString() + u'/' + row.value(1).toString() + u'/' + row.value(3).toString()
                                 + u'/' + row.value(8).toString();
@@ -313,19 +314,31 @@ Json LedgerReports::_generalJournal(const Call &call)
                                    {"reversal", row.value(8).toBool()},
                                    {"lines", Json::array()}});
             }
-            const qint64 debit = row.value(5).toLongLong();
-            const qint64 credit = row.value(6).toLongLong();
-            totalDebit += debit;
-            totalCredit += credit;
             const auto [code, name] = accounts.value(row.value(4).toLongLong());
-            entries.back()["lines"].push_back(
-                {{"code", code}, {"account", name}, {"debit", money(debit)}, {"credit", money(credit)}});
+            entries.back()["lines"].push_back({{"code", code}, {"account", name},
+                                               {"debit", money(row.value(5).toLongLong())},
+                                               {"credit", money(row.value(6).toLongLong())}});
+            if (++lines > journalLineLimit)
+                break;
+        }
+        // An entry cut off by the line limit is left out whole, unless it is the only one.
+        if (lines > journalLineLimit) {
+            truncated = true;
+            if (entries.size() > 1)
+                entries.erase(entries.end() - 1);
         }
     }
+    Decimal totalDebit;
+    Decimal totalCredit;
+    for (const Json &entry : entries)
+        for (const Json &line : entry.at("lines")) {
+            totalDebit += decimalOf(line.at("debit"));
+            totalCredit += decimalOf(line.at("credit"));
+        }
     return {{"from", period.from},
             {"to", period.to},
             {"entries", entries},
             {"truncated", truncated},
-            {"total_debit", money(totalDebit)},
-            {"total_credit", money(totalCredit)}};
+            {"total_debit", storedMoney(totalDebit)},
+            {"total_credit", storedMoney(totalCredit)}};
 }
