@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 
 Tappable::Tappable(QWidget *parent) : QAbstractButton(parent)
 {
@@ -147,4 +148,30 @@ bool RowKeys::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+void PaintedRow::setTableForm(bool table)
+{
+    if (table == _table)
+        return;
+    _table = table;
+    updateGeometry();
+    update();
+}
+
+QSize PaintedRow::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+QRect PaintedRow::visual(const QRect &logical) const
+{
+    return QStyle::visualRect(layoutDirection(), rect(), logical);
+}
+
+void PaintedRow::paintDivider(QPainter &painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QuibelTheme::current().colors.border);
+    painter.drawLine(0, 0, width(), 0);   // the divider above each row
 }

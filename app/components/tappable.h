@@ -50,6 +50,31 @@ protected:
     void paintBackground(QPainter &painter) override;
 };
 
+// A row of a long list painted as one widget, in a table form (wide windows)
+// or a card form: what the rows of every painted list share. A subclass paints
+// its pieces in left-to-right rectangles and mirrors them through visual().
+class PaintedRow : public Tappable {
+    Q_OBJECT
+
+public:
+    using Tappable::Tappable;
+
+    void setTableForm(bool table);
+    bool tableForm() const { return _table; }
+
+    // Rows keep the height of their form whatever the width.
+    QSize minimumSizeHint() const override;
+
+protected:
+    // `logical`, in left-to-right coordinates, where it lies in this row's direction.
+    QRect visual(const QRect &logical) const;
+    // The divider above the row, and antialiasing for what follows.
+    void paintDivider(QPainter &painter) const;
+
+private:
+    bool _table = true;
+};
+
 // The rows of one list as one stop for Tab: Tab and Shift+Tab leave the list
 // from any row, Up and Down move between its rows, Home and End go to the
 // first and last; a row scrolls into view when it takes the focus. A list of

@@ -216,7 +216,7 @@ CatalogRowContent catalogRowContent(Catalog catalog, const CatalogListRow &row)
     return content;
 }
 
-CatalogRow::CatalogRow(Catalog catalog, QWidget *parent) : Tappable(parent), _catalog(catalog)
+CatalogRow::CatalogRow(Catalog catalog, QWidget *parent) : PaintedRow(parent), _catalog(catalog)
 {
     setObjectName(QStringLiteral("catalogRow"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -237,42 +237,22 @@ void CatalogRow::setContent(CatalogRowContent content)
     update();
 }
 
-void CatalogRow::setTableForm(bool table)
-{
-    if (table == _table)
-        return;
-    _table = table;
-    update();
-}
-
 QSize CatalogRow::sizeHint() const
 {
     // The same height whatever the record and form, so a new page lays out nothing again.
     const int content = std::max({markSize, lineHeight(boldFont()) + lineGap + lineHeight(noteFont()), badgeHeight()});
-    return {_table ? 720 : 360, content + rowPadding.top() + rowPadding.bottom()};
-}
-
-QSize CatalogRow::minimumSizeHint() const
-{
-    return {0, sizeHint().height()};
-}
-
-QRect CatalogRow::_visual(const QRect &logical) const
-{
-    return QStyle::visualRect(layoutDirection(), rect(), logical);
+    return {tableForm() ? 720 : 360, content + rowPadding.top() + rowPadding.bottom()};
 }
 
 void CatalogRow::paintEvent(QPaintEvent *event)
 {
     Tappable::paintEvent(event);   // hover and focus marks
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QuibelTheme::current().colors.border);
-    painter.drawLine(0, 0, width(), 0);   // the divider above each row
+    paintDivider(painter);
     const ThemeColors &colors = QuibelTheme::current().colors;
     const QRect content = rect().marginsRemoved(rowPadding);
 
-    if (!_table) {
+    if (!tableForm()) {
         // The name, and at the end what tells records apart at a glance.
         const bool badgesAtEnd = _catalog == Catalog::Contacts;
         const int natural = badgesAtEnd ? badgesWidth(_content.badges)
@@ -320,7 +300,7 @@ void CatalogRow::_paintText(QPainter &painter, const QRect &area, const QString 
     // Names keep their own script's direction at the interface's start edge;
     // figures, codes and phones always read left to right.
     option.setTextDirection(figures ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
-    painter.drawText(QRectF(_visual(area)), QFontMetrics(textFont).elidedText(text, Qt::ElideRight, area.width()),
+    painter.drawText(QRectF(visual(area)), QFontMetrics(textFont).elidedText(text, Qt::ElideRight, area.width()),
                      option);
 }
 
@@ -332,16 +312,16 @@ void CatalogRow::_paintName(QPainter &painter, const QRect &area) const
     if (_content.icon.isEmpty()) {
         const QColor accent = ColorRef(allTones[initialsColorIndex(_content.name)]).resolve();
         painter.setBrush(tint(accent, 0.12));
-        painter.drawEllipse(QRectF(_visual(mark)));
+        painter.drawEllipse(QRectF(visual(mark)));
         QFont initialsFont = boldFont();
         initialsFont.setPixelSize(qRound(markSize * 0.38));
         painter.setFont(initialsFont);
         painter.setPen(accent);
-        painter.drawText(_visual(mark), Qt::AlignCenter, initialsOf(_content.name));
+        painter.drawText(visual(mark), Qt::AlignCenter, initialsOf(_content.name));
     } else {
         painter.setBrush(tint(colors.primary, 0.10));
-        painter.drawRoundedRect(QRectF(_visual(mark)), 8, 8);
-        Icons::paint(painter, QRectF(_visual(mark.marginsRemoved({7, 7, 7, 7}))), _content.icon, colors.primary,
+        painter.drawRoundedRect(QRectF(visual(mark)), 8, 8);
+        Icons::paint(painter, QRectF(visual(mark.marginsRemoved({7, 7, 7, 7}))), _content.icon, colors.primary,
                      layoutDirection());
     }
 
@@ -378,11 +358,11 @@ void CatalogRow::_paintBadges(QPainter &painter, const QRect &area, Qt::Alignmen
         const QColor color = badge.color.resolve();
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint(color, 0.12));
-        const QRectF box = QRectF(_visual(chip)).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF box = QRectF(visual(chip)).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         painter.setFont(badgeFont());
         painter.setPen(color);
-        painter.drawText(_visual(chip), Qt::AlignCenter,
+        painter.drawText(visual(chip), Qt::AlignCenter,
                          metrics.elidedText(badge.text, Qt::ElideRight, width - 2 * badgePadX));
         used += width + badgeGap;
     }

@@ -44,7 +44,7 @@ QString itemKindLabel(const QString &kind);
 // One record of the list as a single painted widget: table form from a window
 // width of 760, below it the name with the price (items) or badges (contacts)
 // at the end.
-class CatalogRow : public Tappable {
+class CatalogRow : public PaintedRow {
     Q_OBJECT
 
 public:
@@ -52,17 +52,13 @@ public:
 
     void setContent(CatalogRowContent content);
     const CatalogRowContent &content() const { return _content; }
-    void setTableForm(bool table);
-    bool tableForm() const { return _table; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QRect _visual(const QRect &logical) const;
     void _paintName(QPainter &painter, const QRect &area) const;
     void _paintBadges(QPainter &painter, const QRect &area, Qt::Alignment edge) const;
     void _paintText(QPainter &painter, const QRect &area, const QString &text, const QFont &font,
@@ -70,7 +66,6 @@ private:
 
     Catalog _catalog;
     CatalogRowContent _content;
-    bool _table = true;
 };
 
 class CatalogTable : public QFrame {

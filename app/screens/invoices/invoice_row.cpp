@@ -105,7 +105,7 @@ QList<QRect> InvoiceRowGeometry::columns(const QRect &content)
     return result;
 }
 
-InvoiceRow::InvoiceRow(QWidget *parent) : Tappable(parent)
+InvoiceRow::InvoiceRow(QWidget *parent) : PaintedRow(parent)
 {
     setObjectName(QStringLiteral("invoiceRow"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -138,15 +138,6 @@ void InvoiceRow::setRow(const InvoiceListRow &row)
     update();
 }
 
-void InvoiceRow::setTableForm(bool table)
-{
-    if (table == _table)
-        return;
-    _table = table;
-    updateGeometry();
-    update();
-}
-
 int InvoiceRow::_contactHeight() const
 {
     return std::max(initialsSize, lineHeight(boldFont()) + lineGap + lineHeight(bodyFont()));
@@ -160,7 +151,7 @@ int InvoiceRow::_dateHeight(bool overdue) const
 QSize InvoiceRow::sizeHint() const
 {
     // The same height whatever the invoice, so a new page lays out nothing again.
-    if (_table) {
+    if (tableForm()) {
         const int content = std::max({_contactHeight(), _dateHeight(true), badgeHeight()});
         return {720, content + rowPadding.top() + rowPadding.bottom()};
     }
@@ -170,24 +161,12 @@ QSize InvoiceRow::sizeHint() const
                      + cardPadding.bottom()};
 }
 
-QSize InvoiceRow::minimumSizeHint() const
-{
-    return {0, sizeHint().height()};
-}
-
-QRect InvoiceRow::_visual(const QRect &logical) const
-{
-    return QStyle::visualRect(layoutDirection(), rect(), logical);
-}
-
 void InvoiceRow::paintEvent(QPaintEvent *event)
 {
     Tappable::paintEvent(event);   // hover and focus marks
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QuibelTheme::current().colors.border);
-    painter.drawLine(0, 0, width(), 0);   // the divider above each row
-    if (_table)
+    paintDivider(painter);
+    if (tableForm())
         _paintTable(painter);
     else
         _paintCard(painter);
@@ -241,7 +220,7 @@ void InvoiceRow::_paintText(QPainter &painter, const QRect &area, const QString 
     // Names keep their own script's direction at the interface's start edge;
     // figures always read left to right.
     option.setTextDirection(figures ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
-    const QRectF box(_visual(area));
+    const QRectF box(visual(area));
     // Laid out once: measuring it first and drawing it after would shape it
     // twice, and shaping is most of what a page of rows costs to paint.
     QTextLayout layout(text, textFont, painter.device());
@@ -265,12 +244,12 @@ void InvoiceRow::_paintContact(QPainter &painter, const QRect &area) const
     const QColor accent = ColorRef(allTones[initialsColorIndex(_shown.contact)]).resolve();
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint(accent, 0.12));
-    painter.drawEllipse(QRectF(_visual(badge)));
+    painter.drawEllipse(QRectF(visual(badge)));
     QFont initialsFont = boldFont();
     initialsFont.setPixelSize(qRound(initialsSize * 0.38));
     painter.setFont(initialsFont);
     painter.setPen(accent);
-    painter.drawText(_visual(badge), Qt::AlignCenter, initialsOf(_shown.contact));
+    painter.drawText(visual(badge), Qt::AlignCenter, initialsOf(_shown.contact));
 
     const int nameHeight = lineHeight(boldFont());
     const int kindHeight = lineHeight(bodyFont());
@@ -297,7 +276,7 @@ int InvoiceRow::_paintNumber(QPainter &painter, const QRect &area) const
                              badgeHeight());
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint(colors.primary, 0.10));
-    painter.drawRoundedRect(QRectF(_visual(tag)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.drawRoundedRect(QRectF(visual(tag)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     _paintText(painter, tag.adjusted(badgePadX, 0, -badgePadX, 0), _shown.number, badgeFont(), colors.primary,
                Qt::AlignHCenter, true);
     return tag.width();
@@ -309,7 +288,7 @@ int InvoiceRow::_paintDate(QPainter &painter, const QRect &area, const QString &
     const int dateLine = std::max(dateIconSize, lineHeight(bodyFont()));
     const QRect block = middle(area, _dateHeight(overdue));
     const QRect icon(block.left(), block.top() + (dateLine - dateIconSize) / 2, dateIconSize, dateIconSize);
-    Icons::paint(painter, QRectF(_visual(icon)), QStringLiteral("calendar_today"), overdue ? colors.error : colors.muted,
+    Icons::paint(painter, QRectF(visual(icon)), QStringLiteral("calendar_today"), overdue ? colors.error : colors.muted,
                  layoutDirection());
     const QRect text(icon.right() + 1 + dateIconGap, block.top(), block.right() - icon.right() - dateIconGap, dateLine);
     _paintText(painter, text, ltr(date), bodyFont(), overdue ? colors.error : colors.text, Qt::AlignLeading, true);
@@ -328,7 +307,7 @@ void InvoiceRow::_paintChip(QPainter &painter, const QRect &area) const
     const QRect chip = middle(row, badgeHeight());
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint(color, 0.12));
-    const QRectF box = QRectF(_visual(chip)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = QRectF(visual(chip)).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     _paintText(painter, chip.adjusted(badgePadX, 0, -badgePadX, 0), label, badgeFont(), color, Qt::AlignHCenter,
                false);

@@ -20,7 +20,7 @@ struct InvoiceRowGeometry {
 };
 
 // Table form from a window width of 760, a card below it.
-class InvoiceRow : public Tappable {
+class InvoiceRow : public PaintedRow {
     Q_OBJECT
 
 public:
@@ -29,13 +29,10 @@ public:
     // Shows another invoice (in the current language); the row keeps what it
     // draws, so it does not depend on `row` afterwards.
     void setRow(const InvoiceListRow &row);
-    void setTableForm(bool table);
-    bool tableForm() const { return _table; }
     // The server id it opens; none for a document still on this device only.
     std::optional<qint64> opens() const { return _opens; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,7 +50,6 @@ private:
         QString error;    // the server's refusal, shown instead of the kind
     };
 
-    QRect _visual(const QRect &logical) const;
     void _paintTable(QPainter &painter) const;
     void _paintCard(QPainter &painter) const;
     // Each piece paints into a left-to-right rectangle; a number or date returns the width it took.
@@ -69,5 +65,4 @@ private:
 
     Shown _shown;
     std::optional<qint64> _opens;
-    bool _table = true;
 };
