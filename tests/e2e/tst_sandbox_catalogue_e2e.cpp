@@ -7,6 +7,7 @@
 #include "sandbox_process.h"
 #include "support/await.h"
 #include "support/failure.h"
+#include "test_records.h"
 
 #include <QDate>
 #include <QFile>
@@ -19,11 +20,13 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 #include <memory>
 
 namespace {
+
+using e2e::idOf;
+using e2e::unique;
 
 const QString demoPassword = QStringLiteral("demo-password-1");
 const QString ownerEmail = QStringLiteral("demo@quibelar.test");
@@ -41,16 +44,6 @@ QString refusal(QCoro::Task<Json> task)
     if (!error)
         return QStringLiteral("(accepted)");
     return error->status == 422 ? error->message : QStringLiteral("HTTP %1: %2").arg(error->status.value_or(0)).arg(error->message);
-}
-
-QString unique(const QString &prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(10);
-}
-
-qint64 idOf(const Json &row)
-{
-    return row.at("id").get<qint64>();
 }
 
 // An https endpoint on 127.0.0.1 with a certificate made for this run. It

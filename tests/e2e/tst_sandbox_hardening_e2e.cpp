@@ -2,6 +2,7 @@
 // sent byte for byte over a plain socket to quibelar-sandbox as a process.
 
 #include "sandbox_process.h"
+#include "test_records.h"
 
 #include "core/json.h"
 
@@ -16,6 +17,8 @@
 #include <optional>
 
 namespace {
+
+using e2e::unique;
 
 const QByteArray demoPassword = "demo-password-1";
 // Pushed operations holding it fail inside the sandbox after their effects.
@@ -110,11 +113,6 @@ QByteArray request(const QByteArray &verb, const QByteArray &path, const QByteAr
     if (!body.isEmpty() || verb != "GET")
         text += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
     return text + "\r\n" + body;
-}
-
-QString unique(const QString &prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(10);
 }
 
 std::string uuid()

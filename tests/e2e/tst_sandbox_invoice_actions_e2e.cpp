@@ -10,8 +10,8 @@
 #include "support/browse.h"
 #include "support/failure.h"
 #include "support/json_compare.h"
+#include "test_records.h"
 
-#include <QDate>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -29,25 +29,14 @@
 
 namespace {
 
+using e2e::idOf;
+using e2e::today;
+using e2e::unique;
+
 const QString ownerEmail = QStringLiteral("demo@quibelar.test");
 const QString cashierEmail = QStringLiteral("cashier@quibelar.test");
 const QString viewerEmail = QStringLiteral("viewer@quibelar.test");
 const QString ublNamespace = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
-
-QString unique(const QString &prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(10);
-}
-
-qint64 idOf(const Json &row)
-{
-    return row.at("id").get<qint64>();
-}
-
-QString today()
-{
-    return QDate::currentDate().toString(Qt::ISODate);
-}
 
 Json line(const char *description, double qty, double price, Json taxIds = Json::array())
 {

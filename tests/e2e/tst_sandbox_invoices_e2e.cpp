@@ -10,6 +10,7 @@
 #include "sandbox_process.h"
 #include "support/await.h"
 #include "support/failure.h"
+#include "test_records.h"
 
 #include <QSet>
 #include <QTest>
@@ -20,25 +21,18 @@
 
 namespace {
 
+using e2e::idOf;
+using e2e::unique;
+
 const QString ownerEmail = QStringLiteral("demo@quibelar.test");
 const QString viewerEmail = QStringLiteral("viewer@quibelar.test");
 
 #define QCOMPARE_JSON(actual, expected) \
     QCOMPARE(QString::fromStdString(Json(actual).dump()), QString::fromStdString(Json(expected).dump()))
 
-QString unique(const QString &prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(10);
-}
-
 QString newUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-qint64 idOf(const Json &row)
-{
-    return row.at("id").get<qint64>();
 }
 
 Json line(const char *description, double qty, double price, Json taxIds = Json::array())

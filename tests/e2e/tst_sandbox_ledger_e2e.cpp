@@ -9,6 +9,7 @@
 #include "sandbox_process.h"
 #include "support/await.h"
 #include "support/failure.h"
+#include "test_records.h"
 
 #include <QDate>
 #include <QTest>
@@ -18,20 +19,9 @@
 
 namespace {
 
-QString unique(const QString &prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(10);
-}
-
-qint64 idOf(const Json &row)
-{
-    return row.at("id").get<qint64>();
-}
-
-QString today()
-{
-    return QDate::currentDate().toString(Qt::ISODate);
-}
+using e2e::idOf;
+using e2e::today;
+using e2e::unique;
 
 double amountOf(const Json &value)
 {

@@ -10,8 +10,8 @@
 #include "support/await.h"
 #include "support/failure.h"
 #include "support/json_compare.h"
+#include "test_records.h"
 
-#include <QDate>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,28 +24,17 @@
 
 namespace {
 
+using e2e::idOf;
+using e2e::today;
+using e2e::unique;
+
 const QString ownerEmail = QStringLiteral("demo@quibelar.test");
 const QString cashierEmail = QStringLiteral("cashier@quibelar.test");
 const QString viewerEmail = QStringLiteral("viewer@quibelar.test");
 
-QString unique(const QString &prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(10);
-}
-
 QString newUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-qint64 idOf(const Json &row)
-{
-    return row.at("id").get<qint64>();
-}
-
-QString today()
-{
-    return QDate::currentDate().toString(Qt::ISODate);
 }
 
 Json line(qint64 item, double qty, std::optional<qint64> unit = std::nullopt)
