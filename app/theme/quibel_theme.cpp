@@ -62,19 +62,12 @@ QPalette paletteFor(const ThemeColors &c)
     return p;
 }
 
-// Style sheets draw images only from files: the drop-down arrow is a picture
-// in the muted colour of each brightness, the check mark one in the colour
-// that stands on the primary one.
-QString arrowFor(Brightness brightness)
+// Style sheets draw images only from files, so each picture comes in one file
+// per brightness ("%1" in `file` is "light" or "dark"): the drop-down arrow in
+// the muted colour, the check mark in the colour that stands on the primary one.
+QString imageFor(const char *file, Brightness brightness)
 {
-    return brightness == Brightness::Dark ? QStringLiteral(":/images/drop_down_arrow_dark.png")
-                                          : QStringLiteral(":/images/drop_down_arrow_light.png");
-}
-
-QString checkMarkFor(Brightness brightness)
-{
-    return brightness == Brightness::Dark ? QStringLiteral(":/images/check_mark_dark.svg")
-                                          : QStringLiteral(":/images/check_mark_light.svg");
+    return QStringLiteral(":/images/") + QString::fromLatin1(file).arg(brightness == Brightness::Dark ? u"dark" : u"light");
 }
 
 QString styleSheetFor(const ThemeColors &c, Brightness brightness)
@@ -155,8 +148,8 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
     QString result = sheet;
     const std::pair<const char *, QString> values[] = {
         // Longer names first, so that "%primarySoft" is not read as "%primary".
-        {"%arrow", arrowFor(brightness)},
-        {"%check", checkMarkFor(brightness)},
+        {"%arrow", imageFor("drop_down_arrow_%1.png", brightness)},
+        {"%check", imageFor("check_mark_%1.svg", brightness)},
         {"%primarySoft", c.primarySoft.name()},
         {"%primary", c.primary.name()},
         {"%onPrimary", c.onPrimary.name()},

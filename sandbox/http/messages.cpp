@@ -171,6 +171,8 @@ constexpr Entry entries[] = {
     {Msg::ImportTooManyRows, "The file may hold at most %1 data rows.", "يجب ألا يتجاوز عدد صفوف البيانات في الملف %1 صف.", "Dosya en fazla %1 veri satırı içerebilir."},
     {Msg::ImportColumnMissing, "The file has no \"%1\" column in its header row.", "لا يحتوي صف العناوين في الملف على العمود \"%1\".", "Dosyanın başlık satırında \"%1\" sütunu yok."},
     {Msg::ImportRepeatedKey, "The %1 \"%2\" is already on row %3 of this file.", "قيمة %1 \"%2\" موجودة من قبل في الصف %3 من هذا الملف.", "%1 \"%2\" bu dosyanın %3. satırında zaten var."},
+    // The balance sheet's line of equity for income less expenses not yet closed.
+    {Msg::PeriodResult, "Result of the period", "نتيجة الفترة", "Dönem sonucu"},
 };
 
 constexpr bool inEnumOrder()

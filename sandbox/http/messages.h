@@ -175,6 +175,7 @@ enum class Msg {
     ImportTooManyRows,
     ImportColumnMissing,
     ImportRepeatedKey,
+    PeriodResult,
     Count  // not a message: the number of messages
 };
 

@@ -23,11 +23,15 @@ QString accountCode(AccountRole role)
     return {};
 }
 
-qint64 accountFor(RecordStore &records, qint64 company, AccountRole role)
+RoleAccounts::RoleAccounts(RecordStore &records, qint64 company)
+    : _byCode(records.idsByText(company, QStringLiteral("accounts"), QStringLiteral("code")))
+{
+}
+
+qint64 RoleAccounts::operator()(AccountRole role) const
 {
     const QString code = accountCode(role);
-    const QHash<QString, qint64> ids = records.idsByText(company, QStringLiteral("accounts"), QStringLiteral("code"));
-    if (!ids.contains(code))
+    if (!_byCode.contains(code))
         throw std::logic_error(QString(u"ledger: the chart has no account " + code).toStdString());
-    return ids.value(code);
+    return _byCode.value(code);
 }

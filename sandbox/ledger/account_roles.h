@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class RecordStore;
@@ -24,6 +25,16 @@ enum class AccountRole {
 // The template code of a role ("1103" …).
 QString accountCode(AccountRole role);
 
-// The id of the company's account for `role`; throws when the chart has lost
-// it, which the chart's own rules prevent.
-qint64 accountFor(RecordStore &records, qint64 company, AccountRole role);
+// The company's accounts by role, read from its chart once: an entry asks for
+// several, and a document's lines for the same ones again and again.
+class RoleAccounts {
+public:
+    RoleAccounts(RecordStore &records, qint64 company);
+
+    // The id of the account for `role`; throws when the chart has lost it,
+    // which the chart's own rules prevent.
+    qint64 operator()(AccountRole role) const;
+
+private:
+    QHash<QString, qint64> _byCode;
+};

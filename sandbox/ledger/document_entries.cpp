@@ -36,6 +36,17 @@ Decimal averageCost(const Json &item)
     return item.contains("avg_cost") ? decimalOf(item["avg_cost"]) : decimalOf(item.value("purchase_price", Json(0)));
 }
 
+// A receipt of `baseQty` base units costing `baseCost` in all moves the
+// item's average cost towards what they cost now.
+void averageIn(Json &item, Decimal baseQty, Decimal baseCost)
+{
+    if (baseQty <= Decimal())
+        return;
+    // Stock counted below zero carries no value to average with.
+    const Decimal onHand = std::max(decimalOf(item.value("qty_on_hand", Json(0))), Decimal());
+    item["avg_cost"] = ((onHand * averageCost(item) + baseCost) / (onHand + baseQty)).rounded(4).toDouble();
+}
+
 PostingSource sourceOf(const Json &document, const QString &type, const QString &currency, Decimal rate)
 {
     return {.type = type, .id = document.at("id").get<qint64>(), .number = textOf(document.value("number", Json())),
@@ -69,7 +80,13 @@ Json DocumentEntries::postInvoice(const Membership &member, Json invoice, std::o
     const QString currency = textOf(invoice.value("currency", Json()));
     const QString date = textOf(invoice.value("date", Json()));
     const Decimal rate = rateOn(member, currency, date);
-    auto account = [&](AccountRole role) { return accountFor(_records, company, role); };
+    const RoleAccounts account(_records, company);
+    // Each line's item, read once for the entry, the cost and the average.
+    QList<std::optional<Json>> lineItems;
+    for (const Json &line : invoice["lines"]) {
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        lineItems.append(itemId ? _records.find(company, items, *itemId) : std::nullopt);
+    }
 
     QList<PostingLine> lines;
     const Decimal total = decimalOf(invoice.value("total", Json(0)));
@@ -83,7 +100,7 @@ Json DocumentEntries::postInvoice(const Membership &member, Json invoice, std::o
     for (std::size_t index = 0; index < stored.size(); ++index) {
         const Json &line = stored[index];
         const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
-        const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+        const std::optional<Json> &item = lineItems[qsizetype(index)];
         const bool goods = item && (holdsStock(*item) || item->value("kind", Json()) == "bundle");
         AccountRole role = AccountRole::Purchases;
         if (kind == u"sales_return")
@@ -100,41 +117,46 @@ Json DocumentEntries::postInvoice(const Membership &member, Json invoice, std::o
     _postings.post(company, sourceOf(invoice, QStringLiteral("invoices"), currency, rate), lines);
 
     if (kind == u"purchase_bill") {
-        for (const Json &line : stored) {
-            const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
-            const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
-            if (!item || !holdsStock(*item))
+        for (std::size_t index = 0; index < stored.size(); ++index) {
+            const std::optional<Json> &listed = lineItems[qsizetype(index)];
+            if (!listed || !holdsStock(*listed))
                 continue;
-            const Decimal baseQty = decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line);
-            _receiveCost(company, line, baseQty, decimalOf(line.value("net", Json(0))) * rate);
+            // Read again: an earlier line of the same item has moved its average.
+            Json item = *_records.find(company, items, listed->at("id").get<qint64>());
+            const Json &line = stored[index];
+            averageIn(item, decimalOf(line.value("qty", Json(0))) * Books::unitFactor(item, line),
+                      decimalOf(line.value("net", Json(0))) * rate);
+            _records.replace(company, items, std::move(item));
         }
     }
     if (kind == u"sales_invoice" || kind == u"sales_return")
-        _postCost(member, invoice, kind);
+        _postCost(member, invoice, lineItems, account);
     return invoice;
 }
 
-void DocumentEntries::_postCost(const Membership &member, Json &invoice, const QString &kind)
+void DocumentEntries::_postCost(const Membership &member, Json &invoice, const QList<std::optional<Json>> &lineItems,
+                                const RoleAccounts &account)
 {
     const qint64 company = member.companyId;
-    const bool sale = kind == u"sales_invoice";
+    const bool sale = invoice.value("kind", Json()) == "sales_invoice";
     const std::optional<Json> original =
         sale ? std::nullopt : [&]() -> std::optional<Json> {
             const std::optional<qint64> id = toId(invoice.value("original_invoice_id", Json()));
             return id ? _records.find(company, QStringLiteral("invoices"), *id) : std::nullopt;
         }();
-    const qint64 cogs = accountFor(_records, company, AccountRole::CostOfSales);
-    const qint64 inventory = accountFor(_records, company, AccountRole::Inventory);
+    const qint64 cogs = account(AccountRole::CostOfSales);
+    const qint64 inventory = account(AccountRole::Inventory);
     QList<PostingLine> lines;
-    for (Json &line : invoice["lines"]) {
-        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
-        const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+    for (std::size_t index = 0; index < invoice["lines"].size(); ++index) {
+        Json &line = invoice["lines"][index];
+        const std::optional<Json> &item = lineItems[qsizetype(index)];
         if (!item)
             continue;
+        const qint64 itemId = item->at("id").get<qint64>();
         const Decimal baseQty = decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line);
         Decimal cost;
         if (holdsStock(*item)) {
-            const Decimal unitCost = sale ? averageCost(*item) : _returnCost(original.value_or(Json()), *itemId, *item);
+            const Decimal unitCost = sale ? averageCost(*item) : _returnCost(original.value_or(Json()), itemId, *item);
             cost = baseQty * unitCost;
             line["unit_cost"] = storedMoney(unitCost);
         } else if (item->value("kind", Json()) == "bundle") {
@@ -156,18 +178,6 @@ void DocumentEntries::_postCost(const Membership &member, Json &invoice, const Q
     _postings.post(company, sourceOf(invoice, QStringLiteral("invoices"), member.baseCurrency(), Decimal(1)), lines);
 }
 
-void DocumentEntries::_receiveCost(qint64 company, const Json &line, Decimal baseQty, Decimal baseCost)
-{
-    std::optional<Json> item = _records.find(company, items, toId(line.value("item_id", Json())).value_or(0));
-    if (!item || baseQty <= Decimal())
-        return;
-    // Stock counted below zero carries no value to average with.
-    const Decimal onHand = std::max(decimalOf(item->value("qty_on_hand", Json(0))), Decimal());
-    const Decimal held = onHand * averageCost(*item);
-    (*item)["avg_cost"] = ((held + baseCost) / (onHand + baseQty)).rounded(4).toDouble();
-    _records.replace(company, items, std::move(*item));
-}
-
 Decimal DocumentEntries::_returnCost(const Json &original, qint64 itemId, const Json &item)
 {
     for (const Json &line : original.value("lines", Json::array()))
@@ -183,7 +193,7 @@ void DocumentEntries::postPayment(const Membership &member, const Json &payment)
     const qint64 cashAccount = _boxAccount(company, payment, "cash_box_id");
     const std::optional<qint64> contact = toId(payment.value("contact_id", Json()));
     const Decimal amount = decimalOf(payment.value("amount", Json(0)));
-    const qint64 contactAccount = accountFor(_records, company, receipt ? AccountRole::Receivable : AccountRole::Payable);
+    const qint64 contactAccount = RoleAccounts(_records, company)(receipt ? AccountRole::Receivable : AccountRole::Payable);
     const QString currency = textOf(payment.value("currency", Json()));
     // Money in is a debit of the box; money out a credit.
     _postings.post(company,
@@ -202,11 +212,12 @@ Json DocumentEntries::recordWritten(const Membership &member, const QString &tab
             _postTransfer(member, after);
         else if (table == u"journals")
             _postJournal(member, after);
-        else if (table == u"opening_balances" || table == u"stock_counts") {
-            if (table == u"opening_balances")
-                _postOpeningBalance(member, after);
-            else
-                _postStockCount(member, after);
+        // These two note on the record what they found on the books.
+        else if (table == u"opening_balances") {
+            _postOpeningBalance(member, after);
+            return _records.replace(member.companyId, table, std::move(after));
+        } else if (table == u"stock_counts") {
+            _postStockCount(member, after);
             return _records.replace(member.companyId, table, std::move(after));
         }
     } else if (wasPosted && after.value("status", Json()) == "void") {
@@ -218,7 +229,8 @@ Json DocumentEntries::recordWritten(const Membership &member, const QString &tab
 void DocumentEntries::_postOpeningBalance(const Membership &member, Json &record)
 {
     const qint64 company = member.companyId;
-    const qint64 equity = accountFor(_records, company, AccountRole::OpeningEquity);
+    const RoleAccounts account(_records, company);
+    const qint64 equity = account(AccountRole::OpeningEquity);
     QList<PostingLine> lines;
     Decimal total;
     for (std::size_t index = 0; index < record["lines"].size(); ++index) {
@@ -234,7 +246,7 @@ void DocumentEntries::_postOpeningBalance(const Membership &member, Json &record
             line["name"] = item->value("name", Json(""));
             line["unit_cost"] = unitCost.toDouble();
             line["value"] = storedMoney(value);
-            lines.append(side(accountFor(_records, company, AccountRole::Inventory), value, true, std::nullopt, itemId));
+            lines.append(side(account(AccountRole::Inventory), value, true, std::nullopt, itemId));
             lines.append(side(equity, value, false, std::nullopt, itemId));
             _receiveStock(company, *itemId, qty, value);
             total += value;
@@ -243,8 +255,7 @@ void DocumentEntries::_postOpeningBalance(const Membership &member, Json &record
             const bool payable = line.value("side", Json()) == "payable";
             const Decimal amount = lineAmount(line, index, "amount");
             const std::optional<qint64> contact = toId(line.value("contact_id", Json()));
-            lines.append(side(accountFor(_records, company, payable ? AccountRole::Payable : AccountRole::Receivable), amount,
-                              !payable, contact));
+            lines.append(side(account(payable ? AccountRole::Payable : AccountRole::Receivable), amount, !payable, contact));
             lines.append(side(equity, amount, payable, contact));
             total += amount;
         }
@@ -256,8 +267,9 @@ void DocumentEntries::_postOpeningBalance(const Membership &member, Json &record
 void DocumentEntries::_postStockCount(const Membership &member, Json &count)
 {
     const qint64 company = member.companyId;
-    const qint64 inventory = accountFor(_records, company, AccountRole::Inventory);
-    const qint64 adjustment = accountFor(_records, company, AccountRole::StockAdjustment);
+    const RoleAccounts account(_records, company);
+    const qint64 inventory = account(AccountRole::Inventory);
+    const qint64 adjustment = account(AccountRole::StockAdjustment);
     QList<PostingLine> lines;
     Decimal gain;
     Decimal loss;
@@ -289,10 +301,10 @@ void DocumentEntries::_postStockCount(const Membership &member, Json &count)
 
 void DocumentEntries::_receiveStock(qint64 company, qint64 itemId, Decimal baseQty, Decimal baseCost)
 {
-    _receiveCost(company, Json{{"item_id", itemId}}, baseQty, baseCost);
-    std::optional<Json> item = _records.find(company, items, itemId);
-    (*item)["qty_on_hand"] = (decimalOf(item->value("qty_on_hand", Json(0))) + baseQty).toDouble();
-    _records.replace(company, items, std::move(*item));
+    Json item = *_records.find(company, items, itemId);
+    averageIn(item, baseQty, baseCost);
+    item["qty_on_hand"] = (decimalOf(item.value("qty_on_hand", Json(0))) + baseQty).toDouble();
+    _records.replace(company, items, std::move(item));
 }
 
 qint64 DocumentEntries::_boxAccount(qint64 company, const Json &record, const char *key, QString *currency)

@@ -3,9 +3,12 @@
 #include "common/decimal.h"
 #include "http/json.h"
 
+#include <QList>
+
 #include <optional>
 
 class Postings;
+class RoleAccounts;
 class RecordStore;
 struct Membership;
 
@@ -39,10 +42,10 @@ public:
     Decimal rateOn(const Membership &member, const QString &currency, const QString &date);
 
 private:
-    // The base-currency cost lines of the goods a sale or a sales return moves.
-    void _postCost(const Membership &member, Json &invoice, const QString &source);
-    // A receipt of goods moves their average cost towards what they cost now.
-    void _receiveCost(qint64 company, const Json &line, Decimal baseQty, Decimal baseCost);
+    // The base-currency cost lines of the goods a sale or a sales return
+    // moves; `lineItems` are the items of the invoice's lines, in order.
+    void _postCost(const Membership &member, Json &invoice, const QList<std::optional<Json>> &lineItems,
+                   const RoleAccounts &account);
     // The unit cost a return takes goods back at: the cost they left with on
     // the original invoice, else the item's present average.
     static Decimal _returnCost(const Json &original, qint64 itemId, const Json &item);

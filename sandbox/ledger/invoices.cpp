@@ -134,11 +134,11 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
         _noteReturn(company, *original, invoice);
     // The entry is written before the stock moves: a receipt of goods averages
     // its cost with the stock on hand before it.
-    if (post)
+    if (post) {
         invoice = _books.records().replace(company, QStringLiteral("invoices"),
                                            _entries.postInvoice(member, std::move(invoice), settledInto));
-    if (post)
         _moveStock(company, *kind, invoice["lines"]);
+    }
     if (post && *kind == u"purchase_bill")
         _serials.receiveLines(company, invoice);
     return invoice;

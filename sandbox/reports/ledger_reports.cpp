@@ -146,15 +146,15 @@ QHash<qint64, Figures> figuresOf(Database &database, qint64 company, const Ledge
 
 } // namespace
 
-LedgerReports::Period LedgerReports::periodOf(const Call &call)
+LedgerReports::Period LedgerReports::periodOf(const Call &call, const char *endKey)
 {
     Json asked = Json::object();
-    for (const char *key : {"from", "to", "branch_id"})
+    for (const char *key : {"from", endKey, "branch_id"})
         if (call.request.hasParam(QString::fromLatin1(key)))
             asked[key] = call.request.param(QString::fromLatin1(key));
     Fields fields(asked);
     const std::optional<QString> from = fields.date("from");
-    const std::optional<QString> to = fields.date("to");
+    const std::optional<QString> to = fields.date(endKey);
     const std::optional<qint64> branch = fields.integer("branch_id");
     fields.check();
     const QString end = to.value_or(QDate::currentDate().toString(Qt::ISODate));
@@ -241,14 +241,7 @@ Json LedgerReports::_incomeStatement(const Call &call)
 Json LedgerReports::_balanceSheet(const Call &call)
 {
     // Everything up to the date: balances, not a period's movements.
-    Json asked = Json::object();
-    if (call.request.hasParam(QStringLiteral("date")))
-        asked["date"] = call.request.param(QStringLiteral("date"));
-    Fields fields(asked);
-    const std::optional<QString> date = fields.date("date");
-    fields.check();
-    Period period = periodOf(call);
-    period.to = date.value_or(QDate::currentDate().toString(Qt::ISODate));
+    Period period = periodOf(call, "date");
     period.from = period.to;
     const QList<Account> chart = chartOf(_records, call.company(), call.lang());
     const QHash<qint64, Figures> sums = withGroups(chart, figuresOf(_database, call.company(), period));
@@ -260,8 +253,7 @@ Json LedgerReports::_balanceSheet(const Call &call)
     const qint64 result = sectionOf(chart, sums, Class::Income, false, true).total
                           - sectionOf(chart, sums, Class::Expenses, true, true).total;
     if (result != 0) {
-        static const Json label = {{"ar", "نتيجة الفترة"}, {"en", "Result of the period"}, {"tr", "Dönem sonucu"}};
-        equity.rows.push_back({{"code", ""}, {"name", localized(label, call.lang())}, {"is_group", false},
+        equity.rows.push_back({{"code", ""}, {"name", translate(Msg::PeriodResult, call.lang())}, {"is_group", false},
                                {"depth", 1}, {"balance", money(result)}});
         equity.total += result;
     }

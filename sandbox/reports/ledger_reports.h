@@ -20,14 +20,15 @@ public:
 
     void addRoutes(Router &router);
 
-    // What a report is asked for: "from" (the first of January of `to`'s year
-    // when absent), "to" (today when absent), "branch_id".
+    // What a report is asked for: "from" (the first of January of the end's
+    // year when absent), the end under `endKey` (today when absent),
+    // "branch_id".
     struct Period {
         QString from;
         QString to;
         std::optional<qint64> branch;
     };
-    static Period periodOf(const Call &call);
+    static Period periodOf(const Call &call, const char *endKey = "to");
 
 private:
     Json _trialBalance(const Call &call);
