@@ -37,7 +37,7 @@ QCoro::Task<bool> openDocument(QWidget *context, Api &api, QString path, Json pa
 }
 
 PrintMenu::PrintMenu(Api &api, QString path, Json parameters, QList<PrintVariant> variants, QWidget *parent)
-    : QPushButton(Tr::tr("Print"), parent), _api(api), _path(std::move(path))
+    : QPushButton(Tr::tr("Print"), parent), _api(api), _path(std::move(path)), _variants(std::move(variants))
 {
     setObjectName(QStringLiteral("print"));
     setAccessibleName(text());
@@ -48,23 +48,28 @@ PrintMenu::PrintMenu(Api &api, QString path, Json parameters, QList<PrintVariant
 
     // Opened by hand rather than with setMenu: the style's menu arrow would
     // sit on the button's frame.
-    auto *menu = new QMenu(this);
-    _menu = menu;
-    menu->setObjectName(QStringLiteral("printMenu"));
+    _menu = new QMenu(this);
+    _menu->setObjectName(QStringLiteral("printMenu"));
     connect(this, &QPushButton::clicked, this, &PrintMenu::_popUp);
-    const auto addEntry = [this, menu](const QString &label, int value, const Json &query, bool pdf) {
-        QAction *entry = menu->addAction(label);
+    setParameters(std::move(parameters));
+}
+
+void PrintMenu::setParameters(Json parameters)
+{
+    _menu->clear();
+    const auto addEntry = [this](const QString &label, int value, const Json &query, bool pdf) {
+        QAction *entry = _menu->addAction(label);
         entry->setData(value);
         connect(entry, &QAction::triggered, this, [this, query, pdf] { _open(query, pdf); });
     };
     addEntry(Tr::tr("Print"), 0, parameters, false);
     addEntry(Tr::tr("Download PDF"), 1, parameters, true);
-    for (qsizetype i = 0; i < variants.size(); ++i) {
+    for (qsizetype i = 0; i < _variants.size(); ++i) {
         Json merged = parameters.is_object() ? parameters : Json::object();
-        merged.update(variants[i].parameters.is_object() ? variants[i].parameters : Json::object());
-        menu->addSeparator();
-        addEntry(variants[i].label, int(2 * i + 2), merged, false);
-        addEntry(variants[i].label + QStringLiteral(" · PDF"), int(2 * i + 3), merged, true);
+        merged.update(_variants[i].parameters.is_object() ? _variants[i].parameters : Json::object());
+        _menu->addSeparator();
+        addEntry(_variants[i].label, int(2 * i + 2), merged, false);
+        addEntry(_variants[i].label + QStringLiteral(" · PDF"), int(2 * i + 3), merged, true);
     }
 }
 

@@ -29,6 +29,9 @@ public:
               QWidget *parent = nullptr);
 
     QMenu *entries() const { return _menu; }
+    // What the entries ask the document with from now on (a report whose
+    // period changed).
+    void setParameters(Json parameters);
 
 private:
     void _popUp();
@@ -36,5 +39,6 @@ private:
 
     Api &_api;
     QString _path;
+    QList<PrintVariant> _variants;
     QMenu *_menu;
 };

@@ -139,6 +139,17 @@ QToolTip { background: %surface; color: %text; border: 1px solid %border; }
 QFrame[role="errorNotice"] { background: %error; border-radius: %fieldRadius px; }
 QFrame[role="errorNotice"] QLabel { color: #FFFFFF; }
 
+/* Report tables: 10 pixels either side of a cell, 20 between columns. */
+QTableView {
+    background: %surface; border: 1px solid %border; border-radius: %cardRadius px; gridline-color: transparent;
+    selection-background-color: %primarySoft; selection-color: %text; outline: 0;
+}
+QTableView::item { padding: 0 10px; border-bottom: 1px solid %border; }
+QTableView QHeaderView::section {
+    background: %soft; color: %muted; font-weight: 700; font-size: 13px;
+    border: none; border-bottom: 1px solid %border; padding: 8px 10px;
+}
+
 QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
 QScrollBar::handle { background: %border; border-radius: 5px; min-height: 24px; min-width: 24px; }

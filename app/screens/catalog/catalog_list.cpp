@@ -1,6 +1,7 @@
 #include "catalog_list.h"
 
-#include <QRegularExpression>
+#include "core/csv_writer.h"
+
 
 #include <algorithm>
 
@@ -9,32 +10,6 @@ namespace {
 QString textOf(const CatalogEntry &entry, std::string_view name)
 {
     return json::text(json::member(entry.members, name));
-}
-
-bool isNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-    return number.match(text).hasMatch();
-}
-
-QByteArray csvField(QString text)
-{
-    // A spreadsheet runs a cell starting with one of these as a formula; a
-    // signed number is only a number.
-    if (!text.isEmpty() && QStringView(u"=+-@").contains(text.front()) && !isNumber(text))
-        text.prepend(u'\'');
-    QByteArray field = text.toUtf8();
-    if (field.contains('"') || field.contains(',') || field.contains('\n') || field.contains('\r'))
-        field = '"' + field.replace("\"", "\"\"") + '"';
-    return field;
-}
-
-QByteArray csvLine(const QStringList &fields)
-{
-    QByteArrayList quoted;
-    for (const QString &field : fields)
-        quoted.append(csvField(field));
-    return quoted.join(',') + "\r\n";
 }
 
 QString contactType(const CatalogEntry &entry)
@@ -133,16 +108,16 @@ QStringList catalogCsvColumns(Catalog catalog)
 QByteArray catalogCsv(Catalog catalog, std::span<const CatalogListRow *const> rows,
                       const std::function<QString(const Json &)> &shownText)
 {
-    QByteArray csv("\xEF\xBB\xBF");
-    csv += csvLine(catalogCsvColumns(catalog));
+    QByteArray csv(Csv::byteOrderMark);
+    csv += Csv::line(catalogCsvColumns(catalog));
     for (const CatalogListRow *row : rows) {
         const CatalogEntry &entry = *row->entry;
         if (catalog == Catalog::Items)
-            csv += csvLine({row->name, textOf(entry, "sku"), textOf(entry, "barcode"), textOf(entry, "kind"),
+            csv += Csv::line({row->name, textOf(entry, "sku"), textOf(entry, "barcode"), textOf(entry, "kind"),
                             shownText(json::member(entry.members, "unit")), textOf(entry, "sale_price"),
                             textOf(entry, "purchase_price")});
         else
-            csv += csvLine({row->name, textOf(entry, "code"), textOf(entry, "phone"), textOf(entry, "email"),
+            csv += Csv::line({row->name, textOf(entry, "code"), textOf(entry, "phone"), textOf(entry, "email"),
                             textOf(entry, "tax_number"), textOf(entry, "address"), textOf(entry, "city"),
                             textOf(entry, "currency"), contactType(entry)});
     }

@@ -9,6 +9,8 @@
 #include "screens/payment_methods/payment_methods_screen.h"
 #include "screens/pos/pos_screen.h"
 #include "screens/price_lists/price_lists_screen.h"
+#include "screens/reports/report_screen.h"
+#include "screens/reports/table_report_screen.h"
 #include "screens/resources/resource_list_screen.h"
 
 #include <QCoreApplication>
@@ -44,7 +46,7 @@ const QHash<QString, Builder> &dedicatedScreens()
     return screens;
 }
 
-// Screens the menu names that later versions bring; every report too.
+// Screens the menu names that later versions bring.
 const QStringList &stillToBuild()
 {
     static const QStringList names{
@@ -74,8 +76,9 @@ Served servedBy(const NavTarget &target)
     case NavTarget::Kind::ResourceList:
         return findResourceSpec(target.name) ? Served::Description : Served::Unknown;
     case NavTarget::Kind::Report:
+        return reportKindNamed(target.name) ? Served::Dedicated : Served::Unknown;
     case NavTarget::Kind::TableReport:
-        return Served::StillToBuild;
+        return tableReportNamed(target.name) ? Served::Dedicated : Served::Unknown;
     case NavTarget::Kind::Screen:
         if (dedicatedScreens().contains(target.name))
             return Served::Dedicated;
@@ -91,6 +94,10 @@ NavScreenFactory screenDirectory(AppState &state)
         case Served::Description:
             return [&state, spec = findResourceSpec(target.name)] { return new ResourceListScreen(state, *spec); };
         case Served::Dedicated:
+            if (target.kind == NavTarget::Kind::Report)
+                return [&state, kind = *reportKindNamed(target.name)] { return new ReportScreen(state, kind); };
+            if (target.kind == NavTarget::Kind::TableReport)
+                return [&state, report = *tableReportNamed(target.name)] { return new TableReportScreen(state, report); };
             return [&state, target, build = dedicatedScreens().value(target.name)] { return build(state, target); };
         case Served::StillToBuild:
         case Served::Unknown:
