@@ -1,5 +1,7 @@
 #include "print_menu.h"
 
+#include "ui.h"
+
 #include "core/api.h"
 #include "external_links.h"
 #include "message_bar.h"
@@ -75,12 +77,7 @@ void PrintMenu::setParameters(Json parameters)
 
 void PrintMenu::_popUp()
 {
-    // Below the button, from its start edge.
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    QPoint at = mapToGlobal(rightToLeft ? rect().bottomRight() : rect().bottomLeft());
-    if (rightToLeft)
-        at.rx() -= _menu->sizeHint().width() - 1;
-    _menu->popup(at);
+    popUpBelow(this, _menu);
 }
 
 void PrintMenu::_open(Json parameters, bool pdf)

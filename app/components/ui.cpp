@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -208,6 +209,15 @@ QScrollArea *columnScroll(QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
+}
+
+void popUpBelow(const QWidget *anchor, QMenu *menu)
+{
+    const bool rightToLeft = anchor->layoutDirection() == Qt::RightToLeft;
+    QPoint at = anchor->mapToGlobal(rightToLeft ? anchor->rect().bottomRight() : anchor->rect().bottomLeft());
+    if (rightToLeft)
+        at.rx() -= menu->sizeHint().width() - 1;
+    menu->popup(at);
 }
 
 QToolButton *iconButton(const QString &icon, const QString &tooltip, QWidget *parent)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+class QMenu;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -80,6 +81,11 @@ bool focusFirstIn(QWidget *container);
 // A frameless area that scrolls its content vertically only, over the
 // background of whatever holds it.
 QScrollArea *columnScroll(QWidget *parent = nullptr);
+
+// Opens `menu` below `anchor`, from its start edge. Buttons open their menus
+// this way rather than with setMenu, whose arrow the style draws on the
+// button's frame.
+void popUpBelow(const QWidget *anchor, QMenu *menu);
 
 // A flat button showing only an icon; its tooltip is its accessible name.
 QToolButton *iconButton(const QString &icon, const QString &tooltip, QWidget *parent = nullptr);

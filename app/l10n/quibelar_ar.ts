@@ -585,6 +585,157 @@
     </message>
 </context>
 <context>
+    <name>Dashboard</name>
+    <message>
+        <source>Dashboard</source>
+        <translation>لوحة التحكم</translation>
+    </message>
+    <message>
+        <source>Track financial performance, revenue, expenses and customer and supplier activity.</source>
+        <translation>تابع الأداء المالي والإيرادات والمصروفات ونشاط العملاء والموردين.</translation>
+    </message>
+    <message>
+        <source>customers</source>
+        <translation>عملاء</translation>
+    </message>
+    <message>
+        <source>Items below reorder level</source>
+        <translation>أصناف دون حد إعادة الطلب</translation>
+    </message>
+    <message>
+        <source>Revenue this month</source>
+        <translation>إيرادات هذا الشهر</translation>
+    </message>
+    <message>
+        <source>Expenses this month</source>
+        <translation>مصروفات هذا الشهر</translation>
+    </message>
+    <message>
+        <source>Net profit this month</source>
+        <translation>صافي ربح هذا الشهر</translation>
+    </message>
+    <message>
+        <source>Owed by customers</source>
+        <translation>مستحق على العملاء</translation>
+    </message>
+    <message>
+        <source>Owed to suppliers</source>
+        <translation>مستحق للموردين</translation>
+    </message>
+    <message>
+        <source>Overdue invoices</source>
+        <translation>فواتير متأخرة</translation>
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation>نقطة البيع</translation>
+    </message>
+    <message>
+        <source>Sales invoices</source>
+        <translation>فواتير المبيعات</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>التقارير</translation>
+    </message>
+    <message>
+        <source>Accounting &amp; finance</source>
+        <translation>المحاسبة والمالية</translation>
+    </message>
+    <message>
+        <source>Your</source>
+        <translation>لوحة</translation>
+    </message>
+    <message>
+        <source>dashboard</source>
+        <translation>تحكمك</translation>
+    </message>
+    <message>
+        <source>New invoice</source>
+        <translation>فاتورة جديدة</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Net this month</source>
+        <translation>صافي هذا الشهر</translation>
+    </message>
+    <message>
+        <source>Surplus</source>
+        <translation>فائض</translation>
+    </message>
+    <message>
+        <source>Deficit</source>
+        <translation>عجز</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>متأخرة</translation>
+    </message>
+    <message>
+        <source>Recent invoices</source>
+        <translation>أحدث الفواتير</translation>
+    </message>
+    <message>
+        <source>View all</source>
+        <translation>عرض الكل</translation>
+    </message>
+    <message>
+        <source>Cash and banks</source>
+        <translation>الصناديق والبنوك</translation>
+    </message>
+    <message>
+        <source>Cash and bank balance</source>
+        <translation>رصيد الصناديق والبنوك</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>الرقم</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>جهة التعامل</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>تاريخ الاستحقاق</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>الحالة</translation>
+    </message>
+    <message>
+        <source>No invoices yet</source>
+        <translation>لا توجد فواتير بعد</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>الإيرادات</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>المصروفات</translation>
+    </message>
+    <message>
+        <source>Monthly sales</source>
+        <translation>المبيعات الشهرية</translation>
+    </message>
+    <message>
+        <source>Sales and expenses over the last 12 months</source>
+        <translation>المبيعات والمصروفات خلال آخر 12 شهرًا</translation>
+    </message>
+</context>
+<context>
     <name>DateField</name>
     <message>
         <source>Choose a date</source>
@@ -3001,6 +3152,14 @@
         <source>Last delivery error</source>
         <translation>آخر خطأ في الإرسال</translation>
     </message>
+    <message>
+        <source>Budget vs actual</source>
+        <translation>الموازنة مقابل الفعلي</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>الفعلي</translation>
+    </message>
 </context>
 <context>
     <name>ScreenDirectory</name>
@@ -3216,6 +3375,502 @@
     <message>
         <source>Change number</source>
         <translation>تغيير الرقم</translation>
+    </message>
+</context>
+<context>
+    <name>BranchChooser</name>
+    <message>
+        <source>Branch</source>
+        <translation>الفرع</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>كل الفروع</translation>
+    </message>
+</context>
+<context>
+    <name>ReportBodies</name>
+    <message>
+        <source>No entries in this period</source>
+        <translation>لا توجد قيود في هذه الفترة</translation>
+    </message>
+    <message>
+        <source>Only the first 2,000 entries are shown; narrow the period.</source>
+        <translation>تُعرض أول 2,000 قيد فقط؛ ضيّق الفترة.</translation>
+    </message>
+    <message>
+        <source>Nothing to show for this period</source>
+        <translation>لا شيء لعرضه في هذه الفترة</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>الرمز</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>الحساب</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>مدين</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>دائن</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>الرصيد</translation>
+    </message>
+    <message>
+        <source>Not due</source>
+        <translation>غير مستحق</translation>
+    </message>
+    <message>
+        <source>1-30 days</source>
+        <translation>1-30 يومًا</translation>
+    </message>
+    <message>
+        <source>31-60 days</source>
+        <translation>31-60 يومًا</translation>
+    </message>
+    <message>
+        <source>61-90 days</source>
+        <translation>61-90 يومًا</translation>
+    </message>
+    <message>
+        <source>Over 90 days</source>
+        <translation>أكثر من 90 يومًا</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>جهة الاتصال</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>الصنف</translation>
+    </message>
+    <message>
+        <source>On hand</source>
+        <translation>المتوفر</translation>
+    </message>
+    <message>
+        <source>Items below reorder level</source>
+        <translation>أصناف دون حد إعادة الطلب</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>القسم</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>المبلغ</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>الحالية</translation>
+    </message>
+    <message>
+        <source>Comparison</source>
+        <translation>المقارنة</translation>
+    </message>
+    <message>
+        <source>Change %</source>
+        <translation>التغير %</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>الإيرادات</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>المصروفات</translation>
+    </message>
+    <message>
+        <source>Net profit</source>
+        <translation>صافي الربح</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>الرقم</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>البيان</translation>
+    </message>
+    <message>
+        <source>CSV files</source>
+        <translation>ملفات CSV</translation>
+    </message>
+    <message>
+        <source>Assets</source>
+        <translation>الأصول</translation>
+    </message>
+    <message>
+        <source>Liabilities</source>
+        <translation>الخصوم</translation>
+    </message>
+    <message>
+        <source>Equity</source>
+        <translation>حقوق الملكية</translation>
+    </message>
+    <message>
+        <source>Operating activities</source>
+        <translation>الأنشطة التشغيلية</translation>
+    </message>
+    <message>
+        <source>Investing activities</source>
+        <translation>الأنشطة الاستثمارية</translation>
+    </message>
+    <message>
+        <source>Financing activities</source>
+        <translation>الأنشطة التمويلية</translation>
+    </message>
+    <message>
+        <source>Opening cash</source>
+        <translation>النقد الافتتاحي</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>متوازنة</translation>
+    </message>
+    <message>
+        <source>Total assets</source>
+        <translation>إجمالي الأصول</translation>
+    </message>
+    <message>
+        <source>Closing cash</source>
+        <translation>النقد الختامي</translation>
+    </message>
+</context>
+<context>
+    <name>ReportKind</name>
+    <message>
+        <source>Trial balance</source>
+        <translation>ميزان المراجعة</translation>
+    </message>
+    <message>
+        <source>Income statement</source>
+        <translation>قائمة الدخل</translation>
+    </message>
+    <message>
+        <source>Balance sheet</source>
+        <translation>الميزانية العمومية</translation>
+    </message>
+    <message>
+        <source>Aging</source>
+        <translation>أعمار الذمم</translation>
+    </message>
+    <message>
+        <source>Stock report</source>
+        <translation>تقرير المخزون</translation>
+    </message>
+    <message>
+        <source>Cash flow</source>
+        <translation>التدفق النقدي</translation>
+    </message>
+    <message>
+        <source>Comparative P&amp;L</source>
+        <translation>قائمة الدخل المقارنة</translation>
+    </message>
+    <message>
+        <source>General journal</source>
+        <translation>دفتر اليومية العام</translation>
+    </message>
+</context>
+<context>
+    <name>ReportScreen</name>
+    <message>
+        <source>From</source>
+        <translation>من</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>إلى</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Previous period</source>
+        <translation>الفترة السابقة</translation>
+    </message>
+    <message>
+        <source>Same period last year</source>
+        <translation>الفترة نفسها من العام الماضي</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>تصدير CSV</translation>
+    </message>
+    <message>
+        <source>Manage and track %1.</source>
+        <translation>إدارة ومتابعة %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ShareLinkSheet</name>
+    <message>
+        <source>Share with customer</source>
+        <translation>مشاركة مع العميل</translation>
+    </message>
+    <message>
+        <source>Anyone with this link can view the statement for 30 days.</source>
+        <translation>يمكن لأي شخص لديه هذا الرابط عرض كشف الحساب لمدة 30 يومًا.</translation>
+    </message>
+    <message>
+        <source>Send on WhatsApp</source>
+        <translation>إرسال عبر واتساب</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>نسخ الرابط</translation>
+    </message>
+</context>
+<context>
+    <name>TableReportScreen</name>
+    <message>
+        <source>Share with customer</source>
+        <translation>مشاركة مع العميل</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>تصدير CSV</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>من</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>إلى</translation>
+    </message>
+    <message>
+        <source>Opening balance</source>
+        <translation>الرصيد الافتتاحي</translation>
+    </message>
+    <message>
+        <source>Nothing to show for this period</source>
+        <translation>لا شيء لعرضه في هذه الفترة</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>تم النسخ</translation>
+    </message>
+</context>
+<context>
+    <name>TableReports</name>
+    <message>
+        <source>Contact</source>
+        <translation>جهة الاتصال</translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation>الفواتير</translation>
+    </message>
+    <message>
+        <source>Returns</source>
+        <translation>المرتجعات</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>الصافي</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>الضريبة</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>الرقم</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>البيان</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>مدين</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>دائن</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>الرصيد</translation>
+    </message>
+    <message>
+        <source>Tax report</source>
+        <translation>تقرير الضرائب</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>الرمز</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>الحساب</translation>
+    </message>
+    <message>
+        <source>Net tax payable</source>
+        <translation>صافي الضريبة المستحقة</translation>
+    </message>
+    <message>
+        <source>Cost centres</source>
+        <translation>مراكز التكلفة</translation>
+    </message>
+    <message>
+        <source>Cost center</source>
+        <translation>مركز التكلفة</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>الإيرادات</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>المصروفات</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>النتيجة</translation>
+    </message>
+    <message>
+        <source>Purchases by item</source>
+        <translation>المشتريات حسب الصنف</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>الصنف</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Avg cost</source>
+        <translation>متوسط التكلفة</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>القيمة</translation>
+    </message>
+    <message>
+        <source>Purchases by supplier</source>
+        <translation>المشتريات حسب المورد</translation>
+    </message>
+    <message>
+        <source>Sales and commission by salesperson</source>
+        <translation>المبيعات والعمولة حسب المندوب</translation>
+    </message>
+    <message>
+        <source>Salesperson</source>
+        <translation>المندوب</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>المبلغ</translation>
+    </message>
+    <message>
+        <source>Commission rate %</source>
+        <translation>نسبة العمولة %</translation>
+    </message>
+    <message>
+        <source>Commission</source>
+        <translation>العمولة</translation>
+    </message>
+    <message>
+        <source>Sales by customer</source>
+        <translation>المبيعات حسب العميل</translation>
+    </message>
+    <message>
+        <source>Invoice profitability</source>
+        <translation>ربحية الفواتير</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>العميل</translation>
+    </message>
+    <message>
+        <source>Sales</source>
+        <translation>المبيعات</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>التكلفة</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>الربح</translation>
+    </message>
+    <message>
+        <source>Margin %</source>
+        <translation>الهامش %</translation>
+    </message>
+    <message>
+        <source>Sales by item</source>
+        <translation>المبيعات حسب الصنف</translation>
+    </message>
+    <message>
+        <source>Ledger</source>
+        <translation>دفتر الأستاذ</translation>
+    </message>
+    <message>
+        <source>Contact statement</source>
+        <translation>كشف حساب جهة اتصال</translation>
+    </message>
+    <message>
+        <source>Batches and expiry</source>
+        <translation>الدفعات وتواريخ الانتهاء</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>المستودع</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>رقم الدفعة</translation>
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation>تاريخ الانتهاء</translation>
+    </message>
+    <message>
+        <source>Days left</source>
+        <translation>الأيام المتبقية</translation>
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation>الرصيد الختامي</translation>
+    </message>
+</context>
+<context>
+    <name>TotalRow</name>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
     </message>
 </context>
 </TS>

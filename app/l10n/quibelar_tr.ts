@@ -580,6 +580,157 @@
     </message>
 </context>
 <context>
+    <name>Dashboard</name>
+    <message>
+        <source>Dashboard</source>
+        <translation>Gösterge paneli</translation>
+    </message>
+    <message>
+        <source>Track financial performance, revenue, expenses and customer and supplier activity.</source>
+        <translation>Finansal performansı, gelirleri, giderleri ve müşteri ile tedarikçi hareketlerini izleyin.</translation>
+    </message>
+    <message>
+        <source>customers</source>
+        <translation>müşteri</translation>
+    </message>
+    <message>
+        <source>Items below reorder level</source>
+        <translation>Yeniden sipariş seviyesinin altındaki ürünler</translation>
+    </message>
+    <message>
+        <source>Revenue this month</source>
+        <translation>Bu ayın geliri</translation>
+    </message>
+    <message>
+        <source>Expenses this month</source>
+        <translation>Bu ayın giderleri</translation>
+    </message>
+    <message>
+        <source>Net profit this month</source>
+        <translation>Bu ayın net kârı</translation>
+    </message>
+    <message>
+        <source>Owed by customers</source>
+        <translation>Müşterilerden alacaklar</translation>
+    </message>
+    <message>
+        <source>Owed to suppliers</source>
+        <translation>Tedarikçilere borçlar</translation>
+    </message>
+    <message>
+        <source>Overdue invoices</source>
+        <translation>Vadesi geçmiş faturalar</translation>
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation>Satış noktası</translation>
+    </message>
+    <message>
+        <source>Sales invoices</source>
+        <translation>Satış faturaları</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>Müşteriler ve tedarikçiler</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Raporlar</translation>
+    </message>
+    <message>
+        <source>Accounting &amp; finance</source>
+        <translation>Muhasebe ve finans</translation>
+    </message>
+    <message>
+        <source>Your</source>
+        <translation>Kontrol</translation>
+    </message>
+    <message>
+        <source>dashboard</source>
+        <translation>paneliniz</translation>
+    </message>
+    <message>
+        <source>New invoice</source>
+        <translation>Yeni fatura</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Yenile</translation>
+    </message>
+    <message>
+        <source>Net this month</source>
+        <translation>Bu ayın neti</translation>
+    </message>
+    <message>
+        <source>Surplus</source>
+        <translation>Fazla</translation>
+    </message>
+    <message>
+        <source>Deficit</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>Vadesi geçmiş</translation>
+    </message>
+    <message>
+        <source>Recent invoices</source>
+        <translation>Son faturalar</translation>
+    </message>
+    <message>
+        <source>View all</source>
+        <translation>Tümünü gör</translation>
+    </message>
+    <message>
+        <source>Cash and banks</source>
+        <translation>Kasa ve bankalar</translation>
+    </message>
+    <message>
+        <source>Cash and bank balance</source>
+        <translation>Kasa ve banka bakiyesi</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numara</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>Due date</source>
+        <translation>Vade tarihi</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Durum</translation>
+    </message>
+    <message>
+        <source>No invoices yet</source>
+        <translation>Henüz fatura yok</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>Gelir</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>Giderler</translation>
+    </message>
+    <message>
+        <source>Monthly sales</source>
+        <translation>Aylık satışlar</translation>
+    </message>
+    <message>
+        <source>Sales and expenses over the last 12 months</source>
+        <translation>Son 12 ayın satışları ve giderleri</translation>
+    </message>
+</context>
+<context>
     <name>DateField</name>
     <message>
         <source>Choose a date</source>
@@ -2961,6 +3112,14 @@
         <source>Last delivery error</source>
         <translation>Son gönderim hatası</translation>
     </message>
+    <message>
+        <source>Budget vs actual</source>
+        <translation>Bütçe ve gerçekleşen</translation>
+    </message>
+    <message>
+        <source>Actual</source>
+        <translation>Gerçekleşen</translation>
+    </message>
 </context>
 <context>
     <name>ScreenDirectory</name>
@@ -3171,6 +3330,502 @@
     <message>
         <source>Change number</source>
         <translation>Numarayı değiştir</translation>
+    </message>
+</context>
+<context>
+    <name>BranchChooser</name>
+    <message>
+        <source>Branch</source>
+        <translation>Şube</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>Tüm şubeler</translation>
+    </message>
+</context>
+<context>
+    <name>ReportBodies</name>
+    <message>
+        <source>No entries in this period</source>
+        <translation>Bu dönemde kayıt yok</translation>
+    </message>
+    <message>
+        <source>Only the first 2,000 entries are shown; narrow the period.</source>
+        <translation>Yalnızca ilk 2.000 kayıt gösteriliyor; dönemi daraltın.</translation>
+    </message>
+    <message>
+        <source>Nothing to show for this period</source>
+        <translation>Bu dönem için gösterilecek bir şey yok</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Hesap</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Borç</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Alacak</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Bakiye</translation>
+    </message>
+    <message>
+        <source>Not due</source>
+        <translation>Vadesi gelmemiş</translation>
+    </message>
+    <message>
+        <source>1-30 days</source>
+        <translation>1-30 gün</translation>
+    </message>
+    <message>
+        <source>31-60 days</source>
+        <translation>31-60 gün</translation>
+    </message>
+    <message>
+        <source>61-90 days</source>
+        <translation>61-90 gün</translation>
+    </message>
+    <message>
+        <source>Over 90 days</source>
+        <translation>90 günden fazla</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kişi</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ürün</translation>
+    </message>
+    <message>
+        <source>On hand</source>
+        <translation>Eldeki</translation>
+    </message>
+    <message>
+        <source>Items below reorder level</source>
+        <translation>Yeniden sipariş seviyesinin altındaki ürünler</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>Bölüm</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>Comparison</source>
+        <translation>Karşılaştırma</translation>
+    </message>
+    <message>
+        <source>Change %</source>
+        <translation>Değişim %</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>Gelirler</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>Giderler</translation>
+    </message>
+    <message>
+        <source>Net profit</source>
+        <translation>Net kâr</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numara</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Açıklama</translation>
+    </message>
+    <message>
+        <source>CSV files</source>
+        <translation>CSV dosyaları</translation>
+    </message>
+    <message>
+        <source>Assets</source>
+        <translation>Varlıklar</translation>
+    </message>
+    <message>
+        <source>Liabilities</source>
+        <translation>Yükümlülükler</translation>
+    </message>
+    <message>
+        <source>Equity</source>
+        <translation>Özkaynaklar</translation>
+    </message>
+    <message>
+        <source>Operating activities</source>
+        <translation>İşletme faaliyetleri</translation>
+    </message>
+    <message>
+        <source>Investing activities</source>
+        <translation>Yatırım faaliyetleri</translation>
+    </message>
+    <message>
+        <source>Financing activities</source>
+        <translation>Finansman faaliyetleri</translation>
+    </message>
+    <message>
+        <source>Opening cash</source>
+        <translation>Dönem başı nakit</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Dengede</translation>
+    </message>
+    <message>
+        <source>Total assets</source>
+        <translation>Toplam varlıklar</translation>
+    </message>
+    <message>
+        <source>Closing cash</source>
+        <translation>Dönem sonu nakit</translation>
+    </message>
+</context>
+<context>
+    <name>ReportKind</name>
+    <message>
+        <source>Trial balance</source>
+        <translation>Mizan</translation>
+    </message>
+    <message>
+        <source>Income statement</source>
+        <translation>Gelir tablosu</translation>
+    </message>
+    <message>
+        <source>Balance sheet</source>
+        <translation>Bilanço</translation>
+    </message>
+    <message>
+        <source>Aging</source>
+        <translation>Yaşlandırma</translation>
+    </message>
+    <message>
+        <source>Stock report</source>
+        <translation>Stok raporu</translation>
+    </message>
+    <message>
+        <source>Cash flow</source>
+        <translation>Nakit akışı</translation>
+    </message>
+    <message>
+        <source>Comparative P&amp;L</source>
+        <translation>Karşılaştırmalı kâr-zarar</translation>
+    </message>
+    <message>
+        <source>General journal</source>
+        <translation>Yevmiye defteri</translation>
+    </message>
+</context>
+<context>
+    <name>ReportScreen</name>
+    <message>
+        <source>From</source>
+        <translation>Başlangıç</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bitiş</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Previous period</source>
+        <translation>Önceki dönem</translation>
+    </message>
+    <message>
+        <source>Same period last year</source>
+        <translation>Geçen yılın aynı dönemi</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Yenile</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV olarak dışa aktar</translation>
+    </message>
+    <message>
+        <source>Manage and track %1.</source>
+        <translation>%1 yönetin ve izleyin.</translation>
+    </message>
+</context>
+<context>
+    <name>ShareLinkSheet</name>
+    <message>
+        <source>Share with customer</source>
+        <translation>Müşteriyle paylaş</translation>
+    </message>
+    <message>
+        <source>Anyone with this link can view the statement for 30 days.</source>
+        <translation>Bu bağlantıya sahip herkes ekstreyi 30 gün boyunca görüntüleyebilir.</translation>
+    </message>
+    <message>
+        <source>Send on WhatsApp</source>
+        <translation>WhatsApp ile gönder</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Bağlantıyı kopyala</translation>
+    </message>
+</context>
+<context>
+    <name>TableReportScreen</name>
+    <message>
+        <source>Share with customer</source>
+        <translation>Müşteriyle paylaş</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV olarak dışa aktar</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Başlangıç</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bitiş</translation>
+    </message>
+    <message>
+        <source>Opening balance</source>
+        <translation>Açılış bakiyesi</translation>
+    </message>
+    <message>
+        <source>Nothing to show for this period</source>
+        <translation>Bu dönem için gösterilecek bir şey yok</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopyalandı</translation>
+    </message>
+</context>
+<context>
+    <name>TableReports</name>
+    <message>
+        <source>Contact</source>
+        <translation>Kişi</translation>
+    </message>
+    <message>
+        <source>Invoices</source>
+        <translation>Faturalar</translation>
+    </message>
+    <message>
+        <source>Returns</source>
+        <translation>İadeler</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Tax</source>
+        <translation>Vergi</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numara</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Açıklama</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Borç</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Alacak</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Bakiye</translation>
+    </message>
+    <message>
+        <source>Tax report</source>
+        <translation>Vergi raporu</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Hesap</translation>
+    </message>
+    <message>
+        <source>Net tax payable</source>
+        <translation>Ödenecek net vergi</translation>
+    </message>
+    <message>
+        <source>Cost centres</source>
+        <translation>Maliyet merkezleri</translation>
+    </message>
+    <message>
+        <source>Cost center</source>
+        <translation>Maliyet merkezi</translation>
+    </message>
+    <message>
+        <source>Income</source>
+        <translation>Gelirler</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>Giderler</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Sonuç</translation>
+    </message>
+    <message>
+        <source>Purchases by item</source>
+        <translation>Ürüne göre alımlar</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ürün</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Avg cost</source>
+        <translation>Ort. maliyet</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Değer</translation>
+    </message>
+    <message>
+        <source>Purchases by supplier</source>
+        <translation>Tedarikçiye göre alımlar</translation>
+    </message>
+    <message>
+        <source>Sales and commission by salesperson</source>
+        <translation>Satış temsilcisine göre satış ve komisyon</translation>
+    </message>
+    <message>
+        <source>Salesperson</source>
+        <translation>Satış temsilcisi</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>Commission rate %</source>
+        <translation>Komisyon oranı %</translation>
+    </message>
+    <message>
+        <source>Commission</source>
+        <translation>Komisyon</translation>
+    </message>
+    <message>
+        <source>Sales by customer</source>
+        <translation>Müşteriye göre satışlar</translation>
+    </message>
+    <message>
+        <source>Invoice profitability</source>
+        <translation>Fatura kârlılığı</translation>
+    </message>
+    <message>
+        <source>Customer</source>
+        <translation>Müşteri</translation>
+    </message>
+    <message>
+        <source>Sales</source>
+        <translation>Satışlar</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Maliyet</translation>
+    </message>
+    <message>
+        <source>Profit</source>
+        <translation>Kâr</translation>
+    </message>
+    <message>
+        <source>Margin %</source>
+        <translation>Marj %</translation>
+    </message>
+    <message>
+        <source>Sales by item</source>
+        <translation>Ürüne göre satışlar</translation>
+    </message>
+    <message>
+        <source>Ledger</source>
+        <translation>Muavin defter</translation>
+    </message>
+    <message>
+        <source>Contact statement</source>
+        <translation>Kişi ekstresi</translation>
+    </message>
+    <message>
+        <source>Batches and expiry</source>
+        <translation>Partiler ve son kullanma</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>Depo</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>Parti no.</translation>
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation>Son kullanma tarihi</translation>
+    </message>
+    <message>
+        <source>Days left</source>
+        <translation>Kalan gün</translation>
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation>Kapanış bakiyesi</translation>
+    </message>
+</context>
+<context>
+    <name>TotalRow</name>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
     </message>
 </context>
 </TS>

@@ -136,8 +136,8 @@ QWidget *journalBody(const Json &reply)
         column->addWidget(new JournalEntryCard(entry));
     const auto cells = [reply] {
         return QList<TotalCell>{{totalLabel(), 4},
-                                {numCell(json::member(reply, "total_debit"), true), 2},
-                                {numCell(json::member(reply, "total_credit"), true), 2}};
+                                totalAmount(json::member(reply, "total_debit"), 2),
+                                totalAmount(json::member(reply, "total_credit"), 2)};
     };
     auto *total = new TotalRow(cells, cells);
     column->addWidget(total);

@@ -35,7 +35,10 @@ QWidget *tableWithTotal(DataCardOptions options, TotalRow *total)
     column->setSpacing(0);
     if (!options.empty)
         options.empty = new EmptyState(QStringLiteral("inbox"), Tr::tr("Nothing to show for this period"));
-    column->addWidget(new DataCard(std::move(options)));
+    auto *card = new DataCard(std::move(options));
+    // As tall as its rows: the band follows the last of them.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    column->addWidget(card);
     column->addWidget(total);
     column->addStretch();
     return body;
@@ -95,9 +98,10 @@ QWidget *trialBalanceBody(const Json &reply)
         .columns = {{.label = Tr::tr("Code"), .cell = [](const Json &row) { return new NumberTag(textOf(row, "code")); },
                      .flex = 2},
                     {.label = Tr::tr("Account"), .cell = [](const Json &row) { return nameCell(row); }, .flex = 4},
-                    {.label = Tr::tr("Debit"), .cell = num("debit"), .flex = 3},
-                    {.label = Tr::tr("Credit"), .cell = num("credit"), .flex = 3},
-                    {.label = Tr::tr("Balance") + u' ' + Tr::tr("Debit"), .cell = num("closing_debit", true), .flex = 3},
+                    {.label = Tr::tr("Debit"), .cell = num("debit"), .flex = 3, .end = true},
+                    {.label = Tr::tr("Credit"), .cell = num("credit"), .flex = 3, .end = true},
+                    {.label = Tr::tr("Balance") + u' ' + Tr::tr("Debit"), .cell = num("closing_debit", true), .flex = 3,
+                     .end = true},
                     {.label = Tr::tr("Balance") + u' ' + Tr::tr("Credit"), .cell = num("closing_credit", true), .flex = 3,
                      .end = true}},
         .compactRow = [](const Json &row) {
@@ -113,12 +117,12 @@ QWidget *trialBalanceBody(const Json &reply)
         [totals] {
             return QList<TotalCell>{{new QWidget, 2},
                                     {totalLabel(), 4},
-                                    {numCell(json::member(totals, "debit"), true), 3},
-                                    {numCell(json::member(totals, "credit"), true), 3},
-                                    {numCell(json::member(totals, "closing_debit"), true), 3},
-                                    {numCell(json::member(totals, "closing_credit"), true), 3}};
+                                    totalAmount(json::member(totals, "debit"), 3),
+                                    totalAmount(json::member(totals, "credit"), 3),
+                                    totalAmount(json::member(totals, "closing_debit"), 3),
+                                    totalAmount(json::member(totals, "closing_credit"), 3)};
         },
-        [totals] { return QList<TotalCell>{{totalLabel(), 1}, {numCell(json::member(totals, "closing_debit"), true), 1}}; });
+        [totals] { return QList<TotalCell>{{totalLabel(), 1}, totalAmount(json::member(totals, "closing_debit"), 1)}; });
     return tableWithTotal(std::move(options), total);
 }
 
@@ -149,7 +153,7 @@ QWidget *agingBody(const Json &reply)
                            return amount;
                        },
                        .flex = 2,
-                       .end = total};
+                       .end = true};
     }
     DataCardOptions options{
         .rows = objectsUnder(reply, "rows"),
@@ -164,10 +168,10 @@ QWidget *agingBody(const Json &reply)
         [totals] {
             QList<TotalCell> cells{{totalLabel(), 4}};
             for (const char *bucket : agingBuckets)
-                cells << TotalCell{numCell(json::member(totals, bucket), true), 2};
+                cells << totalAmount(json::member(totals, bucket), 2);
             return cells;
         },
-        [totals] { return QList<TotalCell>{{totalLabel(), 1}, {numCell(json::member(totals, "total"), true), 1}}; });
+        [totals] { return QList<TotalCell>{{totalLabel(), 1}, totalAmount(json::member(totals, "total"), 1)}; });
     return tableWithTotal(std::move(options), total);
 }
 
@@ -215,7 +219,7 @@ QWidget *stockBody(const Json &reply)
         },
     };
     const auto cells = [reply] {
-        return QList<TotalCell>{{totalLabel(), 1}, {numCell(json::member(reply, "total"), true), 1}};
+        return QList<TotalCell>{{totalLabel(), 1}, totalAmount(json::member(reply, "total"), 1)};
     };
     auto *total = new TotalRow(cells, cells);
     return tableWithTotal(std::move(options), total);

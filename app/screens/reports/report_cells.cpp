@@ -16,6 +16,11 @@ QWidget *numCell(const Json &value, bool bold)
     return amount;
 }
 
+TotalCell totalAmount(const Json &value, int flex)
+{
+    return {numCell(value, true), flex, true};
+}
+
 QList<Json> objectsUnder(const Json &reply, std::string_view key)
 {
     QList<Json> objects;
@@ -55,7 +60,7 @@ void TotalRow::_arrange(bool wide)
         box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *inner = new QHBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
-        const bool atEnd = cells.size() > 2 && i == cells.size() - 1;
+        const bool atEnd = cells[i].end || (cells.size() > 2 && i == cells.size() - 1);
         inner->addWidget(cells[i].widget, 0, (atEnd ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
         _line->addWidget(box, cells[i].flex);
     }

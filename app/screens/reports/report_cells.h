@@ -11,6 +11,9 @@ class WindowWidthWatcher;
 
 // An amount with two decimals, left to right: weight 700 when bold, else 500.
 QWidget *numCell(const Json &value, bool bold = false);
+struct TotalCell;
+// A bold amount of a total band, under its column.
+TotalCell totalAmount(const Json &value, int flex);
 
 // The objects of the list under `key`; anything else in it is skipped.
 QList<Json> objectsUnder(const Json &reply, std::string_view key);
@@ -19,11 +22,12 @@ QList<Json> objectsUnder(const Json &reply, std::string_view key);
 struct TotalCell {
     QWidget *widget;
     int flex = 1;
+    bool end = false;  // an amount, kept to the end edge under its column
 };
 
 // The band under a report table, tinted with the primary colour, with a line
-// on top. Its cells take their shares of the width; with more than two cells
-// the last keeps to the end edge, every other to the start. Windows of 760
+// on top. Its cells take their shares of the width; amounts, and the last of
+// more than two cells, keep to the end edge, every other to the start. Windows of 760
 // and more show the wide cells, narrower ones the narrow cells.
 class TotalRow : public QWidget {
     Q_OBJECT

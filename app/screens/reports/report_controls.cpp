@@ -2,6 +2,7 @@
 
 #include "components/date_field.h"
 #include "components/pending.h"
+#include "components/ui.h"
 #include "core/app_state.h"
 #include "core/format.h"
 #include "theme/icons.h"
@@ -66,7 +67,7 @@ BranchChooser::BranchChooser(AppState &state, QList<Json> branches, std::optiona
     addEntry(tr("All branches"), std::nullopt);
     for (const Json &branch : branches)
         addEntry(state.t(json::member(branch, "name")), qint64(toNum(json::member(branch, "id"))));
-    setMenu(_menu);
+    connect(this, &QPushButton::clicked, this, [this] { popUpBelow(this, _menu); });
 }
 
 QString BranchChooser::labelFor(AppState &state, const QList<Json> &branches, std::optional<qint64> chosen)

@@ -8,6 +8,7 @@
 #include "core/app_state.h"
 #include "core/repo.h"
 #include "journal_body.h"
+#include "screens/resources/resource_page.h"
 #include "ledger_tables.h"
 #include "report_controls.h"
 #include "report_csv.h"
@@ -84,7 +85,7 @@ ReportScreen::ReportScreen(AppState &state, ReportKind kind, QWidget *parent) : 
     auto *page = new AppPage({.title = title,
                               .subtitle = tr("Manage and track %1.").arg(title),
                               .actions = actions,
-                              .body = _loader});
+                              .body = paddedBody(_loader)});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);

@@ -240,7 +240,7 @@ StatementLine::StatementLine(const Json &row, bool first, QWidget *parent)
     name->setElided(true);
     line->addWidget(indented(name, _indent), 1);
     line->addWidget(numCell(json::member(row, "balance"), _group));
-    line->addSpacing(4);
+    line->addSpacing(16);
 }
 
 void StatementLine::paintEvent(QPaintEvent *)

@@ -14,6 +14,8 @@
 #include "report_controls.h"
 #include "screens/resources/field_input.h"
 #include "screens/resources/resource_page.h"
+#include "theme/fonts.h"
+#include "theme/quibel_theme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,12 +57,7 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment((column.numeric ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter));
     case Qt::FontRole:
-        if (column.numeric) {
-            QFont font = QApplication::font();
-            font.setWeight(QFont::Medium);
-            return font;
-        }
-        return {};
+        return column.numeric ? QVariant(Fonts::body(ThemeFonts::bodySize, 500)) : QVariant();
     default:
         return {};
     }
