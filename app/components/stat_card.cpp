@@ -31,6 +31,12 @@ void FittedText::setText(const QString &text)
     update();
 }
 
+void FittedText::setColor(const ColorRef &color)
+{
+    _color = color;
+    update();
+}
+
 QFont FittedText::_font(int pixelSize) const
 {
     QFont font(ThemeFonts::body);
@@ -62,7 +68,7 @@ void FittedText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(_font(fittedPixelSize()));
-    painter.setPen(QuibelTheme::current().colors.text);
+    painter.setPen(_color.resolve());
     QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter));
     option.setTextDirection(Qt::LeftToRight);
     const QFontMetrics metrics(painter.font());

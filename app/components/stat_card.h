@@ -19,6 +19,9 @@ public:
 
     QString text() const { return _text; }
     void setText(const QString &text);
+    // The theme's text colour unless given: a signed figure may be drawn in its sign's colour.
+    void setColor(const ColorRef &color);
+    QColor color() const { return _color.resolve(); }
     // The size it is drawn at in its current width.
     int fittedPixelSize() const;
 
@@ -33,6 +36,7 @@ private:
 
     QString _text;
     int _maximumPixelSize;
+    ColorRef _color = &ThemeColors::text;
 };
 
 struct StatCardOptions {
