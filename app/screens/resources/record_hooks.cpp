@@ -6,6 +6,7 @@
 #include "sections/created_notices.h"
 #include "sections/goal_progress.h"
 #include "sections/people_admin_sections.h"
+#include "sections/report_sections.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -28,9 +29,11 @@ SectionBuilder sectionBuilder(DetailSection section)
         return storeWebhookSection;
     case DetailSection::webhookNote:
         return webhookNoteSection;
-    // Still to build.
     case DetailSection::budgetReport:
+        return budgetReportSection;
     case DetailSection::assetMaintenance:
+        return assetMaintenanceSection;
+    // Still to build.
     case DetailSection::landedCostLines:
     case DetailSection::openingBalanceLines:
     case DetailSection::stockCountLines:

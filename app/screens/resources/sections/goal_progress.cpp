@@ -19,15 +19,21 @@ struct Tr {
 
 } // namespace
 
-double goalFraction(const Json &row)
+double percentFraction(const Json &percent)
 {
-    return std::clamp(toNum(json::member(row, "percent")) / 100.0, 0.0, 1.0);
+    return std::clamp(toNum(percent) / 100.0, 0.0, 1.0);
 }
 
-GoalProgressBar::GoalProgressBar(double fraction, QWidget *parent) : QWidget(parent), _fraction(fraction)
+double goalFraction(const Json &row)
+{
+    return percentFraction(json::member(row, "percent"));
+}
+
+GoalProgressBar::GoalProgressBar(double fraction, ColorRef fill, int height, QWidget *parent)
+    : QWidget(parent), _fraction(fraction), _fill(fill)
 {
     setObjectName(QStringLiteral("goalProgress"));
-    setFixedHeight(barHeight);
+    setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(Tr::tr("Progress"));
     setAccessibleDescription(QStringLiteral("%1%").arg(qRound(_fraction * 100)));
@@ -35,7 +41,7 @@ GoalProgressBar::GoalProgressBar(double fraction, QWidget *parent) : QWidget(par
 
 QSize GoalProgressBar::sizeHint() const
 {
-    return {240, barHeight};
+    return {240, height()};
 }
 
 void GoalProgressBar::paintEvent(QPaintEvent *)
