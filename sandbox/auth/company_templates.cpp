@@ -47,6 +47,7 @@ const AccountLine chart[] = {
     {"4102", "4", false, "Sales returns", "مردودات المبيعات", "Satıştan iadeler"},
     {"4103", "4", false, "Service revenue", "إيرادات الخدمات", "Hizmet gelirleri"},
     {"4104", "4", false, "Other income", "إيرادات أخرى", "Diğer gelirler"},
+    {"4105", "4", false, "Gain on disposal of assets", "أرباح بيع الأصول الثابتة", "Duran varlık satış kârları"},
     {"5", "", true, "Expenses", "المصروفات", "Giderler"},
     {"5101", "5", false, "Cost of goods sold", "تكلفة البضاعة المباعة", "Satılan malın maliyeti"},
     {"5102", "5", false, "Salaries and wages", "الرواتب والأجور", "Maaş ve ücretler"},
@@ -56,6 +57,7 @@ const AccountLine chart[] = {
     {"5106", "5", false, "Marketing", "التسويق والإعلان", "Pazarlama"},
     {"5107", "5", false, "Freight and customs", "الشحن والجمارك", "Nakliye ve gümrük"},
     {"5108", "5", false, "Inventory adjustment", "تسويات المخزون", "Stok düzeltmeleri"},
+    {"5109", "5", false, "Loss on disposal of assets", "خسائر بيع الأصول الثابتة", "Duran varlık satış zararları"},
 };
 
 struct CurrencyLine {

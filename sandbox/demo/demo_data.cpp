@@ -713,8 +713,10 @@ void DemoData::_operations(const StarterData &starter, const Catalogue &catalogu
                                                {"amount", 1500},
                                                {"notes", "Cash takings to the bank"}});
 
+    // The freight of the newest delivery, spread over what that bill brought in.
     ListQuery bills;
-    bills.equals = {{QStringLiteral("kind"), QStringLiteral("purchase_bill")}};
+    bills.equals = {{QStringLiteral("kind"), QStringLiteral("purchase_bill")}, {QStringLiteral("status"), QStringLiteral("posted")}};
+    bills.newestFirst = true;
     bills.limit = 1;
     const QList<Json> lastBill = _records.list(_company, QStringLiteral("invoices"), bills).rows;
     if (!lastBill.isEmpty())

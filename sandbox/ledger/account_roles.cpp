@@ -10,15 +10,24 @@ QString accountCode(AccountRole role)
     case AccountRole::Receivable: return QStringLiteral("1103");
     case AccountRole::Inventory: return QStringLiteral("1104");
     case AccountRole::VatReceivable: return QStringLiteral("1105");
+    case AccountRole::ChequesReceived: return QStringLiteral("1106");
+    case AccountRole::AccumulatedDepreciation: return QStringLiteral("1203");
     case AccountRole::Payable: return QStringLiteral("2101");
     case AccountRole::VatPayable: return QStringLiteral("2102");
+    case AccountRole::SalariesPayable: return QStringLiteral("2103");
+    case AccountRole::WithheldPayable: return QStringLiteral("2104");
+    case AccountRole::ChequesIssued: return QStringLiteral("2105");
     case AccountRole::Sales: return QStringLiteral("4101");
     case AccountRole::SalesReturns: return QStringLiteral("4102");
     case AccountRole::ServiceRevenue: return QStringLiteral("4103");
+    case AccountRole::DisposalGain: return QStringLiteral("4105");
     case AccountRole::CostOfSales: return QStringLiteral("5101");
+    case AccountRole::Salaries: return QStringLiteral("5102");
+    case AccountRole::Depreciation: return QStringLiteral("5105");
     case AccountRole::Purchases: return QStringLiteral("5107");
     case AccountRole::OpeningEquity: return QStringLiteral("3103");
     case AccountRole::StockAdjustment: return QStringLiteral("5108");
+    case AccountRole::DisposalLoss: return QStringLiteral("5109");
     }
     return {};
 }

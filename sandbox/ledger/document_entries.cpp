@@ -5,6 +5,7 @@
 #include "ledger/account_roles.h"
 #include "ledger/amounts.h"
 #include "ledger/books.h"
+#include "ledger/item_cost.h"
 #include "ledger/postings.h"
 #include "storage/record_store.h"
 
@@ -25,33 +26,40 @@ PostingLine side(qint64 account, Decimal amount, bool debitWhenPositive, std::op
             .contactId = contact, .itemId = item};
 }
 
-bool holdsStock(const Json &item)
-{
-    return item.value("kind", Json()) == "stock";
-}
-
-// An item's moving average cost; one never received costs its purchase price.
-Decimal averageCost(const Json &item)
-{
-    return item.contains("avg_cost") ? decimalOf(item["avg_cost"]) : decimalOf(item.value("purchase_price", Json(0)));
-}
-
 // A receipt of `baseQty` base units costing `baseCost` in all moves the
 // item's average cost towards what they cost now.
 void averageIn(Json &item, Decimal baseQty, Decimal baseCost)
 {
     if (baseQty <= Decimal())
         return;
-    // Stock counted below zero carries no value to average with.
-    const Decimal onHand = std::max(decimalOf(item.value("qty_on_hand", Json(0))), Decimal());
-    item["avg_cost"] = ((onHand * averageCost(item) + baseCost) / (onHand + baseQty)).rounded(4).toDouble();
+    const Decimal onHand = valuedOnHand(item);
+    setAverageCost(item, (onHand * averageCost(item) + baseCost) / (onHand + baseQty));
+}
+
+QString statusOf(const Json &record)
+{
+    return textOf(record.value("status", Json()));
+}
+
+// A record's currency, the base currency when it names none.
+QString currencyOf(const Membership &member, const Json &record)
+{
+    const QString currency = textOf(record.value("currency", Json()));
+    return currency.isEmpty() ? member.baseCurrency() : currency;
+}
+
+// The entry of a document named by its member `numberKey`, on `date`: a
+// document's own date, or the day of one step of its life.
+PostingSource sourceOf(const Json &document, const QString &type, const char *numberKey, const QString &date,
+                       const QString &currency, Decimal rate)
+{
+    return {.type = type, .id = document.at("id").get<qint64>(), .number = textOf(document.value(numberKey, Json())),
+            .date = date, .currency = currency, .rate = rate, .branchId = toId(document.value("branch_id", Json()))};
 }
 
 PostingSource sourceOf(const Json &document, const QString &type, const QString &currency, Decimal rate)
 {
-    return {.type = type, .id = document.at("id").get<qint64>(), .number = textOf(document.value("number", Json())),
-            .date = textOf(document.value("date", Json())), .currency = currency, .rate = rate,
-            .branchId = toId(document.value("branch_id", Json()))};
+    return sourceOf(document, type, "number", textOf(document.value("date", Json())), currency, rate);
 }
 
 // The amount of a line as a number of at least zero, or a refusal naming it:
@@ -195,35 +203,230 @@ void DocumentEntries::postPayment(const Membership &member, const Json &payment)
     const Decimal amount = decimalOf(payment.value("amount", Json(0)));
     const qint64 contactAccount = RoleAccounts(_records, company)(receipt ? AccountRole::Receivable : AccountRole::Payable);
     const QString currency = textOf(payment.value("currency", Json()));
+    PostingSource source = sourceOf(payment, QStringLiteral("payments"), currency,
+                                    rateOn(member, currency, textOf(payment.value("date", Json()))));
+    source.branchId = _paymentBranch(company, payment);
     // Money in is a debit of the box; money out a credit.
-    _postings.post(company,
-                   sourceOf(payment, QStringLiteral("payments"), currency,
-                            rateOn(member, currency, textOf(payment.value("date", Json())))),
-                   {side(cashAccount, amount, receipt), side(contactAccount, amount, !receipt, contact)});
+    _postings.post(company, source, {side(cashAccount, amount, receipt), side(contactAccount, amount, !receipt, contact)});
+}
+
+std::optional<qint64> DocumentEntries::_paymentBranch(qint64 company, const Json &payment)
+{
+    const std::optional<qint64> boxId = toId(payment.value("cash_box_id", Json()));
+    const std::optional<Json> box = boxId ? _records.find(company, QStringLiteral("cash_boxes"), *boxId) : std::nullopt;
+    if (const std::optional<qint64> branch = box ? toId(box->value("branch_id", Json())) : std::nullopt)
+        return branch;
+    // Money that settles one branch's invoices belongs to that branch.
+    std::optional<qint64> settled;
+    for (const Json &allocation : payment.value("allocations", Json::array())) {
+        const std::optional<qint64> invoiceId = toId(allocation.value("invoice_id", Json()));
+        const std::optional<Json> invoice =
+            invoiceId ? _records.find(company, QStringLiteral("invoices"), *invoiceId) : std::nullopt;
+        const std::optional<qint64> branch = invoice ? toId(invoice->value("branch_id", Json())) : std::nullopt;
+        if (!branch || (settled && settled != branch))
+            return std::nullopt;
+        settled = branch;
+    }
+    return settled;
 }
 
 Json DocumentEntries::recordWritten(const Membership &member, const QString &table, const Json *before, Json after)
 {
-    const bool wasPosted = before && before->value("status", Json()) == "posted";
-    if (!wasPosted && after.value("status", Json()) == "posted") {
-        if (table == u"expenses" || table == u"incomes")
-            _postAccountLines(member, table, after, table == u"incomes");
-        else if (table == u"cash_transfers")
-            _postTransfer(member, after);
-        else if (table == u"journals")
-            _postJournal(member, after);
-        // These two note on the record what they found on the books.
-        else if (table == u"opening_balances") {
-            _postOpeningBalance(member, after);
-            return _records.replace(member.companyId, table, std::move(after));
-        } else if (table == u"stock_counts") {
-            _postStockCount(member, after);
-            return _records.replace(member.companyId, table, std::move(after));
-        }
-    } else if (wasPosted && after.value("status", Json()) == "void") {
+    const QString was = before ? statusOf(*before) : QString();
+    const QString now = statusOf(after);
+    if (was == now)
+        return after;
+    if (table == u"cheques")
+        _postChequeStep(member, was, after);
+    else if (table == u"assets")
+        _postAssetStep(member, was, after);
+    else if (table == u"payrolls" && now == u"paid")
+        _postPayrollPayment(member, after);
+    else if (now == u"posted")
+        return _postDocument(member, table, std::move(after));
+    else if (was == u"posted" && now == u"void") {
         reverse(member.companyId, table, after.at("id").get<qint64>(), QDate::currentDate().toString(Qt::ISODate));
+        if (table == u"landed_costs")
+            _landedCosts.takeBack(member.companyId, after);
     }
     return after;
+}
+
+Json DocumentEntries::_postDocument(const Membership &member, const QString &table, Json record)
+{
+    if (table == u"expenses" || table == u"incomes")
+        _postAccountLines(member, table, record, table == u"incomes");
+    else if (table == u"cash_transfers")
+        _postTransfer(member, record);
+    else if (table == u"journals")
+        _postJournal(member, record);
+    else if (table == u"payrolls")
+        _postPayroll(member, record);
+    else if (table == u"opening_balances")
+        _postOpeningBalance(member, record);
+    else if (table == u"stock_counts")
+        _postStockCount(member, record);
+    else if (table == u"landed_costs")
+        _postLandedCost(member, record);
+    // The last three note on the record what they found on the books.
+    static const QStringList noting = {QStringLiteral("opening_balances"), QStringLiteral("stock_counts"),
+                                       QStringLiteral("landed_costs")};
+    return noting.contains(table) ? _records.replace(member.companyId, table, std::move(record)) : record;
+}
+
+void DocumentEntries::_postChequeStep(const Membership &member, const QString &was, const Json &cheque)
+{
+    const qint64 company = member.companyId;
+    const QString now = statusOf(cheque);
+    if (now == u"cancelled") {
+        // An issued cheque torn up: the supplier is owed again.
+        reverse(company, QStringLiteral("cheques"), cheque.at("id").get<qint64>(), textOf(cheque.value("cancelled_on", Json())));
+        return;
+    }
+    const bool received = cheque.value("direction", Json()) == "received";
+    const RoleAccounts account(_records, company);
+    const qint64 contactSide = account(received ? AccountRole::Receivable : AccountRole::Payable);
+    const qint64 held = account(received ? AccountRole::ChequesReceived : AccountRole::ChequesIssued);
+    // Each step moves the cheque's amount on from one account to the next:
+    // the contact's, the cheques held, the bank. A received cheque is a
+    // debit where it arrives, an issued one a credit.
+    qint64 from = 0;
+    qint64 to = 0;
+    QString date;
+    if (was.isEmpty()) {
+        from = contactSide;
+        to = held;
+        date = textOf(cheque.value("issue_date", Json()));
+    } else if (now == u"cleared") {
+        from = held;
+        to = _boxAccount(company, cheque, "bank_box_id");
+        date = textOf(cheque.value("cleared_on", Json()));
+    } else if (now == u"bounced") {
+        // The money goes back to the contact, out of the bank once it had cleared.
+        from = was == u"cleared" ? _boxAccount(company, cheque, "bank_box_id") : held;
+        to = contactSide;
+        date = textOf(cheque.value("bounced_on", Json()));
+    } else {
+        return;  // a deposit: the cheque is under collection until it clears
+    }
+    const std::optional<qint64> contact = toId(cheque.value("contact_id", Json()));
+    const Decimal amount = decimalOf(cheque.value("amount", Json(0)));
+    const QString currency = textOf(cheque.value("currency", Json()));
+    // Every step is valued at the rate of the day the cheque was written, so
+    // the accounts that hold it come back to nothing.
+    const Decimal rate = rateOn(member, currency, textOf(cheque.value("issue_date", Json())));
+    _postings.post(company, sourceOf(cheque, QStringLiteral("cheques"), "cheque_no", date, currency, rate),
+                   {side(to, amount, received, contact), side(from, amount, !received, contact)});
+}
+
+void DocumentEntries::_postPayroll(const Membership &member, const Json &payroll)
+{
+    const RoleAccounts account(_records, member.companyId);
+    const qint64 wages = account(AccountRole::Salaries);
+    QList<PostingLine> lines;
+    Decimal net;
+    Decimal withheld;
+    for (const Json &line : payroll.value("lines", Json::array())) {
+        const Decimal gross = decimalOf(line.value("gross", Json(0)));
+        const Decimal paid = decimalOf(line.value("net", Json(0)));
+        PostingLine wage = side(wages, gross, true);
+        wage.costCenterId = toId(line.value("cost_center_id", Json()));
+        lines.append(wage);
+        net += paid;
+        withheld += gross - paid;
+    }
+    lines.append(side(account(AccountRole::SalariesPayable), net, false));
+    lines.append(side(account(AccountRole::WithheldPayable), withheld, false));
+    const QString currency = currencyOf(member, payroll);
+    const QString date = textOf(payroll.value("date", Json()));
+    _postings.post(member.companyId, sourceOf(payroll, QStringLiteral("payrolls"), "period", date, currency, rateOn(member, currency, date)),
+                   lines);
+}
+
+void DocumentEntries::_postPayrollPayment(const Membership &member, const Json &payroll)
+{
+    const Decimal net = decimalOf(payroll.value("net", Json(0)));
+    const QString currency = currencyOf(member, payroll);
+    // Paid at the run's rate, so that the salaries payable come back to nothing.
+    const Decimal rate = rateOn(member, currency, textOf(payroll.value("date", Json())));
+    _postings.post(member.companyId,
+                   sourceOf(payroll, QStringLiteral("payrolls"), "period", textOf(payroll.value("paid_on", Json())), currency, rate),
+                   {side(RoleAccounts(_records, member.companyId)(AccountRole::SalariesPayable), net, true),
+                    side(_boxAccount(member.companyId, payroll, "cash_box_id"), net, false)});
+}
+
+void DocumentEntries::_postAssetStep(const Membership &member, const QString &was, const Json &asset)
+{
+    if (!was.isEmpty()) {
+        if (statusOf(asset) == u"disposed")
+            _postDisposal(member, asset);
+        return;
+    }
+    // An asset written without a cash box was bought through a bill or an entry of its own.
+    if (!toId(asset.value("cash_box_id", Json())))
+        return;
+    const Decimal cost = decimalOf(asset.value("cost", Json(0)));
+    PostingLine bought = side(toId(asset.value("asset_account_id", Json())).value_or(0), cost, true);
+    bought.costCenterId = toId(asset.value("cost_center_id", Json()));
+    _postings.post(member.companyId,
+                   sourceOf(asset, QStringLiteral("assets"), "code", textOf(asset.value("acquired_on", Json())),
+                            member.baseCurrency(), Decimal(1)),
+                   {bought, side(_boxAccount(member.companyId, asset, "cash_box_id"), cost, false)});
+}
+
+void DocumentEntries::postDepreciation(const Membership &member, const Json &asset, Decimal amount, const QString &date)
+{
+    const RoleAccounts account(_records, member.companyId);
+    PostingLine charge = side(account(AccountRole::Depreciation), amount, true);
+    charge.costCenterId = toId(asset.value("cost_center_id", Json()));
+    _postings.post(member.companyId,
+                   sourceOf(asset, QStringLiteral("assets"), "code", date, member.baseCurrency(), Decimal(1)),
+                   {charge, side(account(AccountRole::AccumulatedDepreciation), amount, false)});
+}
+
+void DocumentEntries::_postDisposal(const Membership &member, const Json &asset)
+{
+    const RoleAccounts account(_records, member.companyId);
+    const Decimal cost = decimalOf(asset.value("cost", Json(0)));
+    const Decimal accumulated = decimalOf(asset.value("accumulated_depreciation", Json(0)));
+    const Decimal proceeds = decimalOf(asset.value("disposal_proceeds", Json(0)));
+    // The asset leaves the books at cost with what was written off it; what
+    // the sale brings beyond the book value is a gain, short of it a loss.
+    QList<PostingLine> lines = {side(account(AccountRole::AccumulatedDepreciation), accumulated, true),
+                                side(toId(asset.value("asset_account_id", Json())).value_or(0), cost, false)};
+    if (proceeds > Decimal())
+        lines.append(side(_boxAccount(member.companyId, asset, "disposal_box_id"), proceeds, true));
+    const Decimal result = proceeds - (cost - accumulated);
+    PostingLine outcome = result >= Decimal() ? side(account(AccountRole::DisposalGain), result, false)
+                                              : side(account(AccountRole::DisposalLoss), -result, true);
+    outcome.costCenterId = toId(asset.value("cost_center_id", Json()));
+    lines.append(outcome);
+    _postings.post(member.companyId,
+                   sourceOf(asset, QStringLiteral("assets"), "code", textOf(asset.value("disposed_on", Json())),
+                            member.baseCurrency(), Decimal(1)),
+                   lines);
+}
+
+void DocumentEntries::_postLandedCost(const Membership &member, Json &landedCost)
+{
+    const qint64 company = member.companyId;
+    const RoleAccounts account(_records, company);
+    const QList<LandedCosts::Share> shares = _landedCosts.allocate(company, landedCost, [&](const Json &bill) {
+        return rateOn(member, textOf(bill.value("currency", Json())), textOf(bill.value("date", Json())));
+    });
+    QList<PostingLine> lines;
+    for (const LandedCosts::Share &share : shares) {
+        lines.append(side(account(AccountRole::Inventory), share.toInventory, true, std::nullopt, share.itemId));
+        lines.append(side(account(AccountRole::CostOfSales), share.toCostOfSales, true, std::nullopt, share.itemId));
+    }
+    // Paid from a cash box, else against the account named, else owed to the supplier.
+    const Decimal amount = decimalOf(landedCost.value("amount", Json(0)));
+    const std::optional<qint64> contact = toId(landedCost.value("contact_id", Json()));
+    std::optional<qint64> paidFrom = toId(landedCost.value("credit_account_id", Json()));
+    if (toId(landedCost.value("cash_box_id", Json())))
+        paidFrom = _boxAccount(company, landedCost, "cash_box_id");
+    lines.append(side(paidFrom.value_or(account(AccountRole::Payable)), amount, false, contact));
+    _postings.post(company, sourceOf(landedCost, QStringLiteral("landed_costs"), member.baseCurrency(), Decimal(1)), lines);
 }
 
 void DocumentEntries::_postOpeningBalance(const Membership &member, Json &record)

@@ -2,6 +2,7 @@
 
 #include "storage/audit_log.h"
 #include "storage/database.h"
+#include "ledger/amounts.h"
 #include "ledger/depreciation.h"
 #include "http/fields.h"
 #include "ledger/fiscal_periods.h"
@@ -165,6 +166,7 @@ Response CollectionActionRoutes::_depreciate(Call &call)
             continue;
         asset["last_depreciation_on"] = isoDate(date);
         asset = _records.replace(call.company(), assets, std::move(asset));
+        _ledger.entries.postDepreciation(call.member(), asset, decimalOf(Json(charge.amount)), isoDate(date));
         _audit.changed(call.member(), assets, before, asset, QStringLiteral("depreciation"));
         total += charge.amount;
         lines.push_back({{"asset_id", asset.at("id")},

@@ -124,23 +124,55 @@ void issueRecurring(Json &row, const Json &, WriteContext &context)
                            .toString(Qt::ISODate);
 }
 
-// A payroll run pays every active employee the base salary.
+// One employee's line of a payroll run: what is earned (gross) and paid
+// (net), the difference withheld, charged to the employee's cost centre of
+// the day the run is written.
+Json payrollLine(const Json &employee, double gross, double net)
+{
+    Json line = {{"employee_id", employee.at("id")},
+                 {"employee", {{"id", employee.at("id")}, {"name", employee.value("name", Json())}}},
+                 {"gross", roundMoney(gross)},
+                 {"net", roundMoney(net)}};
+    if (const std::optional<qint64> costCenter = toId(employee.value("cost_center_id", Json())))
+        line["cost_center_id"] = *costCenter;
+    return line;
+}
+
+// A payroll run pays every active employee the base salary, unless it is
+// written with its own lines of employee, gross and net.
 void payrollLines(Json &row, WriteContext &context)
 {
-    if (row.contains("lines"))
-        return;
-    ListQuery active;
-    active.equals = {{QStringLiteral("is_active"), QStringLiteral("true")}};
     Json runLines = Json::array();
-    double net = 0;
-    for (const Json &employee : context.ledger.books.records().list(context.company, QStringLiteral("employees"), active).rows) {
-        const double salary = toNumber(employee.value("base_salary", Json(0)));
-        runLines.push_back({{"employee_id", employee.at("id")},
-                            {"employee", {{"id", employee.at("id")}, {"name", employee.value("name", Json())}}},
-                            {"gross", salary},
-                            {"net", salary}});
-        net += salary;
+    if (row.contains("lines")) {
+        Fields fields(row);
+        for (std::size_t index = 0; index < row["lines"].size(); ++index) {
+            const QString prefix = QStringLiteral("lines.%1.").arg(index);
+            Fields line(row["lines"][index], prefix);
+            const std::optional<Json> employee = context.ledger.books.reference(
+                context.company, QStringLiteral("employees"), line, "employee_id", Fields::Required);
+            const std::optional<double> gross = line.number("gross", Fields::Required);
+            const std::optional<double> net = line.number("net", Fields::Required);
+            for (const auto &[key, value] : {std::pair{"gross", gross}, std::pair{"net", net}})
+                if (value && *value < 0)
+                    line.fail(prefix + QLatin1String(key), {Msg::FieldNegative, {prefix + QLatin1String(key)}});
+            if (gross && net && *net > *gross)
+                line.fail(prefix + u"net", {Msg::FieldTooLarge, {prefix + u"net", moneyText(*gross)}});
+            if (line.ok())
+                runLines.push_back(payrollLine(*employee, *gross, *net));
+            fields.adopt(line);
+        }
+        fields.check();
+    } else {
+        ListQuery active;
+        active.equals = {{QStringLiteral("is_active"), QStringLiteral("true")}};
+        for (const Json &employee : context.ledger.books.records().list(context.company, QStringLiteral("employees"), active).rows) {
+            const double salary = toNumber(employee.value("base_salary", Json(0)));
+            runLines.push_back(payrollLine(employee, salary, salary));
+        }
     }
+    double net = 0;
+    for (const Json &line : runLines)
+        net += line["net"].get<double>();
     row["lines"] = runLines;
     row["net"] = roundMoney(net);
 }
@@ -168,6 +200,20 @@ ActionRule datedStep(const char *name, RowTest allowed, const char *status, cons
                     if (!value.is_null())
                         row[key == "date" ? dateMember : key] = value;
             }};
+}
+
+// A cheque clears into a bank: the one it was deposited in, else the one the
+// step names; without one the money would land nowhere in the books.
+ActionRule clearCheque()
+{
+    ActionRule rule = datedStep("clear", statusIn({"in_hand", "deposited", "issued"}), "cleared", "cleared_on",
+                                {ref("bank_box_id", "cash_boxes")});
+    rule.apply = [stepApply = rule.apply](Json &row, const Json &values, WriteContext &context) {
+        stepApply(row, values, context);
+        if (!toId(row.value("bank_box_id", Json())))
+            throw HttpError::invalid(QStringLiteral("bank_box_id"), {Msg::FieldRequired, {QStringLiteral("bank_box_id")}});
+    };
+    return rule;
 }
 
 RecordStore &recordsOf(WriteContext &context)
@@ -268,7 +314,7 @@ void foreignRate(Json &row, WriteContext &context)
 }
 
 // Depreciation divides by the useful life and stops at the salvage value.
-void assetFigures(Json &row, WriteContext &)
+void assetFigures(Json &row, WriteContext &context)
 {
     const double cost = toNumber(row.value("cost", Json(0)));
     const double salvage = toNumber(row.value("salvage_value", Json(0)));
@@ -280,8 +326,40 @@ void assetFigures(Json &row, WriteContext &)
         refuse("salvage_value", Msg::FieldNegative, {QStringLiteral("salvage_value")});
     if (salvage > cost)
         refuse("salvage_value", Msg::FieldTooLarge, {QStringLiteral("salvage_value"), moneyText(cost)});
+    // The purchase posted these; changing them would leave the books behind.
+    if (const std::optional<qint64> id = toId(row.value("id", Json())))
+        if (const std::optional<Json> stored = recordsOf(context).find(context.company, QStringLiteral("assets"), *id))
+            for (const char *key : {"cost", "asset_account_id", "acquired_on", "cash_box_id"})
+                if (row.value(key, Json()) != stored->value(key, Json()))
+                    refuse(key, Msg::ActionNotAllowed, {textOf(stored->value("status", Json()))});
     row.emplace("accumulated_depreciation", 0.0);
     row["book_value"] = roundMoney(cost - toNumber(row.value("accumulated_depreciation", Json(0))));
+}
+
+// A sale's proceeds come into the cash box the disposal names, kept apart from
+// the box the asset was paid from.
+void disposeAsset(Json &row, const Json &values, WriteContext &)
+{
+    const std::optional<qint64> box = toId(values.value("cash_box_id", Json()));
+    if (toNumber(values.value("proceeds", Json(0))) > 0 && !box)
+        refuse("cash_box_id", Msg::FieldRequired, {QStringLiteral("cash_box_id")});
+    row["disposed_on"] = values["date"];
+    row["disposal_proceeds"] = values.value("proceeds", Json(0));
+    if (box)
+        row["disposal_box_id"] = *box;
+}
+
+// A landed cost says how it was paid: from a cash box, against an account or
+// owed to a supplier; the account is one postings can go to.
+void landedCostPaid(Json &row, WriteContext &context)
+{
+    if (toNumber(row.value("amount", Json(0))) <= 0)
+        refuse("amount", Msg::FieldPositive, {QStringLiteral("amount")});
+    const std::optional<qint64> account = toId(row.value("credit_account_id", Json()));
+    if (!toId(row.value("cash_box_id", Json())) && !account && !toId(row.value("contact_id", Json())))
+        refuse("cash_box_id", Msg::FieldRequired, {QStringLiteral("cash_box_id")});
+    if (account && isTrue(recordsOf(context).find(context.company, QStringLiteral("accounts"), *account)->value("is_group", Json())))
+        refuse("credit_account_id", Msg::GroupAccount, {QStringLiteral("credit_account_id")});
 }
 
 // A category's parents never lead back to itself.
@@ -392,7 +470,7 @@ QList<Resource> buildCatalog()
                     ref("cash_box_id", "cash_boxes"), ref("contact_id", "contacts"), ref("credit_account_id", "accounts"),
                     {"invoice_ids", FieldKind::List, true}, notes()},
          .search = documentSearch, .filters = {"status"}, .numberPrefix = "LC", .defaults = posted,
-         .actions = {voidable()}, .newestFirst = true},
+         .actions = {voidable()}, .newestFirst = true, .prepare = landedCostPaid},
         {.path = "expenses", .table = "expenses", .area = "expenses",
          .fields = {date("date", true), ref("cash_box_id", "cash_boxes", true), ref("contact_id", "contacts"),
                     text("reference"), notes(), lines()},
@@ -427,8 +505,7 @@ QList<Resource> buildCatalog()
          .actions = {{.name = "deposit", .allowed = statusIn({"in_hand"}), .fields = {ref("bank_box_id", "cash_boxes", true)},
                       .set = {{"status", "deposited"}},
                       .apply = [](Json &row, const Json &, WriteContext &) { row["deposited_on"] = today(); }},
-                     datedStep("clear", statusIn({"in_hand", "deposited", "issued"}), "cleared", "cleared_on",
-                               {ref("bank_box_id", "cash_boxes")}),
+                     clearCheque(),
                      datedStep("bounce", canBounce, "bounced", "bounced_on"),
                      datedStep("cancel",
                                [](const Json &row) { return row.value("direction", Json()) == "issued" && statusOf(row) == u"issued"; },
@@ -571,7 +648,7 @@ QList<Resource> buildCatalog()
                     currency(true), number("base_salary", true), ref("cost_center_id", "cost_centers"), flag("is_active")},
          .search = {"name", "code", "job_title", "phone"}, .filters = {"is_active"}, .defaults = active},
         {.path = "payrolls", .table = "payrolls", .area = "hr",
-         .fields = {text("period", true), date("date", true), currency()},
+         .fields = {text("period", true), date("date", true), currency(), lines(false)},
          .search = {"period"}, .filters = {"status"}, .defaults = draft,
          .actions = {toStatus("post", statusIn({"draft"}), "posted"),
                      datedStep("pay", statusIn({"posted"}), "paid", "paid_on", {ref("cash_box_id", "cash_boxes", true)})},
@@ -587,10 +664,7 @@ QList<Resource> buildCatalog()
          .actions = {{.name = "dispose", .allowed = lacks("disposed_on"),
                       .fields = {date("date", true), number("proceeds"), ref("cash_box_id", "cash_boxes")},
                       .copy = false, .set = {{"status", "disposed"}},
-                      .apply = [](Json &row, const Json &values, WriteContext &) {
-                          row["disposed_on"] = values["date"];
-                          row["disposal_proceeds"] = values.value("proceeds", Json(0));
-                      }}},
+                      .apply = disposeAsset}},
          .prepare = assetFigures},
         {.path = "asset-maintenances", .table = "asset_maintenances", .area = "assets", .deletable = always(),
          .fields = {ref("fixed_asset_id", "assets", true), date("date", true), text("description", true), number("cost"),

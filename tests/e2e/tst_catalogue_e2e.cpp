@@ -156,7 +156,7 @@ const std::map<QString, Plan> &plans()
                                   {"Bounced", {}, "bounced_on", "*"}}},
                        {.steps = {{"Cancel cheque", {}, "status", "cancelled"}}, .form = {{"direction", "issued"}}},
                        {withStatus("issued", "issued"),
-                        {{"Mark cleared", {}, "status", "cleared"}, {"Bounced", {}, "status", "bounced"}}}}}},
+                        {{"Mark cleared", {{"bank_box_id", 1}}, "status", "cleared"}, {"Bounced", {}, "status", "bounced"}}}}}},
         {u"exchange-rates"_qs, {.searchMember = "currency", .typed = {{"rate", "0.7391"}}}},
         {u"journals"_qs,
          {.searchMember = "number", .edit = "memo",
@@ -203,7 +203,7 @@ const std::map<QString, Plan> &plans()
         {u"assets"_qs,
          {.searchMember = "code", .typed = {{"cost", "1200"}, {"salvage_value", "200"}, {"useful_life_months", "60"}},
           .edit = "location",
-          .subjects = {{.steps = {{"Sell / dispose", {{"proceeds", "900"}}, "disposed_on", "*"}}}},
+          .subjects = {{.steps = {{"Sell / dispose", {{"proceeds", "900"}, {"cash_box_id", 1}}, "disposed_on", "*"}}}},
           .listSteps = {{"depreciation", {},
                          [](Api &api) -> QString {
                              for (const Json &asset : unwrap(all(api, u"assets"_qs)))

@@ -574,7 +574,10 @@ void TestSandboxCatalogueE2e::chequeLifeCycle()
         const QString action = step.section(u'>', 0, 0);
         const QString outcome = step.section(u'>', 1);
         const QString date = QStringLiteral("2013-06-%1").arg(day++, 2, 10, QLatin1Char('0'));
-        const Json body = action == u"deposit" ? Json{{"bank_box_id", bank}} : Json{{"date", date}};
+        Json body = action == u"deposit" ? Json{{"bank_box_id", bank}} : Json{{"date", date}};
+        // A cheque clears into a bank.
+        if (action == u"clear")
+            body["bank_box_id"] = bank;
         const QString path = QStringLiteral("cheques/%1/%2").arg(idOf(cheque)).arg(action);
         if (outcome == u"refused") {
             QVERIFY2(refusal(api->post(path, body)).startsWith(u"This is not possible while the record is"), qPrintable(step));

@@ -54,8 +54,16 @@ class TestSandboxLedgerE2e : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void demoDocumentsPost();
     void documentsPostBalancedEntries();
     void recordsPostBalancedEntries();
+    void chequeStepsPost_data();
+    void chequeStepsPost();
+    void payrollPostsWagesAndTheirPayment();
+    void assetLifePosts_data();
+    void assetLifePosts();
+    void landedCostsRaiseTheCostOfStock();
+    void paymentsTakeTheirBranch();
     void demoYearBalances_data();
     void demoYearBalances();
     void trialBalanceRefusesABadDate();
@@ -67,6 +75,9 @@ private:
     Json _push(const char *type, const QString &path, const Json &data);
     // A pushed "invoice.create", dated today and posted.
     Json _invoice(const Json &data);
+    // The general journal's entries from `from` to today whose members hold
+    // all of `match`'s ("number", or "type" and "id"), oldest first.
+    QList<Json> _entriesOf(const Json &match, const QString &from = today());
     // The entries of today's general journal that belong to the document numbered `number`.
     QList<Json> _entries(const QString &number);
     // The lines of all of them, as linesOf gives them.
@@ -111,14 +122,20 @@ Json TestSandboxLedgerE2e::_invoice(const Json &data)
     return _push("invoice.create", QStringLiteral("invoices"), body);
 }
 
-QList<Json> TestSandboxLedgerE2e::_entries(const QString &number)
+QList<Json> TestSandboxLedgerE2e::_entriesOf(const Json &match, const QString &from)
 {
-    const Json journal = _get(QStringLiteral("reports/general-journal"), {{"from", today()}, {"to", today()}});
+    const Json journal = _get(QStringLiteral("reports/general-journal"), {{"from", from}, {"to", today()}});
     QList<Json> found;
     for (const Json &entry : journal.at("entries"))
-        if (entry.at("number") == number.toStdString())
+        if (std::all_of(match.items().begin(), match.items().end(),
+                        [&](const auto &member) { return entry.value(member.key(), Json()) == member.value(); }))
             found.append(entry);
     return found;
+}
+
+QList<Json> TestSandboxLedgerE2e::_entries(const QString &number)
+{
+    return _entriesOf({{"number", number}});
 }
 
 QStringList TestSandboxLedgerE2e::_linesOf(const QString &number)
@@ -148,6 +165,35 @@ void TestSandboxLedgerE2e::initTestCase()
             _usdBoxCode = _get(QStringLiteral("accounts/%1").arg(box.at("account_id").get<qint64>())).at("code").get<QString>();
         }
     QVERIFY(_usdBox);
+}
+
+// The demo's cheques, payroll run and landed cost post through the same
+// rules; read first, before the other tests write documents of their own.
+void TestSandboxLedgerE2e::demoDocumentsPost()
+{
+    QMap<QString, QStringList> byType;
+    for (const Json &entry : _entriesOf(Json::object(), QDate::currentDate().addYears(-1).toString(Qt::ISODate)))
+        byType[entry.at("type").get<QString>()] << linesOf(entry);
+    // Two received cheques under collection (one deposited, which moves nothing), one issued.
+    QCOMPARE(sorted(byType.value(QStringLiteral("cheques"))),
+             sorted({"1106 2350.00 0.00", "1103 0.00 2350.00", "1106 980.00 0.00", "1103 0.00 980.00", "2101 3125.00 0.00",
+                     "2105 0.00 3125.00"}));
+    // Last month's run, posted and not yet paid: each employee's salary, nothing withheld.
+    QCOMPARE(sorted(byType.value(QStringLiteral("payrolls"))),
+             sorted({"5102 1150.00 0.00", "5102 820.00 0.00", "5102 700.00 0.00", "2103 0.00 2670.00"}));
+    // The freight of the newest bill, paid from the main cash box (1101).
+    double debits = 0;
+    QStringList credits;
+    for (const QString &line : byType.value(QStringLiteral("landed_costs"))) {
+        const QStringList parts = line.split(u' ');
+        QVERIFY2(parts[0] == u"1104" || parts[0] == u"5101" || parts[2] != u"0.00", qPrintable(line));
+        if (parts[2] == u"0.00")
+            debits += parts[1].toDouble();
+        else
+            credits << line;
+    }
+    QCOMPARE(std::round(debits * 100) / 100, 240.0);
+    QCOMPARE(credits, QStringList{"1101 0.00 240.00"});
 }
 
 // Each document's entry, line by line: the template's accounts (1103
@@ -299,6 +345,284 @@ void TestSandboxLedgerE2e::recordsPostBalancedEntries()
     const QList<Json> entries = _entries(expense.at("number").get<QString>());
     QCOMPARE(entries.size(), 2);
     QCOMPARE(linesOf(entries[1]), sorted({box + u" 235.50 0.00", "5103 0.00 200.00", "5104 0.00 35.50"}));
+}
+
+// A day `days` from today, as documents are dated.
+QString dayFromToday(qint64 days)
+{
+    return QDate::currentDate().addDays(days).toString(Qt::ISODate);
+}
+
+void TestSandboxLedgerE2e::chequeStepsPost_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QStringList>("steps");
+    // The lines of each entry the cheque has, oldest first; "~" marks a reversal.
+    QTest::addColumn<QList<QStringList>>("entries");
+
+    // 1106 cheques under collection, 2105 cheques payable, 1102 the bank.
+    const QStringList received = {"1106 640.00 0.00", "1103 0.00 640.00"};
+    const QStringList issued = {"2101 640.00 0.00", "2105 0.00 640.00"};
+    QTest::newRow("received, deposited, cleared")
+        << "received" << QStringList{"deposit", "clear"}
+        << QList<QStringList>{received, {"1102 640.00 0.00", "1106 0.00 640.00"}};
+    QTest::newRow("received, bounced in hand")
+        << "received" << QStringList{"bounce"} << QList<QStringList>{received, {"1103 640.00 0.00", "1106 0.00 640.00"}};
+    QTest::newRow("received, cleared, bounced")
+        << "received" << QStringList{"clear", "bounce"}
+        << QList<QStringList>{received, {"1102 640.00 0.00", "1106 0.00 640.00"}, {"1103 640.00 0.00", "1102 0.00 640.00"}};
+    // A bounced cheque of ours leaves the supplier owed again.
+    QTest::newRow("issued, cleared, bounced")
+        << "issued" << QStringList{"clear", "bounce"}
+        << QList<QStringList>{issued, {"2105 640.00 0.00", "1102 0.00 640.00"}, {"1102 640.00 0.00", "2101 0.00 640.00"}};
+    QTest::newRow("issued, cancelled")
+        << "issued" << QStringList{"cancel"} << QList<QStringList>{issued, {"~", "2105 640.00 0.00", "2101 0.00 640.00"}};
+}
+
+// Each step of a cheque's life posts an entry of its own on the step's day.
+void TestSandboxLedgerE2e::chequeStepsPost()
+{
+    QFETCH(QString, direction);
+    QFETCH(QStringList, steps);
+    QFETCH(QList<QStringList>, entries);
+
+    const qint64 bank = idOf(_post(QStringLiteral("cash-boxes"), {{"name", {{"en", unique(QStringLiteral("Cheque bank "))}}},
+                                                                  {"kind", "bank"}, {"account_id", _account(QStringLiteral("1102"))},
+                                                                  {"currency", "USD"}}));
+    const QString written = dayFromToday(-steps.size());
+    const Json cheque = _post(QStringLiteral("cheques"),
+                              {{"direction", direction}, {"contact_id", idOf(_get(QStringLiteral("contacts")).at(0))},
+                               {"cheque_no", unique(QStringLiteral("CQ"))}, {"amount", 640}, {"currency", "USD"},
+                               {"issue_date", written}, {"due_date", written}});
+    bool deposited = false;
+    for (qsizetype index = 0; index < steps.size(); ++index) {
+        const QString path = QStringLiteral("cheques/%1/%2").arg(idOf(cheque)).arg(steps[index]);
+        Json body = {{"date", dayFromToday(index + 1 - steps.size())}};
+        if (steps[index] == u"deposit") {
+            body = {{"bank_box_id", bank}};
+            deposited = true;
+        } else if (steps[index] == u"clear" && !deposited) {
+            // The money needs a bank to land in: the deposit's, else one named now.
+            const std::optional<ApiException> refused = failureOf(_sessions.as(demo::owner)->post(path, body));
+            QVERIFY(refused);
+            QCOMPARE(refused->status, 422);
+            QVERIFY2(refused->message.contains(u"bank_box_id"), qPrintable(refused->message));
+            body["bank_box_id"] = bank;
+        }
+        _post(path, body);
+    }
+
+    const QList<Json> found = _entriesOf({{"type", "cheques"}, {"id", idOf(cheque)}}, written);
+    QCOMPARE(found.size(), entries.size());
+    for (qsizetype index = 0; index < found.size(); ++index) {
+        QStringList expected = entries[index];
+        QCOMPARE(found[index].at("reversal").get<bool>(), expected.removeAll(QStringLiteral("~")) > 0);
+        QCOMPARE(linesOf(found[index]), sorted(expected));
+    }
+}
+
+// A run whose lines pay less than they earn: wages at the gross, the
+// difference withheld, and the net owed to the staff until the run is paid.
+void TestSandboxLedgerE2e::payrollPostsWagesAndTheirPayment()
+{
+    const qint64 centre = idOf(_post(QStringLiteral("cost-centers"), {{"code", unique(QStringLiteral("CC"))},
+                                                                      {"name", {{"en", "Payroll centre"}}}}));
+    const qint64 employee = idOf(_post(QStringLiteral("employees"), {{"name", {{"en", unique(QStringLiteral("Clerk "))}}},
+                                                                     {"currency", "USD"}, {"base_salary", 1000},
+                                                                     {"cost_center_id", centre}}));
+    const QString runDate = dayFromToday(-1);
+    auto run = [&](double net) {
+        return Json{{"period", runDate.left(7)}, {"date", runDate}, {"currency", "USD"},
+                    {"lines", Json::array({Json{{"employee_id", employee}, {"gross", 1000}, {"net", net}}})}};
+    };
+    const std::optional<ApiException> refused = failureOf(_sessions.as(demo::owner)->post(QStringLiteral("payrolls"), run(1200)));
+    QVERIFY(refused);
+    QCOMPARE(refused->status, 422);
+    QVERIFY2(refused->message.contains(u"lines.0.net"), qPrintable(refused->message));
+
+    const Json payroll = _post(QStringLiteral("payrolls"), run(870));
+    QCOMPARE(amountOf(payroll.at("net")), 870.0);
+    QCOMPARE(payroll.at("lines").at(0).at("cost_center_id").get<qint64>(), centre);
+    const Json match = {{"type", "payrolls"}, {"id", idOf(payroll)}};
+    QVERIFY2(_entriesOf(match, runDate).isEmpty(), "a draft run posted");
+
+    const QString path = QStringLiteral("payrolls/%1/").arg(idOf(payroll));
+    _post(path + u"post", Json::object());
+    _post(path + u"pay", {{"cash_box_id", _usdBox}, {"date", today()}});
+    const QList<Json> entries = _entriesOf(match, runDate);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(linesOf(entries[0]), sorted({"5102 1000.00 0.00", "2103 0.00 870.00", "2104 0.00 130.00"}));
+    QCOMPARE(linesOf(entries[1]), sorted({"2103 870.00 0.00", _usdBoxCode + u" 0.00 870.00"}));
+}
+
+void TestSandboxLedgerE2e::assetLifePosts_data()
+{
+    QTest::addColumn<double>("proceeds");
+    // "box" stands for the cash box's account.
+    QTest::addColumn<QStringList>("disposal");
+
+    // Bought at 1,200 and depreciated by 100 in its first month: a book value
+    // of 1,100 leaves with the asset (5109 loss, 4105 gain on disposal).
+    QTest::newRow("sold at a loss") << 1000.0
+                                    << QStringList{"1203 100.00 0.00", "box 1000.00 0.00", "5109 100.00 0.00", "1201 0.00 1200.00"};
+    QTest::newRow("sold at a gain") << 1150.0
+                                    << QStringList{"1203 100.00 0.00", "box 1150.00 0.00", "4105 0.00 50.00", "1201 0.00 1200.00"};
+    QTest::newRow("scrapped") << 0.0 << QStringList{"1203 100.00 0.00", "5109 1100.00 0.00", "1201 0.00 1200.00"};
+}
+
+// A fixed asset paid from a cash box, a month's depreciation and its disposal,
+// each an entry on its own day.
+void TestSandboxLedgerE2e::assetLifePosts()
+{
+    QFETCH(double, proceeds);
+    QFETCH(QStringList, disposal);
+
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    const QString acquired = QDate(lastMonth.year(), lastMonth.month(), 1).toString(Qt::ISODate);
+    const Json asset = _post(QStringLiteral("assets"),
+                             {{"code", unique(QStringLiteral("FA-"))}, {"name", {{"en", "Ledger desk"}}},
+                              {"asset_account_id", _account(QStringLiteral("1201"))}, {"acquired_on", acquired},
+                              {"cost", 1200}, {"salvage_value", 0}, {"useful_life_months", 12}, {"cash_box_id", _usdBox}});
+    const QString path = QStringLiteral("assets/%1").arg(idOf(asset));
+    // What the purchase posted is not changed afterwards.
+    const std::optional<ApiException> edited = failureOf(_sessions.as(demo::owner)->patch(path, {{"cost", 1500}}));
+    QVERIFY(edited);
+    QCOMPARE(edited->status, 422);
+
+    _post(QStringLiteral("depreciation"),
+          {{"date", QDate(lastMonth.year(), lastMonth.month(), lastMonth.daysInMonth()).toString(Qt::ISODate)}});
+    Json sale = {{"date", today()}, {"proceeds", proceeds}};
+    if (proceeds > 0) {
+        // Proceeds come into a cash box, which the disposal must name.
+        const std::optional<ApiException> refused = failureOf(_sessions.as(demo::owner)->post(path + u"/dispose", sale));
+        QVERIFY(refused);
+        QVERIFY2(refused->message.contains(u"cash_box_id"), qPrintable(refused->message));
+        sale["cash_box_id"] = _usdBox;
+    }
+    _post(path + u"/dispose", sale);
+
+    const QList<Json> entries = _entriesOf({{"type", "assets"}, {"id", idOf(asset)}}, acquired);
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(linesOf(entries[0]), sorted({"1201 1200.00 0.00", _usdBoxCode + u" 0.00 1200.00"}));
+    QCOMPARE(linesOf(entries[1]), sorted({"5105 100.00 0.00", "1203 0.00 100.00"}));
+    QCOMPARE(linesOf(entries[2]), sorted(disposal.replaceInStrings(QStringLiteral("box "), _usdBoxCode + u' ')));
+}
+
+// Freight spread over a bill's goods by value and by quantity, to the cent
+// with the rounding on the last line: what is still on hand takes its share
+// into stock and its average cost, the share of goods sold goes to cost of sales.
+void TestSandboxLedgerE2e::landedCostsRaiseTheCostOfStock()
+{
+    const qint64 supplier = idOf(_post(QStringLiteral("contacts"), {{"name", {{"en", unique(QStringLiteral("Freight supplier "))}}},
+                                                                    {"is_supplier", true}, {"currency", "USD"}}));
+    const qint64 customer = idOf(_post(QStringLiteral("contacts"), {{"name", {{"en", unique(QStringLiteral("Freight customer "))}}},
+                                                                    {"is_customer", true}, {"currency", "USD"}}));
+    QList<qint64> goods;
+    for (const char *name : {"Crate A", "Crate B", "Crate C"})
+        goods.append(idOf(_post(QStringLiteral("items"), {{"name", {{"en", name}}}, {"kind", "stock"},
+                                                          {"sku", unique(QStringLiteral("LC-"))}, {"sale_price", 20}})));
+    auto line = [](qint64 item, double qty, double price) {
+        return Json{{"item_id", item}, {"qty", qty}, {"price", price}, {"tax_ids", Json::array()}};
+    };
+    // Worth 30 each; bought one, one and four.
+    const Json bill = _invoice({{"kind", "purchase_bill"}, {"contact_id", supplier},
+                                {"lines", Json::array({line(goods[0], 1, 30), line(goods[1], 1, 30), line(goods[2], 4, 7.5)})}});
+    // Two of the four C are sold before the freight is known.
+    const Json sale = _invoice({{"kind", "sales_invoice"}, {"contact_id", customer}, {"lines", Json::array({line(goods[2], 2, 20)})}});
+    auto averages = [&] {
+        QList<double> costs;
+        for (const qint64 item : std::as_const(goods))
+            costs.append(amountOf(_get(QStringLiteral("items/%1").arg(item)).at("avg_cost")));
+        return costs;
+    };
+    // Each goods line as "share to_inventory to_cogs".
+    auto allocation = [](const Json &landedCost) {
+        QStringList lines;
+        for (const Json &allocated : landedCost.at("lines"))
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(amountOf(allocated.at("share")), 0, 'f', 2)
+                         .arg(amountOf(allocated.at("to_inventory")), 0, 'f', 2)
+                         .arg(amountOf(allocated.at("to_cogs")), 0, 'f', 2);
+        return lines;
+    };
+    auto landedCost = [&](const char *method, const Json &paidBy) {
+        Json body = {{"date", today()}, {"amount", 100}, {"method", method}, {"invoice_ids", Json::array({idOf(bill)})}};
+        body.update(paidBy);
+        return _post(QStringLiteral("landed-costs"), body);
+    };
+
+    const Json byValue = landedCost("value", {{"cash_box_id", _usdBox}});
+    QCOMPARE(allocation(byValue), QStringList({"33.33 33.33 0.00", "33.33 33.33 0.00", "33.34 16.67 16.67"}));
+    QCOMPARE(_linesOf(byValue.at("number").get<QString>()),
+             sorted({"1104 33.33 0.00", "1104 33.33 0.00", "1104 16.67 0.00", "5101 16.67 0.00", _usdBoxCode + u" 0.00 100.00"}));
+    QCOMPARE(averages(), QList<double>({63.33, 63.33, 15.835}));
+
+    const Json byQty = landedCost("qty", {{"contact_id", supplier}});
+    QCOMPARE(allocation(byQty), QStringList({"16.67 16.67 0.00", "16.67 16.67 0.00", "66.66 33.33 33.33"}));
+    QCOMPARE(_linesOf(byQty.at("number").get<QString>()),
+             sorted({"1104 16.67 0.00", "1104 16.67 0.00", "1104 33.33 0.00", "5101 33.33 0.00", "2101 0.00 100.00"}));
+    QCOMPARE(averages(), QList<double>({80.0, 80.0, 32.5}));
+
+    // A cost on anything but a posted purchase bill, or paid from nowhere, is refused and moves nothing.
+    const QList<std::pair<Json, const char *>> refusals = {
+        {{{"date", today()}, {"amount", 100}, {"method", "value"}, {"cash_box_id", _usdBox}, {"invoice_ids", Json::array({idOf(sale)})}},
+         "invoice_ids"},
+        {{{"date", today()}, {"amount", 100}, {"method", "value"}, {"invoice_ids", Json::array({idOf(bill)})}}, "cash_box_id"},
+    };
+    for (const auto &[body, field] : refusals) {
+        const std::optional<ApiException> refused = failureOf(_sessions.as(demo::owner)->post(QStringLiteral("landed-costs"), body));
+        QVERIFY2(refused && refused->message.contains(QLatin1String(field)), field);
+    }
+    QCOMPARE(averages(), QList<double>({80.0, 80.0, 32.5}));
+
+    // The void writes the mirror and takes its share back out of the averages.
+    _post(QStringLiteral("landed-costs/%1/void").arg(idOf(byValue)), Json::object());
+    const QList<Json> entries = _entries(byValue.at("number").get<QString>());
+    QCOMPARE(entries.size(), 2);
+    QVERIFY(entries[1].at("reversal").get<bool>());
+    QCOMPARE(linesOf(entries[1]),
+             sorted({"1104 0.00 33.33", "1104 0.00 33.33", "1104 0.00 16.67", "5101 0.00 16.67", _usdBoxCode + u" 100.00 0.00"}));
+    QCOMPARE(averages(), QList<double>({46.67, 46.67, 24.165}));
+}
+
+// A receipt posts in its cash box's branch, else in that of the invoice it
+// settles; one that settles nothing from a box of no branch stays out of every branch.
+void TestSandboxLedgerE2e::paymentsTakeTheirBranch()
+{
+    const qint64 branch = idOf(_post(QStringLiteral("branches"), {{"code", unique(QStringLiteral("BR"))},
+                                                                  {"name", {{"en", "Ledger branch"}}}}));
+    auto box = [&](const Json &branchId) {
+        return idOf(_post(QStringLiteral("cash-boxes"), {{"name", {{"en", unique(QStringLiteral("Till "))}}}, {"kind", "cash"},
+                                                         {"account_id", _account(QStringLiteral("1101"))},
+                                                         {"currency", "USD"}, {"branch_id", branchId}}));
+    };
+    const qint64 branchTill = box(branch);
+    const qint64 looseTill = box(nullptr);
+    const qint64 customer = idOf(_post(QStringLiteral("contacts"), {{"name", {{"en", unique(QStringLiteral("Branch customer "))}}},
+                                                                    {"is_customer", true}, {"currency", "USD"}}));
+    const qint64 service = idOf(_post(QStringLiteral("items"), {{"name", {{"en", "Branch service"}}}, {"kind", "service"},
+                                                                {"sku", unique(QStringLiteral("BS-"))}, {"sale_price", 100}}));
+    const Json sale = _invoice({{"kind", "sales_invoice"}, {"contact_id", customer}, {"branch_id", branch},
+                                {"lines", Json::array({Json{{"item_id", service}, {"qty", 1}, {"price", 100}, {"tax_ids", Json::array()}}})}});
+    auto receipt = [&](qint64 till, double amount, const Json &allocations) {
+        _push("payment.create", QStringLiteral("payments"),
+              {{"kind", "receipt"}, {"contact_id", customer}, {"cash_box_id", till}, {"date", today()}, {"amount", amount},
+               {"allocations", allocations}});
+    };
+    receipt(looseTill, 60, Json::array({Json{{"invoice_id", idOf(sale)}, {"amount", 60}}}));
+    receipt(branchTill, 40, Json::array());
+    receipt(looseTill, 7, Json::array());
+
+    QStringList lines;
+    const Json report = _get(QStringLiteral("reports/trial-balance"),
+                             {{"from", today()}, {"to", today()}, {"branch_id", QString::number(branch)}});
+    for (const Json &row : report.at("rows"))
+        if (!row.at("is_group").get<bool>())
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(row.at("code").get<QString>())
+                         .arg(amountOf(row.at("debit")), 0, 'f', 2)
+                         .arg(amountOf(row.at("credit")), 0, 'f', 2);
+    QCOMPARE(sorted(lines), sorted({"1101 100.00 0.00", "1103 100.00 100.00", "4103 0.00 100.00"}));
 }
 
 void TestSandboxLedgerE2e::demoYearBalances_data()

@@ -5,6 +5,7 @@
 #include "records/resource_catalog.h"
 #include "screens/accounts/accounts_screen.h"
 #include "screens/catalog/catalog_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/invoices/invoices_screen.h"
 #include "screens/payment_methods/payment_methods_screen.h"
 #include "screens/pos/pos_screen.h"
@@ -42,6 +43,8 @@ const QHash<QString, Builder> &dedicatedScreens()
         {QStringLiteral("AccountsScreen"),
          [](AppState &state, const NavTarget &) -> QWidget * { return new AccountsScreen(state); }},
         {QStringLiteral("PosScreen"), [](AppState &state, const NavTarget &) -> QWidget * { return new PosScreen(state); }},
+        {QStringLiteral("DashboardScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new DashboardScreen(state); }},
     };
     return screens;
 }
@@ -50,7 +53,6 @@ const QHash<QString, Builder> &dedicatedScreens()
 const QStringList &stillToBuild()
 {
     static const QStringList names{
-        QStringLiteral("DashboardScreen"),
         QStringLiteral("SerialsScreen"),
         QStringLiteral("BankReconciliationScreen"),
         QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
