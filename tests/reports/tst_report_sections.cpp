@@ -3,12 +3,14 @@
 
 #include "components/loader.h"
 #include "components/ui.h"
+#include "records/accounting_specs.h"
 #include "records/people_specs.h"
 #include "resources/session.h"
 #include "screens/resources/resource_detail_screen.h"
 #include "screens/resources/sections/goal_progress.h"
 #include "screens/resources/sections/report_sections.h"
 #include "screens/screen_fixture.h"
+#include "support/screenshots.h"
 #include "support/typing.h"
 
 #include <QTest>
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void noMaintenanceShowsNothing_data();
     void noMaintenanceShowsNothing();
     void assetDetailEndsWithItsMaintenance();
+    void screenshots();
 };
 
 void TestReportSections::budgetLineBar_data()
@@ -243,6 +246,40 @@ void TestReportSections::assetDetailEndsWithItsMaintenance()
     Shown shown(detail);
     QTRY_COMPARE(detail->loader()->state(), Loader::State::Loaded);
     QTRY_VERIFY(shown.labels().contains(u"Oil change"_qs));
+}
+
+void TestReportSections::screenshots()
+{
+    if (!screenshotsWanted())
+        QSKIP("QUIBELAR_SCREENSHOTS is not set");
+    forEachLook([](const QString &lang, const QString &theme) {
+        const QString look = lang + u'-' + theme;
+        Service service(lang);
+        service.routes.on(QStringLiteral("GET attachments"), Json::array());
+        const Json budget = Json::parse(R"({"id": 9, "name": "2026", "start_date": "2026-01-01", "end_date": "2026-12-31"})");
+        service.routes.on(QStringLiteral("GET budgets/9"), budget);
+        Json over = budgetLine(130, "expense");
+        Json income = budgetLine("87.5", "income");
+        income["code"] = "4100";
+        income["name"] = Json{{"en", "Sales"}, {"ar", "المبيعات"}};
+        service.routes.on(budgetRoute, Json{{"rows", Json::array({over, income})}, {"total_actual", 2175}, {"total_budget", 2000}});
+        auto *budgetDetail = new ResourceDetailScreen(*service.session.state, budgetsSpec(), budget);
+        Window budgetWindow(budgetDetail, 1000, 900);
+        QTRY_VERIFY(budgetDetail->findChild<GoalProgressBar *>());
+        QTest::qWait(50);
+        saveScreenshot(budgetWindow.frame, u"budget-report-" + look);
+
+        const Json asset = Json::parse(R"({"id": 5, "name": "Delivery van", "cost": 90000})");
+        service.routes.on(QStringLiteral("GET assets/5"), asset);
+        service.routes.on(maintenanceRoute, Json::parse(R"([
+            {"description": "Oil change", "date": "2026-03-14T09:30:00.000Z", "cost": "85.5"},
+            {"description": "تبديل الإطارات", "date": "2026-05-02", "cost": 1200}])"));
+        auto *assetDetail = new ResourceDetailScreen(*service.session.state, assetsSpec(), asset);
+        Window assetWindow(assetDetail, 1000, 900);
+        QTRY_VERIFY(assetDetail->findChild<QWidget *>(QStringLiteral("maintenanceList")));
+        QTest::qWait(50);
+        saveScreenshot(assetWindow.frame, u"asset-maintenance-" + look);
+    });
 }
 
 QTEST_MAIN(TestReportSections)
