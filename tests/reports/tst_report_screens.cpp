@@ -569,6 +569,24 @@ void TestReportScreens::screenshots()
             "rows": [{"name": "Nour Trading", "count": 12, "returns": 1, "net": 10450, "tax": 1567.5, "total": 12017.5},
                      {"name": "Karim Stores", "count": 4, "returns": 0, "net": -250, "tax": -37.5, "total": -287.5}],
             "totals": {"net": 10200, "total": 11730}})"));
+        reports.answer(u"reports/comparative-income"_qs, Json::parse(R"({
+            "net_profit": {"current": 1779.25, "previous": 1200, "change": 48.3},
+            "previous_period": {"from": "2025-01-01", "to": "2025-12-18"},
+            "income": [{"name": "Revenue", "depth": 0, "is_group": true, "current": 3230, "previous": 2500, "change": 29.2},
+                       {"name": "Sales", "depth": 1, "current": 3230, "previous": 2500, "change": 29.2}],
+            "expense": [{"name": "Rent", "depth": 1, "current": 1450.75, "previous": 1300, "change": 11.6},
+                        {"name": "Training", "depth": 1, "current": 0, "previous": 0}],
+            "total_income": {"current": 3230, "previous": 2500, "change": 29.2},
+            "total_expense": {"current": 1450.75, "previous": 1300, "change": 11.6}})"));
+        reports.answer(u"reports/general-journal"_qs, Json::parse(R"({"entries": [
+            {"id": 4, "number": "INV-00041", "date": "2026-12-17", "memo": "Nile Traders", "lines": [
+                {"code": "1103", "account": "Receivables", "debit": 1150, "credit": 0},
+                {"code": "4101", "account": "Sales", "debit": 0, "credit": 1000},
+                {"code": "2102", "account": "VAT payable", "debit": 0, "credit": 150}]},
+            {"id": 9, "date": "2026-12-18", "reference": "RC-7", "lines": [
+                {"code": "1101", "account": "Cash", "debit": 500, "credit": 0},
+                {"code": "1103", "account": "Receivables", "debit": 0, "credit": 500}]}],
+            "truncated": false, "total_debit": 1650, "total_credit": 1650})"));
         const auto shoot = [&](QWidget *screen, const QString &name, int width) {
             Window window(screen, width, 720);
             if (auto *loader = screen->findChild<Loader *>())
@@ -580,6 +598,8 @@ void TestReportScreens::screenshots()
         shoot(new ReportScreen(*reports.session.state, ReportKind::trialBalance), u"report_trial_balance_narrow"_qs, 700);
         shoot(new ReportScreen(*reports.session.state, ReportKind::balanceSheet), u"report_balance_sheet"_qs, 1100);
         shoot(new ReportScreen(*reports.session.state, ReportKind::aging), u"report_aging"_qs, 1200);
+        shoot(new ReportScreen(*reports.session.state, ReportKind::comparativeIncome), u"report_comparative"_qs, 1100);
+        shoot(new ReportScreen(*reports.session.state, ReportKind::generalJournal), u"report_journal"_qs, 1100);
         shoot(new TableReportScreen(*reports.session.state, *tableReportNamed(u"salesByCustomer"_qs)),
               u"report_sales_by_customer"_qs, 1100);
     });
