@@ -438,23 +438,33 @@ bool DateField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QCoro::Task<QDate> pickDateBelow(QWidget *anchor, QDate selected, QPointer<DatePicker> *holder)
+{
+    const QPointer<QWidget> alive(anchor);
+    const Pending<QDate> result;
+    auto *picker = new DatePicker(selected, anchor);
+    *holder = picker;
+    QObject::connect(picker, &DatePicker::picked, anchor, [result](const QDate &date) { result.resolve(date); });
+    QObject::connect(picker, &DatePicker::closed, anchor, [result] { result.resolve(QDate()); });
+    QObject::connect(picker, &QObject::destroyed, [result] { result.resolve(QDate()); });
+    picker->showBelow(anchor);
+    const QDate picked = co_await result;
+    if (!alive)
+        co_return QDate();
+    if (*holder)
+        (*holder)->deleteLater();
+    co_return picked;
+}
+
 QCoro::Task<> DateField::pick()
 {
     if (_picker)
         co_return;
     const QPointer<DateField> self(this);
-    const Pending<QDate> result;
     const std::optional<QDate> typed = parseTypedDate(_edit->text());
-    _picker = new DatePicker(typed.value_or(QDate()), this);
-    connect(_picker, &DatePicker::picked, this, [result](const QDate &date) { result.resolve(date); });
-    connect(_picker, &DatePicker::closed, this, [result] { result.resolve(QDate()); });
-    connect(_picker, &QObject::destroyed, [result] { result.resolve(QDate()); });
-    _picker->showBelow(this);
-    const QDate picked = co_await result;
+    const QDate picked = co_await pickDateBelow(this, typed.value_or(QDate()), &_picker);
     if (!self)
         co_return;
-    if (_picker)
-        _picker->deleteLater();
     _edit->setFocus(Qt::PopupFocusReason);
     if (picked.isValid())
         choose(picked.toString(Qt::ISODate));

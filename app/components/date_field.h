@@ -118,6 +118,11 @@ private:
     QToolButton *_next;
 };
 
+// Opens a DatePicker below `anchor` at `selected` and waits until it closes:
+// the date picked, or an invalid date when it closed without one or the
+// anchor went away. `holder` points at the pop-up while it is open.
+QCoro::Task<QDate> pickDateBelow(QWidget *anchor, QDate selected, QPointer<DatePicker> *holder);
+
 // A date box for forms: the date as typed text (left to right in every
 // language) and a calendar button that opens a DatePicker at the box's date,
 // or today when it has none. A typed date is stored as soon as it is whole

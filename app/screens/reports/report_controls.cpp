@@ -1,7 +1,6 @@
 #include "report_controls.h"
 
 #include "components/date_field.h"
-#include "components/pending.h"
 #include "components/ui.h"
 #include "core/app_state.h"
 #include "core/format.h"
@@ -31,17 +30,9 @@ QCoro::Task<> ReportDateButton::pick()
     if (_picker)
         co_return;
     const QPointer<ReportDateButton> self(this);
-    const Pending<QDate> result;
-    _picker = new DatePicker(QDate::fromString(_date, Qt::ISODate), this);
-    connect(_picker, &DatePicker::picked, this, [result](const QDate &date) { result.resolve(date); });
-    connect(_picker, &DatePicker::closed, this, [result] { result.resolve(QDate()); });
-    connect(_picker, &QObject::destroyed, [result] { result.resolve(QDate()); });
-    _picker->showBelow(this);
-    const QDate picked = co_await result;
+    const QDate picked = co_await pickDateBelow(this, QDate::fromString(_date, Qt::ISODate), &_picker);
     if (!self)
         co_return;
-    if (_picker)
-        _picker->deleteLater();
     setFocus(Qt::PopupFocusReason);
     if (!picked.isValid())
         co_return;
