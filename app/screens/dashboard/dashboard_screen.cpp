@@ -17,6 +17,7 @@
 #include "screens/home_shell/home_shell.h"
 #include "screens/invoices/invoice_detail.h"
 #include "screens/invoices/invoice_editor.h"
+#include "screens/reports/report_cells.h"
 #include "screens/resources/resource_page.h"
 
 #include <QBoxLayout>
@@ -36,16 +37,6 @@ constexpr int stackedGap = 16;
 QCoro::Task<Json> loadReport(AppState &state)
 {
     co_return co_await state.api().get(QStringLiteral("reports/dashboard"), Json::object(), {.expectObject = true});
-}
-
-QList<Json> objectsOf(const Json &list)
-{
-    QList<Json> rows;
-    if (list.is_array())
-        for (const Json &row : list)
-            if (row.is_object())
-                rows << row;
-    return rows;
 }
 
 } // namespace
@@ -145,7 +136,7 @@ QWidget *DashboardScreen::_chartAndCash(const Json &report, const QString &curre
 
 QWidget *DashboardScreen::_recentInvoices(const Json &report)
 {
-    return recentInvoicesCard(_state, objectsOf(json::member(report, "recent")),
+    return recentInvoicesCard(_state, objectsUnder(report, "recent"),
                               {.open = [this](const Json &row) { _openInvoice(row); },
                                .viewAll = [this] { HomeShell::open(this, QStringLiteral("sales")); }});
 }
