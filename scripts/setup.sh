@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   openssl libssl-dev
   libquazip1-qt6-dev
+  libzint-dev libzxing-dev
 )
 
 missing=()
