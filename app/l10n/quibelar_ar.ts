@@ -3873,4 +3873,146 @@
         <translation>الإجمالي</translation>
     </message>
 </context>
+<context>
+    <name>LandedCostForm</name>
+    <message>
+        <source>Paid from cash box</source>
+        <translation>مدفوعة من صندوق</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>الصندوق</translation>
+    </message>
+    <message>
+        <source>Owed to supplier</source>
+        <translation>مستحقة للمورد</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>المورد</translation>
+    </message>
+    <message>
+        <source>Credit account</source>
+        <translation>حساب دائن</translation>
+    </message>
+    <message>
+        <source>Record freight, customs and clearing costs against posted purchase bills; they are spread over the bills' items and raise their cost. The share of goods already sold goes to cost of sales.</source>
+        <translation>سجّل تكاليف الشحن والجمارك والتخليص على فواتير شراء مرحّلة؛ تُوزَّع على أصناف الفواتير وترفع تكلفتها. حصة البضاعة المباعة من قبل تذهب إلى تكلفة المبيعات.</translation>
+    </message>
+    <message>
+        <source>Purchase bills</source>
+        <translation>فواتير الشراء</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>حفظ وترحيل</translation>
+    </message>
+    <message>
+        <source>New landed cost</source>
+        <translation>تكلفة إضافية جديدة</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>المبلغ</translation>
+    </message>
+    <message>
+        <source>By value</source>
+        <translation>حسب القيمة</translation>
+    </message>
+    <message>
+        <source>By quantity</source>
+        <translation>حسب الكمية</translation>
+    </message>
+    <message>
+        <source>Allocation</source>
+        <translation>التوزيع</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>ملاحظة</translation>
+    </message>
+    <message>
+        <source>Landed cost</source>
+        <translation>التكلفة الإضافية</translation>
+    </message>
+    <message>
+        <source>Enter the amount, choose a cash box or account and at least one purchase bill</source>
+        <translation>أدخل المبلغ واختر صندوقًا أو حسابًا وفاتورة شراء واحدة على الأقل</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>الصنف</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>الحصة</translation>
+    </message>
+    <message>
+        <source>To inventory</source>
+        <translation>إلى المخزون</translation>
+    </message>
+    <message>
+        <source>To cost of sales</source>
+        <translation>إلى تكلفة المبيعات</translation>
+    </message>
+</context>
+<context>
+    <name>SerialsScreen</name>
+    <message>
+        <source>In stock</source>
+        <translation>في المخزون</translation>
+    </message>
+    <message>
+        <source>Sold</source>
+        <translation>مباع</translation>
+    </message>
+    <message>
+        <source>Returned to supplier</source>
+        <translation>أُعيد إلى المورد</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>مفقود</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>استُلم</translation>
+    </message>
+    <message>
+        <source>Returned by customer</source>
+        <translation>أعاده العميل</translation>
+    </message>
+    <message>
+        <source>Search by serial number</source>
+        <translation>ابحث بالرقم التسلسلي</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>الأرقام التسلسلية</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>الكل</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>الشراء</translation>
+    </message>
+    <message>
+        <source>Sale</source>
+        <translation>البيع</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>السجل</translation>
+    </message>
+</context>
 </TS>

@@ -3828,4 +3828,146 @@
         <translation>Toplam</translation>
     </message>
 </context>
+<context>
+    <name>LandedCostForm</name>
+    <message>
+        <source>Paid from cash box</source>
+        <translation>Kasadan ödendi</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>Kasa</translation>
+    </message>
+    <message>
+        <source>Owed to supplier</source>
+        <translation>Tedarikçiye borç</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Tedarikçi</translation>
+    </message>
+    <message>
+        <source>Credit account</source>
+        <translation>Alacak hesabı</translation>
+    </message>
+    <message>
+        <source>Record freight, customs and clearing costs against posted purchase bills; they are spread over the bills' items and raise their cost. The share of goods already sold goes to cost of sales.</source>
+        <translation>Navlun, gümrük ve gümrükleme masraflarını onaylı alış faturalarına kaydedin; faturaların ürünlerine dağıtılır ve maliyetlerini artırır. Satılmış malların payı satışların maliyetine gider.</translation>
+    </message>
+    <message>
+        <source>Purchase bills</source>
+        <translation>Alış faturaları</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>Kaydet ve onayla</translation>
+    </message>
+    <message>
+        <source>New landed cost</source>
+        <translation>Yeni ek maliyet</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>By value</source>
+        <translation>Değere göre</translation>
+    </message>
+    <message>
+        <source>By quantity</source>
+        <translation>Miktara göre</translation>
+    </message>
+    <message>
+        <source>Allocation</source>
+        <translation>Dağıtım</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Not</translation>
+    </message>
+    <message>
+        <source>Landed cost</source>
+        <translation>Ek maliyet</translation>
+    </message>
+    <message>
+        <source>Enter the amount, choose a cash box or account and at least one purchase bill</source>
+        <translation>Tutarı girin, bir kasa veya hesap ve en az bir alış faturası seçin</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ürün</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Pay</translation>
+    </message>
+    <message>
+        <source>To inventory</source>
+        <translation>Stoğa</translation>
+    </message>
+    <message>
+        <source>To cost of sales</source>
+        <translation>Satışların maliyetine</translation>
+    </message>
+</context>
+<context>
+    <name>SerialsScreen</name>
+    <message>
+        <source>In stock</source>
+        <translation>Stokta</translation>
+    </message>
+    <message>
+        <source>Sold</source>
+        <translation>Satıldı</translation>
+    </message>
+    <message>
+        <source>Returned to supplier</source>
+        <translation>Tedarikçiye iade edildi</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Kayıp</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Teslim alındı</translation>
+    </message>
+    <message>
+        <source>Returned by customer</source>
+        <translation>Müşteri iade etti</translation>
+    </message>
+    <message>
+        <source>Search by serial number</source>
+        <translation>Seri numarasıyla ara</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>Seri numaraları</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tümü</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>Alış</translation>
+    </message>
+    <message>
+        <source>Sale</source>
+        <translation>Satış</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Geçmiş</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,7 @@
 #include "screens/accounts/accounts_screen.h"
 #include "screens/catalog/catalog_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "screens/inventory/serials_screen.h"
 #include "screens/invoices/invoices_screen.h"
 #include "screens/payment_methods/payment_methods_screen.h"
 #include "screens/pos/pos_screen.h"
@@ -45,6 +46,8 @@ const QHash<QString, Builder> &dedicatedScreens()
         {QStringLiteral("PosScreen"), [](AppState &state, const NavTarget &) -> QWidget * { return new PosScreen(state); }},
         {QStringLiteral("DashboardScreen"),
          [](AppState &state, const NavTarget &) -> QWidget * { return new DashboardScreen(state); }},
+        {QStringLiteral("SerialsScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new SerialsScreen(state); }},
     };
     return screens;
 }
@@ -53,7 +56,6 @@ const QHash<QString, Builder> &dedicatedScreens()
 const QStringList &stillToBuild()
 {
     static const QStringList names{
-        QStringLiteral("SerialsScreen"),
         QStringLiteral("BankReconciliationScreen"),
         QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
         QStringLiteral("RolesScreen"),         QStringLiteral("SettingsScreen"),

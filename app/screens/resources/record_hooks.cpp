@@ -3,6 +3,11 @@
 #include "components/dialogs.h"
 #include "components/ui.h"
 #include "resource_form_screen.h"
+#include "screens/inventory/inventory_sections.h"
+#include "screens/inventory/opening_balance_form.h"
+#include "screens/inventory/stock_count_form.h"
+#include "screens/inventory/landed_cost_form.h"
+#include "screens/inventory/landed_cost_lines.h"
 #include "sections/created_notices.h"
 #include "sections/goal_progress.h"
 #include "sections/people_admin_sections.h"
@@ -33,11 +38,12 @@ SectionBuilder sectionBuilder(DetailSection section)
         return budgetReportSection;
     case DetailSection::assetMaintenance:
         return assetMaintenanceSection;
-    // Still to build.
     case DetailSection::landedCostLines:
+        return landedCostLinesSection;
     case DetailSection::openingBalanceLines:
+        return openingBalanceLinesSection;
     case DetailSection::stockCountLines:
-        return nullptr;
+        return stockCountLinesSection;
     }
     return nullptr;
 }
@@ -62,11 +68,12 @@ CreationBuilder creationBuilder(CreateScreen screen)
     switch (screen) {
     case CreateScreen::genericForm:
         return [](AppState &state, const ResourceSpec &spec) -> QWidget * { return new ResourceFormScreen(state, spec); };
-    // Still to build: the inventory screens.
     case CreateScreen::landedCost:
+        return [](AppState &state, const ResourceSpec &) -> QWidget * { return new LandedCostForm(state); };
     case CreateScreen::openingBalance:
+        return [](AppState &state, const ResourceSpec &) -> QWidget * { return new OpeningBalanceForm(state); };
     case CreateScreen::stockCount:
-        return nullptr;
+        return [](AppState &state, const ResourceSpec &) -> QWidget * { return new StockCountForm(state); };
     }
     return nullptr;
 }
