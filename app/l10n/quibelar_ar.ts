@@ -4015,4 +4015,51 @@
         <translation>السجل</translation>
     </message>
 </context>
+<context>
+    <name>LabelsScreen</name>
+    <message>
+        <source>Print barcode labels</source>
+        <translation>طباعة ملصقات الباركود</translation>
+    </message>
+    <message>
+        <source>Choose items and how many labels of each; the barcode comes from the item's barcode or code.</source>
+        <translation>اختر الأصناف وعدد الملصقات لكل منها؛ يؤخذ الباركود من باركود الصنف أو رمزه.</translation>
+    </message>
+    <message>
+        <source>Label size</source>
+        <translation>حجم الملصق</translation>
+    </message>
+    <message>
+        <source>A4 sheet (70×37 mm)</source>
+        <translation>ورقة A4 (70×37 مم)</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 مم</translation>
+    </message>
+    <message>
+        <source>Show price</source>
+        <translation>إظهار السعر</translation>
+    </message>
+    <message>
+        <source>Show company name</source>
+        <translation>إظهار اسم الشركة</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>No items with a barcode or code</source>
+        <translation>لا توجد أصناف لها باركود أو رمز</translation>
+    </message>
+    <message>
+        <source>One label fewer: %1</source>
+        <translation>ملصق أقل: %1</translation>
+    </message>
+    <message>
+        <source>One label more: %1</source>
+        <translation>ملصق إضافي: %1</translation>
+    </message>
+</context>
 </TS>

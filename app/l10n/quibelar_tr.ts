@@ -3970,4 +3970,51 @@
         <translation>Geçmiş</translation>
     </message>
 </context>
+<context>
+    <name>LabelsScreen</name>
+    <message>
+        <source>Print barcode labels</source>
+        <translation>Barkod etiketleri yazdır</translation>
+    </message>
+    <message>
+        <source>Choose items and how many labels of each; the barcode comes from the item's barcode or code.</source>
+        <translation>Ürünleri ve her birinden kaç etiket istediğinizi seçin; barkod, ürünün barkodundan ya da kodundan alınır.</translation>
+    </message>
+    <message>
+        <source>Label size</source>
+        <translation>Etiket boyutu</translation>
+    </message>
+    <message>
+        <source>A4 sheet (70×37 mm)</source>
+        <translation>A4 sayfa (70×37 mm)</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>Show price</source>
+        <translation>Fiyatı göster</translation>
+    </message>
+    <message>
+        <source>Show company name</source>
+        <translation>Şirket adını göster</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+    <message>
+        <source>No items with a barcode or code</source>
+        <translation>Barkodu ya da kodu olan ürün yok</translation>
+    </message>
+    <message>
+        <source>One label fewer: %1</source>
+        <translation>Bir etiket eksik: %1</translation>
+    </message>
+    <message>
+        <source>One label more: %1</source>
+        <translation>Bir etiket fazla: %1</translation>
+    </message>
+</context>
 </TS>
