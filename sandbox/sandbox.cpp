@@ -42,7 +42,7 @@
 #include "auth/team_routes.h"
 #include "auth/url_signer.h"
 #include "records/webhook_routes.h"
-#include "reports/ledger_reports.h"
+#include "reports/reports.h"
 
 // Members are built in order: storage first, routes last.
 struct Sandbox::Parts {
@@ -83,7 +83,7 @@ struct Sandbox::Parts {
           integrations(records, audit, secretBox),
           paymentLinks(database, records, companies, ledger, audit, clock, signer, address),
           imports(database, ledger, audit),
-          ledgerReports(database, records)
+          reports(database, records, ledger, companies, signer, address)
     {
         storeHookAddress::publish(address);
         createSchema(database);
@@ -132,7 +132,7 @@ struct Sandbox::Parts {
     IntegrationRoutes integrations;
     PaymentLinkRoutes paymentLinks;
     ImportRoutes imports;
-    LedgerReports ledgerReports;
+    Reports reports;
 };
 
 Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))
@@ -159,7 +159,7 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->integrations.addRoutes(router);
     _parts->paymentLinks.addRoutes(router);
     _parts->imports.addRoutes(router);
-    _parts->ledgerReports.addRoutes(router);
+    _parts->reports.addRoutes(router);
     // "…/document" paths first: they would otherwise read as row actions.
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {
         return _parts->documents.claim(method, segments);
@@ -173,11 +173,15 @@ Sandbox::~Sandbox() = default;
 
 bool Sandbox::seedWhenEmpty()
 {
-    if (_parts->database.scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() > 0)
-        return false;
-    DemoData demo(_parts->database, _parts->clock, _parts->records, _parts->ledger, _parts->accounts, _parts->companies);
-    demo.seed(_settings);
-    return true;
+    const bool empty = _parts->database.scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() == 0;
+    if (empty) {
+        DemoData demo(_parts->database, _parts->clock, _parts->records, _parts->ledger, _parts->accounts, _parts->companies);
+        demo.seed(_settings);
+    }
+    // Once the data is there and before the first request: reading tens of
+    // thousands of invoices the first time takes longer than a report may.
+    _parts->reports.digests.warm();
+    return empty;
 }
 
 quint16 Sandbox::listen()

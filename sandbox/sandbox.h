@@ -10,8 +10,9 @@ public:
     explicit Sandbox(Settings settings);
     ~Sandbox();
 
-    // Seeds the demo data when the database holds no account yet; false when
-    // the data was already there.
+    // Seeds the demo data when the database holds no account yet, then reads
+    // what the reports keep of it in memory; false when the data was already
+    // there.
     bool seedWhenEmpty();
     // Listens on 127.0.0.1; the port, or 0 when it cannot.
     quint16 listen();

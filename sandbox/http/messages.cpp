@@ -173,6 +173,19 @@ constexpr Entry entries[] = {
     {Msg::ImportRepeatedKey, "The %1 \"%2\" is already on row %3 of this file.", "قيمة %1 \"%2\" موجودة من قبل في الصف %3 من هذا الملف.", "%1 \"%2\" bu dosyanın %3. satırında zaten var."},
     // The balance sheet's line of equity for income less expenses not yet closed.
     {Msg::PeriodResult, "Result of the period", "نتيجة الفترة", "Dönem sonucu"},
+    // A contact's statement of account, as its shared page shows it.
+    {Msg::StatementTitle, "Statement of account", "كشف حساب", "Hesap ekstresi"},
+    {Msg::StatementPeriod, "From %1 to %2", "من %1 إلى %2", "%1 ile %2 arası"},
+    {Msg::StatementDate, "Date", "التاريخ", "Tarih"},
+    {Msg::StatementNumber, "Number", "الرقم", "Numara"},
+    {Msg::StatementMemo, "Description", "البيان", "Açıklama"},
+    {Msg::StatementDebit, "Debit", "مدين", "Borç"},
+    {Msg::StatementCredit, "Credit", "دائن", "Alacak"},
+    {Msg::StatementBalance, "Balance", "الرصيد", "Bakiye"},
+    {Msg::StatementOpening, "Opening balance", "الرصيد الافتتاحي", "Açılış bakiyesi"},
+    {Msg::StatementClosing, "Closing balance", "الرصيد الختامي", "Kapanış bakiyesi"},
+    {Msg::StatementTruncated, "Only the first %1 entries are listed; the closing balance takes in all of them.", "تُعرض أول %1 قيود فقط، والرصيد الختامي يشملها كلها.", "Yalnızca ilk %1 kayıt listelenir; kapanış bakiyesi hepsini kapsar."},
+    {Msg::StatementShareText, "Your statement of account with %1: %2", "كشف حسابكم لدى %1: %2", "%1 nezdindeki hesap ekstreniz: %2"},
 };
 
 constexpr bool inEnumOrder()

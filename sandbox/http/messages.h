@@ -176,6 +176,18 @@ enum class Msg {
     ImportColumnMissing,
     ImportRepeatedKey,
     PeriodResult,
+    StatementTitle,
+    StatementPeriod,
+    StatementDate,
+    StatementNumber,
+    StatementMemo,
+    StatementDebit,
+    StatementCredit,
+    StatementBalance,
+    StatementOpening,
+    StatementClosing,
+    StatementTruncated,
+    StatementShareText,
     Count  // not a message: the number of messages
 };
 

@@ -3,14 +3,13 @@
 #include "http/fields.h"
 #include "http/router.h"
 #include "ledger/amounts.h"
-#include "ledger/postings.h"
+#include "reports/report_basis.h"
 #include "storage/database.h"
 #include "storage/record_store.h"
 
-#include <QDate>
 #include <QHash>
 
-#include <map>
+using namespace reports;
 
 namespace {
 
@@ -20,87 +19,6 @@ namespace {
 constexpr int journalLimit = 2000;
 constexpr int journalLineLimit = 20'000;
 
-// A branch filter both queries share: every branch when the value is null.
-const QString branchClause = QStringLiteral(" AND (? IS NULL OR branch_id = ?)");
-
-QVariant branchValue(const std::optional<qint64> &branch)
-{
-    return branch ? QVariant(*branch) : QVariant(QMetaType(QMetaType::LongLong));
-}
-
-double money(qint64 milli)
-{
-    return storedMoney(Postings::fromMilli(milli));
-}
-
-// The five classes of the chart, told by the first digit of an account's
-// top-level group: what the statements sort accounts into.
-enum class Class { Assets = 1, Liabilities, Equity, Income, Expenses, Other };
-
-struct Account {
-    qint64 id = 0;
-    QString code;
-    QString name;
-    bool group = false;
-    std::optional<qint64> parent;
-    int depth = 0;
-    Class type = Class::Other;
-};
-
-// The chart, in code order, with names in the request's language, depths and classes.
-QList<Account> chartOf(RecordStore &records, qint64 company, Lang lang)
-{
-    QList<Account> chart;
-    for (const Json &row : records.list(company, QStringLiteral("accounts"), {}).rows)
-        chart.append({.id = row.at("id").get<qint64>(), .code = textOf(row.value("code", Json())),
-                      .name = localized(row.value("name", Json()), lang), .group = isTrue(row.value("is_group", Json())),
-                      .parent = toId(row.value("parent_id", Json()))});
-    std::sort(chart.begin(), chart.end(), [](const Account &a, const Account &b) { return a.code < b.code; });
-    QHash<qint64, const Account *> byId;
-    for (const Account &account : chart)
-        byId.insert(account.id, &account);
-    for (Account &account : chart) {
-        const Account *root = &account;
-        for (int steps = 0; root->parent && byId.contains(*root->parent) && steps < chart.size(); ++steps) {
-            root = byId.value(*root->parent);
-            ++account.depth;
-        }
-        const int digit = root->code.isEmpty() ? 0 : root->code.front().digitValue();
-        account.type = digit >= 1 && digit <= 5 ? Class(digit) : Class::Other;
-    }
-    return chart;
-}
-
-// An account's own figures over a report's window.
-struct Figures {
-    qint64 opening = 0;  // debit less credit before the period
-    qint64 debit = 0;
-    qint64 credit = 0;
-
-    qint64 closing() const { return opening + debit - credit; }
-    Figures &operator+=(const Figures &other)
-    {
-        opening += other.opening;
-        debit += other.debit;
-        credit += other.credit;
-        return *this;
-    }
-};
-
-// Each account's figures and, under the ids of the groups, what the accounts
-// beneath them add up to.
-QHash<qint64, Figures> withGroups(const QList<Account> &chart, const QHash<qint64, Figures> &own)
-{
-    QHash<qint64, const Account *> byId;
-    for (const Account &account : chart)
-        byId.insert(account.id, &account);
-    QHash<qint64, Figures> sums;
-    for (auto entry = own.cbegin(); entry != own.cend(); ++entry)
-        for (const Account *at = byId.value(entry.key()); at; at = at->parent ? byId.value(*at->parent) : nullptr)
-            sums[at->id] += entry.value();
-    return sums;
-}
-
 // A statement section: the rows of one class with what stands on their side
 // (`debitSide`: debit less credit, else credit less debit) over the period,
 // or as a closing balance; the total is the accounts' own, not their groups'.
@@ -109,7 +27,7 @@ struct Section {
     qint64 total = 0;
 };
 
-Section sectionOf(const QList<Account> &chart, const QHash<qint64, Figures> &sums, Class type, bool debitSide, bool closing)
+Section sectionOf(const QList<Account> &chart, const QHash<qint64, Figures> &sums, AccountClass type, bool debitSide, bool closing)
 {
     Section section;
     for (const Account &account : chart) {
@@ -126,59 +44,14 @@ Section sectionOf(const QList<Account> &chart, const QHash<qint64, Figures> &sum
     return section;
 }
 
-// What each account with postings holds before and over the period.
-QHash<qint64, Figures> figuresOf(Database &database, qint64 company, const LedgerReports::Period &period)
-{
-    QHash<qint64, Figures> byAccount;
-    for (const QSqlRecord &row : database.all(
-             QStringLiteral("SELECT account_id,"
-                            " SUM(CASE WHEN date < ? THEN debit_milli - credit_milli ELSE 0 END),"
-                            " SUM(CASE WHEN date >= ? THEN debit_milli ELSE 0 END),"
-                            " SUM(CASE WHEN date >= ? THEN credit_milli ELSE 0 END)"
-                            " FROM postings WHERE company_id = ? AND date <= ?")
-                 + branchClause + u" GROUP BY account_id",
-             {period.from, period.from, period.from, company, period.to, branchValue(period.branch),
-              branchValue(period.branch)}))
-        byAccount.insert(row.value(0).toLongLong(),
-                         {row.value(1).toLongLong(), row.value(2).toLongLong(), row.value(3).toLongLong()});
-    return byAccount;
-}
-
 } // namespace
-
-LedgerReports::Period LedgerReports::periodOf(const Call &call, const char *endKey)
-{
-    Json asked = Json::object();
-    for (const char *key : {"from", endKey, "branch_id"})
-        if (call.request.hasParam(QString::fromLatin1(key)))
-            asked[key] = call.request.param(QString::fromLatin1(key));
-    Fields fields(asked);
-    const std::optional<QString> from = fields.date("from");
-    const std::optional<QString> to = fields.date(endKey);
-    const std::optional<qint64> branch = fields.integer("branch_id");
-    fields.check();
-    const QString end = to.value_or(QDate::currentDate().toString(Qt::ISODate));
-    return {.from = from.value_or(end.left(4) + u"-01-01"), .to = end, .branch = branch};
-}
 
 void LedgerReports::addRoutes(Router &router)
 {
-    router.api("GET", QStringLiteral("reports/trial-balance"), Access::Member, [this](Call &call) {
-        call.requireRead(QStringLiteral("reports"));
-        return Response::json(_trialBalance(call));
-    });
-    router.api("GET", QStringLiteral("reports/income-statement"), Access::Member, [this](Call &call) {
-        call.requireRead(QStringLiteral("reports"));
-        return Response::json(_incomeStatement(call));
-    });
-    router.api("GET", QStringLiteral("reports/balance-sheet"), Access::Member, [this](Call &call) {
-        call.requireRead(QStringLiteral("reports"));
-        return Response::json(_balanceSheet(call));
-    });
-    router.api("GET", QStringLiteral("reports/general-journal"), Access::Member, [this](Call &call) {
-        call.requireRead(QStringLiteral("reports"));
-        return Response::json(_generalJournal(call));
-    });
+    addReport(router, "reports/trial-balance", [this](const Call &call) { return _trialBalance(call); });
+    addReport(router, "reports/income-statement", [this](const Call &call) { return _incomeStatement(call); });
+    addReport(router, "reports/balance-sheet", [this](const Call &call) { return _balanceSheet(call); });
+    addReport(router, "reports/general-journal", [this](const Call &call) { return _generalJournal(call); });
 }
 
 Json LedgerReports::_trialBalance(const Call &call)
@@ -227,8 +100,8 @@ Json LedgerReports::_incomeStatement(const Call &call)
     const Period period = periodOf(call);
     const QList<Account> chart = chartOf(_records, call.company(), call.lang());
     const QHash<qint64, Figures> sums = withGroups(chart, figuresOf(_database, call.company(), period));
-    const Section income = sectionOf(chart, sums, Class::Income, false, false);
-    const Section expense = sectionOf(chart, sums, Class::Expenses, true, false);
+    const Section income = sectionOf(chart, sums, AccountClass::Income, false, false);
+    const Section expense = sectionOf(chart, sums, AccountClass::Expenses, true, false);
     return {{"from", period.from},
             {"to", period.to},
             {"income", income.rows},
@@ -245,13 +118,13 @@ Json LedgerReports::_balanceSheet(const Call &call)
     period.from = period.to;
     const QList<Account> chart = chartOf(_records, call.company(), call.lang());
     const QHash<qint64, Figures> sums = withGroups(chart, figuresOf(_database, call.company(), period));
-    const Section assets = sectionOf(chart, sums, Class::Assets, true, true);
-    const Section liabilities = sectionOf(chart, sums, Class::Liabilities, false, true);
-    Section equity = sectionOf(chart, sums, Class::Equity, false, true);
+    const Section assets = sectionOf(chart, sums, AccountClass::Assets, true, true);
+    const Section liabilities = sectionOf(chart, sums, AccountClass::Liabilities, false, true);
+    Section equity = sectionOf(chart, sums, AccountClass::Equity, false, true);
     // Income and expenses not yet closed into retained earnings are this
     // year's result, a line of equity, so that the two sides meet.
-    const qint64 result = sectionOf(chart, sums, Class::Income, false, true).total
-                          - sectionOf(chart, sums, Class::Expenses, true, true).total;
+    const qint64 result = sectionOf(chart, sums, AccountClass::Income, false, true).total
+                          - sectionOf(chart, sums, AccountClass::Expenses, true, true).total;
     if (result != 0) {
         equity.rows.push_back({{"code", ""}, {"name", translate(Msg::PeriodResult, call.lang())}, {"is_group", false},
                                {"depth", 1}, {"balance", money(result)}});
@@ -277,7 +150,7 @@ Json LedgerReports::_generalJournal(const Call &call)
     // The entries are found first, at most one more than are shown, in the
     // index's order; then the postings of those shown, up to the last of them.
     const QString window = QStringLiteral(" FROM postings WHERE company_id = ? AND date >= ? AND date <= ?") + branchClause;
-    const QVariantList asked = {call.company(), period.from, period.to, branchValue(period.branch), branchValue(period.branch)};
+    const QVariantList asked = {call.company(), period.from, period.to, optionalId(period.branch), optionalId(period.branch)};
     const QList<QSqlRecord> keys = _database.all(
         u"SELECT date, document_type, document_id, reversal" + window
             + u" GROUP BY date, document_type, document_id, reversal ORDER BY date, document_type, document_id, reversal LIMIT ?",

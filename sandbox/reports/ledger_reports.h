@@ -2,10 +2,6 @@
 
 #include "http/json.h"
 
-#include <QString>
-
-#include <optional>
-
 class Database;
 class RecordStore;
 class Router;
@@ -19,16 +15,6 @@ public:
     LedgerReports(Database &database, RecordStore &records) : _database(database), _records(records) {}
 
     void addRoutes(Router &router);
-
-    // What a report is asked for: "from" (the first of January of the end's
-    // year when absent), the end under `endKey` (today when absent),
-    // "branch_id".
-    struct Period {
-        QString from;
-        QString to;
-        std::optional<qint64> branch;
-    };
-    static Period periodOf(const Call &call, const char *endKey = "to");
 
 private:
     Json _trialBalance(const Call &call);

@@ -66,6 +66,15 @@ void createSchema(Database &database)
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_account_covering ON postings"
                        " (company_id, account_id, date, branch_id, debit_milli, credit_milli)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_contact ON postings (company_id, contact_id, date)"),
+        // Each contact's balance on one account (what every customer owes, in
+        // the aging and on the home screen) read off the index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_account_contact ON postings"
+                       " (company_id, account_id, contact_id, date, debit_milli, credit_milli)"),
+        // The few lines booked to a cost centre, found without reading the
+        // period's other postings.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_cost_center ON postings"
+                       " (company_id, cost_center_id, date, account_id, branch_id, debit_milli, credit_milli)"
+                       " WHERE cost_center_id IS NOT NULL"),
         // With the line, so that the next line of a document is found in it
         // alone, and no wider index covering the same columns wins instead.
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_document_line ON postings"
