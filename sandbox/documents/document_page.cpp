@@ -166,6 +166,8 @@ QString paperStyle(PaperFormat format)
 
 std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
 {
+    if (request.path == LabelSheet::path())
+        return _labels.draw(request.company, request.parameters, request.lang, request.openPrintDialog);
     const Lang lang = request.lang;
     const QStringList path = request.path.split(u'/');
     qsizetype consumed = 0;

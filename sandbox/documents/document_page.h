@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/labels_sheet.h"
 #include "http/json.h"
 #include "http/messages.h"
 
@@ -33,9 +34,11 @@ struct DocumentRequest {
 class DocumentPages {
 public:
     DocumentPages(RecordStore &records, Companies &companies, const ResourceCatalog &catalog)
-        : _records(records), _companies(companies), _catalog(catalog)
+        : _records(records), _companies(companies), _catalog(catalog), _labels(records, companies)
     {
     }
+
+    LabelSheet &labels() { return _labels; }
 
     // The page as HTML; nothing when the record or path is gone.
     std::optional<QString> draw(const DocumentRequest &request);
@@ -44,4 +47,5 @@ private:
     RecordStore &_records;
     Companies &_companies;
     const ResourceCatalog &_catalog;
+    LabelSheet _labels;
 };

@@ -18,11 +18,24 @@ namespace {
 
 constexpr qint64 linkSeconds = 3600;
 
+// The query but the language, which the document keeps apart.
+Json parametersOf(const Call &call)
+{
+    Json parameters = Json::object();
+    for (const auto &[name, value] : call.request.query.items())
+        if (name != u"lang")
+            parameters[name.toStdString()] = value;
+    return parameters;
+}
+
 } // namespace
 
 void DocumentRoutes::addRoutes(Router &router)
 {
     router.page("GET", QStringLiteral("documents/{id}"), [this](Call &call) { return _page(call); });
+    // Before the fallback, which would read "labels" as an item's id.
+    router.api("GET", LabelSheet::path() + QStringLiteral("/document"), Access::Member,
+               [this](Call &call) { return _labels(call); });
 }
 
 std::optional<Claim> DocumentRoutes::claim(const QByteArray &method, const QStringList &segments)
@@ -45,12 +58,21 @@ Response DocumentRoutes::_create(Call &call, const Resource &resource, const QSt
     ResourceRoutes::requireReadable(call, resource);
     if (!rest.isEmpty() && !_records.find(call.company(), resource.table, call.id()))
         throw HttpError::recordNotFound();
-    Json parameters = Json::object();
-    for (const auto &[name, value] : call.request.query.items())
-        if (name != u"lang")
-            parameters[name.toStdString()] = value;
-    const Lang lang = langFromCode(call.request.param(QStringLiteral("lang"))).value_or(call.lang());
     const QString path = rest.isEmpty() ? resource.path : resource.path + u'/' + rest.first();
+    return _issue(call, path, parametersOf(call));
+}
+
+Response DocumentRoutes::_labels(Call &call)
+{
+    ResourceRoutes::requireReadable(call, *_catalog.byTable(QStringLiteral("items")));
+    const Json parameters = parametersOf(call);
+    _pages.labels().check(call.company(), parameters);
+    return _issue(call, LabelSheet::path(), parameters);
+}
+
+Response DocumentRoutes::_issue(Call &call, const QString &path, const Json &parameters)
+{
+    const Lang lang = langFromCode(call.request.param(QStringLiteral("lang"))).value_or(call.lang());
     const qint64 id = _database
                           .scalar(QStringLiteral("INSERT INTO documents (company_id, path, parameters, lang, created_at)"
                                                  " VALUES (?, ?, ?, ?, ?) RETURNING id"),

@@ -31,6 +31,9 @@ public:
 
 private:
     Response _create(Call &call, const Resource &resource, const QStringList &rest);
+    Response _labels(Call &call);
+    // Stores what the page is drawn from and answers its signed addresses.
+    Response _issue(Call &call, const QString &path, const Json &parameters);
     Response _page(Call &call);
 
     Database &_database;
