@@ -4062,4 +4062,217 @@
         <translation>ملصق إضافي: %1</translation>
     </message>
 </context>
+<context>
+    <name>StockCountForm</name>
+    <message>
+        <source>Enter what you physically counted; differences are booked to inventory adjustment when posted.</source>
+        <translation>أدخل ما عددته فعلياً؛ تُقيَّد الفروقات في حساب تسوية المخزون عند الترحيل.</translation>
+    </message>
+    <message>
+        <source>New stock count</source>
+        <translation>جرد مخزون جديد</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>المستودع</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>ملاحظة</translation>
+    </message>
+    <message>
+        <source>Load items</source>
+        <translation>تحميل الأصناف</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>No items</source>
+        <translation>لا توجد أصناف</translation>
+    </message>
+    <message>
+        <source>Book qty</source>
+        <translation>الكمية الدفترية</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>المعدود</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>رقم الدفعة</translation>
+    </message>
+    <message>
+        <source>New batch found (number)</source>
+        <translation>دفعة جديدة وُجدت (رقمها)</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Serial numbers found</source>
+        <translation>الأرقام التسلسلية الموجودة</translation>
+    </message>
+    <message>
+        <source>On the books</source>
+        <translation>في الدفاتر</translation>
+    </message>
+    <message>
+        <source>Save as draft</source>
+        <translation>حفظ كمسودة</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>حفظ وترحيل</translation>
+    </message>
+</context>
+<context>
+    <name>OpeningBalanceForm</name>
+    <message>
+        <source>New opening balance</source>
+        <translation>رصيد افتتاحي جديد</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation>مخزون أول المدة</translation>
+    </message>
+    <message>
+        <source>Enter the quantity on hand and unit cost of each item; stock is added to the warehouse and booked against opening balances.</source>
+        <translation>أدخل الكمية المتوفرة وتكلفة الوحدة لكل صنف؛ يُضاف المخزون إلى المستودع ويُقيَّد مقابل الأرصدة الافتتاحية.</translation>
+    </message>
+    <message>
+        <source>Enter what each customer owes and what you owe each supplier on your start date; each balance becomes an opening document you can collect or pay later.</source>
+        <translation>أدخل ما يدين به كل عميل وما تدين به لكل مورد في تاريخ البدء؛ يصبح كل رصيد مستنداً افتتاحياً يمكنك تحصيله أو دفعه لاحقاً.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>المستودع</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>ملاحظة</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>حفظ وترحيل</translation>
+    </message>
+    <message>
+        <source>No stock items</source>
+        <translation>لا توجد أصناف مخزنية</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>لا توجد جهات اتصال</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>الجانب</translation>
+    </message>
+    <message>
+        <source>Debit (owed to us)</source>
+        <translation>مدين (مستحق لنا)</translation>
+    </message>
+    <message>
+        <source>Credit (we owe)</source>
+        <translation>دائن (علينا)</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>المبلغ</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>التكلفة</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>الأرقام التسلسلية</translation>
+    </message>
+    <message>
+        <source>One per line or comma separated; the quantity equals their count</source>
+        <translation>رقم في كل سطر أو مفصولة بفواصل؛ الكمية تساوي عددها</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>رقم الدفعة</translation>
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation>تاريخ الانتهاء</translation>
+    </message>
+</context>
+<context>
+    <name>InventoryLines</name>
+    <message>
+        <source>Book qty</source>
+        <translation>الكمية الدفترية</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>المعدود</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>الأصناف</translation>
+    </message>
+    <message>
+        <source>Surplus</source>
+        <translation>الزيادة</translation>
+    </message>
+    <message>
+        <source>Shortage</source>
+        <translation>العجز</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>التكلفة</translation>
+    </message>
+    <message>
+        <source>Credit (we owe)</source>
+        <translation>دائن (علينا)</translation>
+    </message>
+    <message>
+        <source>Debit (owed to us)</source>
+        <translation>مدين (مستحق لنا)</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation>مخزون أول المدة</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+</context>
 </TS>

@@ -4017,4 +4017,217 @@
         <translation>Bir etiket fazla: %1</translation>
     </message>
 </context>
+<context>
+    <name>StockCountForm</name>
+    <message>
+        <source>Enter what you physically counted; differences are booked to inventory adjustment when posted.</source>
+        <translation>Fiziksel olarak saydığınızı girin; farklar işlendiğinde stok düzeltme hesabına kaydedilir.</translation>
+    </message>
+    <message>
+        <source>New stock count</source>
+        <translation>Yeni stok sayımı</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>Depo</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Not</translation>
+    </message>
+    <message>
+        <source>Load items</source>
+        <translation>Ürünleri yükle</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+    <message>
+        <source>No items</source>
+        <translation>Ürün yok</translation>
+    </message>
+    <message>
+        <source>Book qty</source>
+        <translation>Kayıtlı miktar</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>Sayılan</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>Parti no.</translation>
+    </message>
+    <message>
+        <source>New batch found (number)</source>
+        <translation>Bulunan yeni parti (numarası)</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Serial numbers found</source>
+        <translation>Bulunan seri numaraları</translation>
+    </message>
+    <message>
+        <source>On the books</source>
+        <translation>Kayıtlarda</translation>
+    </message>
+    <message>
+        <source>Save as draft</source>
+        <translation>Taslak olarak kaydet</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>Kaydet ve işle</translation>
+    </message>
+</context>
+<context>
+    <name>OpeningBalanceForm</name>
+    <message>
+        <source>New opening balance</source>
+        <translation>Yeni açılış bakiyesi</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>Müşteriler ve tedarikçiler</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation>Açılış stoku</translation>
+    </message>
+    <message>
+        <source>Enter the quantity on hand and unit cost of each item; stock is added to the warehouse and booked against opening balances.</source>
+        <translation>Her ürünün eldeki miktarını ve birim maliyetini girin; stok depoya eklenir ve açılış bakiyelerine karşı kaydedilir.</translation>
+    </message>
+    <message>
+        <source>Enter what each customer owes and what you owe each supplier on your start date; each balance becomes an opening document you can collect or pay later.</source>
+        <translation>Başlangıç tarihinizde her müşterinin borcunu ve her tedarikçiye borcunuzu girin; her bakiye daha sonra tahsil edebileceğiniz veya ödeyebileceğiniz bir açılış belgesi olur.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>Depo</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Not</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>Kaydet ve işle</translation>
+    </message>
+    <message>
+        <source>No stock items</source>
+        <translation>Stok ürünü yok</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Kişi yok</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Taraf</translation>
+    </message>
+    <message>
+        <source>Debit (owed to us)</source>
+        <translation>Borç (bize borçlu)</translation>
+    </message>
+    <message>
+        <source>Credit (we owe)</source>
+        <translation>Alacak (biz borçluyuz)</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Maliyet</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>Seri numaraları</translation>
+    </message>
+    <message>
+        <source>One per line or comma separated; the quantity equals their count</source>
+        <translation>Her satıra bir tane veya virgülle ayrılmış; miktar sayılarına eşittir</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>Parti no.</translation>
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation>Son kullanma tarihi</translation>
+    </message>
+</context>
+<context>
+    <name>InventoryLines</name>
+    <message>
+        <source>Book qty</source>
+        <translation>Kayıtlı miktar</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>Sayılan</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Ürünler</translation>
+    </message>
+    <message>
+        <source>Surplus</source>
+        <translation>Fazla</translation>
+    </message>
+    <message>
+        <source>Shortage</source>
+        <translation>Eksik</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Maliyet</translation>
+    </message>
+    <message>
+        <source>Credit (we owe)</source>
+        <translation>Alacak (biz borçluyuz)</translation>
+    </message>
+    <message>
+        <source>Debit (owed to us)</source>
+        <translation>Borç (bize borçlu)</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation>Açılış stoku</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>Müşteriler ve tedarikçiler</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+</context>
 </TS>

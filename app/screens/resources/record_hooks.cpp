@@ -3,6 +3,9 @@
 #include "components/dialogs.h"
 #include "components/ui.h"
 #include "resource_form_screen.h"
+#include "screens/inventory/inventory_sections.h"
+#include "screens/inventory/opening_balance_form.h"
+#include "screens/inventory/stock_count_form.h"
 #include "screens/inventory/landed_cost_form.h"
 #include "screens/inventory/landed_cost_lines.h"
 #include "sections/created_notices.h"
@@ -37,10 +40,10 @@ SectionBuilder sectionBuilder(DetailSection section)
         return assetMaintenanceSection;
     case DetailSection::landedCostLines:
         return landedCostLinesSection;
-    // Still to build.
     case DetailSection::openingBalanceLines:
+        return openingBalanceLinesSection;
     case DetailSection::stockCountLines:
-        return nullptr;
+        return stockCountLinesSection;
     }
     return nullptr;
 }
@@ -67,10 +70,10 @@ CreationBuilder creationBuilder(CreateScreen screen)
         return [](AppState &state, const ResourceSpec &spec) -> QWidget * { return new ResourceFormScreen(state, spec); };
     case CreateScreen::landedCost:
         return [](AppState &state, const ResourceSpec &) -> QWidget * { return new LandedCostForm(state); };
-    // Still to build: the inventory screens.
     case CreateScreen::openingBalance:
+        return [](AppState &state, const ResourceSpec &) -> QWidget * { return new OpeningBalanceForm(state); };
     case CreateScreen::stockCount:
-        return nullptr;
+        return [](AppState &state, const ResourceSpec &) -> QWidget * { return new StockCountForm(state); };
     }
     return nullptr;
 }

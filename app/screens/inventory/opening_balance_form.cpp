@@ -1,0 +1,355 @@
+#include "opening_balance_form.h"
+
+#include "components/busy.h"
+#include "components/choice_box.h"
+#include "components/column_grid.h"
+#include "components/date_field.h"
+#include "components/keyboard.h"
+#include "components/message_bar.h"
+#include "components/page.h"
+#include "components/search_box.h"
+#include "components/text_field.h"
+#include "components/ui.h"
+#include "core/app_state.h"
+#include "core/format.h"
+#include "core/repo.h"
+#include "core/sync_engine.h"
+#include "screens/invoices/segmented_choice.h"
+#include "typed_figures.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString contactsMode = QStringLiteral("contacts");
+const QString stockMode = QStringLiteral("stock");
+
+QList<Json> localRows(AppState &state, const QString &table, const Repo::Where &where = {})
+{
+    if (!state.companyId())
+        return {};
+    const Repo repo(state.db(), [&state] { return state.companyId(); });
+    return repo.all(table, where);
+}
+
+// The code a row is known by: a contact's code, else an item's sku.
+QString codeOf(const Json &row)
+{
+    const QString code = json::text(json::member(row, "code"));
+    return code.isEmpty() ? json::text(json::member(row, "sku")) : code;
+}
+
+bool matches(const AppState &state, const Json &row, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    return (codeOf(row) + u' ' + state.t(json::member(row, "name"))).toLower().contains(search);
+}
+
+// The name, with the code under it when there is one.
+QLayout *nameColumn(const AppState &state, const Json &row)
+{
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new ThemedLabel(state.t(json::member(row, "name")), {.weight = 600});
+    title->setElided(true);
+    texts->addWidget(title);
+    if (const QString code = codeOf(row); !code.isEmpty())
+        texts->addWidget(new Sub(ltr(code)));
+    return texts;
+}
+
+} // namespace
+
+OpeningBalanceForm::OpeningBalanceForm(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state), _contacts(localRows(state, QStringLiteral("contacts"))),
+      _items(localRows(state, QStringLiteral("items"),
+                       [](const Json &item) { return json::member(item, "kind") == "stock"; })),
+      _warehouses(localRows(state, QStringLiteral("warehouses"))), _date(today()), _busy(new BusyGroup(this))
+{
+    setObjectName(QStringLiteral("openingBalanceForm"));
+    if (!_warehouses.isEmpty())
+        _warehouseId = json::member(_warehouses.first(), "id");
+
+    auto *cards = new QWidget;
+    cards->setObjectName(QStringLiteral("openingRows"));
+    _cards = new QVBoxLayout(cards);
+    _cards->setContentsMargins(0, 0, 0, 0);
+    _cards->setSpacing(8);
+
+    auto *page = new AppPage({.title = tr("New opening balance"), .children = {_fields(), cards}});
+    _bar = _bottomBar();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(page, 1);
+    layout->addWidget(_bar);
+
+    auto *saveKey = new QShortcut(QKeySequence::Save, this);
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveKey, &QShortcut::activated, this, [this] { QCoro::connect(save(), this, [] {}); });
+    setMode(_mode);
+}
+
+QWidget *OpeningBalanceForm::_fields()
+{
+    auto *panel = new QFrame;
+    panel->setProperty("card", true);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(14);
+
+    _modeChoice = new SegmentedChoice(QStringLiteral("mode"),
+                                      {{contactsMode, tr("Customers & suppliers")}, {stockMode, tr("Opening stock")}}, _mode);
+    connect(_modeChoice, &SegmentedChoice::chosen, this, &OpeningBalanceForm::setMode);
+    column->addWidget(_modeChoice, 0, Qt::AlignLeading);
+
+    _hint = new ThemedLabel({}, {.color = &ThemeColors::muted});
+    _hint->setWordWrap(true);
+    column->addWidget(_hint);
+
+    auto *date = new DateField(tr("Date"), _date, [this](const QString &picked) { _date = picked; });
+    date->setObjectName(QStringLiteral("date"));
+    auto *warehouse = new ChoiceBox(QStringLiteral("warehouse"), tr("Warehouse"));
+    QStringList names;
+    for (const Json &row : std::as_const(_warehouses))
+        names << _state.t(json::member(row, "name"));
+    warehouse->setChoices(names, _warehouses.isEmpty() ? -1 : 0);
+    connect(warehouse, &ChoiceBox::chosen, this,
+            [this](int index) { _warehouseId = json::member(_warehouses.value(index), "id"); });
+    _warehouse = captioned(tr("Warehouse"), warehouse);
+    column->addWidget(new FormGrid({captioned(tr("Date"), date), _warehouse}, 300));
+
+    auto *note = new TextField(QStringLiteral("note"), tr("Note"));
+    connect(note->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { _note = text; });
+    column->addWidget(note);
+
+    _searchBox = new SearchBox(tr("Search"), [this](const QString &text) {
+        _search = text.trimmed().toLower();
+        _showRows();
+    });
+    column->addWidget(_searchBox);
+    return panel;
+}
+
+QWidget *OpeningBalanceForm::_bottomBar()
+{
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("openingActions"));
+    bar->setProperty("card", true);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->addStretch();
+    auto *save = new BusyButton(_busy);
+    save->setObjectName(QStringLiteral("saveAndPost"));
+    save->setText(tr("Save and post"));
+    save->setAccessibleName(save->text());
+    save->setProperty("kind", "primary");
+    save->setMinimumWidth(150);
+    connect(save, &QPushButton::clicked, this, [this] { QCoro::connect(this->save(), this, [] {}); });
+    row->addWidget(save);
+    return bar;
+}
+
+void OpeningBalanceForm::setMode(const QString &mode)
+{
+    _mode = mode == stockMode ? stockMode : contactsMode;
+    _modeChoice->setCurrent(_mode);
+    const bool stock = _mode == stockMode;
+    _hint->setText(stock ? tr("Enter the quantity on hand and unit cost of each item; stock is added to the "
+                              "warehouse and booked against opening balances.")
+                         : tr("Enter what each customer owes and what you owe each supplier on your start date; "
+                              "each balance becomes an opening document you can collect or pay later."));
+    _warehouse->setVisible(stock);
+    _showRows();
+}
+
+const QList<Json> &OpeningBalanceForm::_rows() const
+{
+    return _mode == stockMode ? _items : _contacts;
+}
+
+void OpeningBalanceForm::_showRows()
+{
+    while (QLayoutItem *item = _cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    _shown.clear();
+    for (const Json &row : _rows()) {
+        if (_shown.size() >= maxRows)
+            break;
+        if (matches(_state, row, _search))
+            _shown << row;
+    }
+    QList<QWidget *> cards;
+    for (const Json &row : std::as_const(_shown)) {
+        cards << _card(row);
+        _cards->addWidget(cards.last());
+    }
+    if (cards.isEmpty())
+        _cards->addWidget(new EmptyState(_mode == stockMode ? QStringLiteral("inventory_2") : QStringLiteral("people"),
+                                         _mode == stockMode ? tr("No stock items") : tr("No contacts")));
+    tabOrderBetween(_searchBox, cards, _bar);
+}
+
+QLineEdit *OpeningBalanceForm::_figureBox(const QString &name, const QString &label, const QString &text, int width)
+{
+    auto *box = new QLineEdit(text);
+    box->setObjectName(name);
+    box->setAccessibleName(label);
+    box->setPlaceholderText(label);
+    box->setFixedWidth(width);
+    box->setAlignment(Qt::AlignCenter);
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    return box;
+}
+
+QWidget *OpeningBalanceForm::_card(const Json &row)
+{
+    auto *card = new QFrame;
+    card->setProperty("card", true);
+    card->setObjectName(_mode + u'_' + OpeningEntries::idOf(row));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->setSpacing(8);
+    if (_mode == stockMode)
+        _addStockInputs(column, row);
+    else
+        _addContactInputs(column, row);
+    return card;
+}
+
+void OpeningBalanceForm::_addContactInputs(QVBoxLayout *column, const Json &contact)
+{
+    const QString id = OpeningEntries::idOf(contact);
+    const QString name = _state.t(json::member(contact, "name"));
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addLayout(nameColumn(_state, contact), 1);
+
+    auto *side = new QComboBox;
+    side->setObjectName(u"side_" + id);
+    side->setAccessibleName(tr("Side") + QStringLiteral(" · ") + name);
+    side->addItem(tr("Debit (owed to us)"), QStringLiteral("receivable"));
+    side->addItem(tr("Credit (we owe)"), QStringLiteral("payable"));
+    side->setCurrentIndex(side->findData(_entries.sideOf(contact)));
+    connect(side, &QComboBox::activated, this, [this, contact, side](int index) {
+        _entries.contact(contact).side = side->itemData(index).toString();
+    });
+    row->addWidget(side);
+
+    auto *amount = _figureBox(u"amount_" + id, tr("Amount") + QStringLiteral(" · ") + name,
+                              _entries.contact(contact).amount, 110);
+    amount->setPlaceholderText(tr("Amount"));
+    connect(amount, &QLineEdit::textChanged, this,
+            [this, contact](const QString &text) { _entries.contact(contact).amount = text; });
+    row->addWidget(amount);
+    column->addLayout(row);
+}
+
+void OpeningBalanceForm::_addStockInputs(QVBoxLayout *column, const Json &item)
+{
+    const QString id = OpeningEntries::idOf(item);
+    const QString name = _state.t(json::member(item, "name"));
+    StockEntry &entry = _entries.item(item);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addLayout(nameColumn(_state, item), 1);
+    auto *quantity = _figureBox(u"qty_" + id, tr("Qty") + QStringLiteral(" · ") + name, entry.qty, 90);
+    quantity->setPlaceholderText(tr("Qty"));
+    connect(quantity, &QLineEdit::textChanged, this, [this, item](const QString &text) { _entries.item(item).qty = text; });
+    auto *cost = _figureBox(u"cost_" + id, tr("Cost") + QStringLiteral(" · ") + name, entry.cost, 100);
+    cost->setPlaceholderText(tr("Cost"));
+    connect(cost, &QLineEdit::textChanged, this, [this, item](const QString &text) { _entries.item(item).cost = text; });
+    row->addWidget(captioned(tr("Qty"), quantity));
+    row->addWidget(captioned(tr("Cost"), cost));
+    column->addLayout(row);
+
+    if (flagOn(json::member(item, "track_serials"))) {
+        auto *serials = new QPlainTextEdit(entry.serials);
+        serials->setObjectName(u"serials_" + id);
+        serials->setAccessibleName(tr("Serial numbers") + QStringLiteral(" · ") + name);
+        serials->setLayoutDirection(Qt::LeftToRight);
+        serials->setTabChangesFocus(true);
+        const int lineHeight = serials->fontMetrics().lineSpacing();
+        serials->setMinimumHeight(lineHeight + 14);
+        serials->setMaximumHeight(5 * lineHeight + 14);
+        connect(serials, &QPlainTextEdit::textChanged, this, [this, item, serials, quantity] {
+            const QString count = _entries.setSerials(item, serials->toPlainText());
+            if (quantity->text() != count)
+                quantity->setText(count);
+        });
+        column->addWidget(captioned(tr("Serial numbers"), serials));
+        auto *explanation = new ThemedLabel(tr("One per line or comma separated; the quantity equals their count"),
+                                            {.color = &ThemeColors::muted});
+        explanation->setWordWrap(true);
+        column->addWidget(explanation);
+    }
+    if (flagOn(json::member(item, "track_batches"))) {
+        auto *batchRow = new QHBoxLayout;
+        batchRow->setSpacing(12);
+        auto *batch = new QLineEdit(entry.batchNo);
+        batch->setObjectName(u"batchNo_" + id);
+        batch->setAccessibleName(tr("Batch no.") + QStringLiteral(" · ") + name);
+        batch->setLayoutDirection(Qt::LeftToRight);
+        connect(batch, &QLineEdit::textChanged, this, [this, item](const QString &text) { _entries.item(item).batchNo = text; });
+        auto *expiry = new DateField(tr("Expiry date"), entry.expiry,
+                                     [this, item](const QString &date) { _entries.item(item).expiry = date; });
+        expiry->setObjectName(u"expiry_" + id);
+        batchRow->addWidget(captioned(tr("Batch no."), batch), 1);
+        batchRow->addWidget(captioned(tr("Expiry date"), expiry), 1);
+        column->addLayout(batchRow);
+    }
+}
+
+QString OpeningBalanceForm::path() const
+{
+    return u"opening-balances/" + _mode;
+}
+
+Json OpeningBalanceForm::body()
+{
+    Json body = Json::object();
+    body["date"] = _date.toStdString();
+    if (_mode == stockMode)
+        body["warehouse_id"] = _warehouseId;
+    const QString note = _note.trimmed();
+    body["notes"] = note.isEmpty() ? Json() : Json(note.toStdString());
+    body["lines"] = _mode == stockMode ? _entries.stockLines(_items) : _entries.contactLines(_contacts);
+    return body;
+}
+
+QCoro::Task<> OpeningBalanceForm::save()
+{
+    const Json sent = body();
+    if (sent["lines"].empty())
+        co_return;
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return;
+    const QPointer<OpeningBalanceForm> self(this);
+    try {
+        co_await _state.api().post(path(), sent);
+    } catch (...) {
+        if (self)
+            showError(this, std::current_exception());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // The opening documents the service made come down with this pass, so
+    // the lists the person returns to already hold them.
+    co_await _state.sync().sync();
+    if (self)
+        if (PageStack *stack = PageStack::of(this))
+            stack->pop(true);
+}

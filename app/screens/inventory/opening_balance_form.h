@@ -1,0 +1,70 @@
+#pragma once
+// Writes one batch of opening balances, always posted: what each customer
+// owes and what is owed to each supplier on the start date, or the stock on
+// hand in a warehouse with its cost. Both lists are kept while the person
+// switches between them; only the one on show is sent. After the service
+// took the batch the device synchronises, so the opening documents it made
+// are here when the form closes; on a refusal everything typed stays.
+
+#include "components/page_stack.h"
+#include "core/json.h"
+#include "opening_entries.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class AppState;
+class BusyGroup;
+class QComboBox;
+class QLineEdit;
+class QVBoxLayout;
+class SegmentedChoice;
+class ThemedLabel;
+
+class OpeningBalanceForm : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int maxRows = 300;
+
+    explicit OpeningBalanceForm(AppState &state, QWidget *parent = nullptr);
+
+    QString mode() const { return _mode; }
+    void setMode(const QString &mode);
+    // The rows whose cards are shown, in order.
+    const QList<Json> &shownRows() const { return _shown; }
+    // The path and body a save would send now.
+    QString path() const;
+    Json body();
+
+    QCoro::Task<> save();
+
+private:
+    QWidget *_fields();
+    QWidget *_bottomBar();
+    const QList<Json> &_rows() const;
+    void _showRows();
+    QWidget *_card(const Json &row);
+    void _addContactInputs(QVBoxLayout *column, const Json &contact);
+    void _addStockInputs(QVBoxLayout *column, const Json &item);
+    QLineEdit *_figureBox(const QString &name, const QString &label, const QString &text, int width);
+
+    AppState &_state;
+    QList<Json> _contacts;
+    QList<Json> _items;
+    QList<Json> _warehouses;
+    QList<Json> _shown;
+    QString _mode = QStringLiteral("contacts");
+    QString _date;
+    QString _note;
+    QString _search;
+    Json _warehouseId;
+    OpeningEntries _entries;
+    BusyGroup *_busy;
+    SegmentedChoice *_modeChoice = nullptr;
+    ThemedLabel *_hint = nullptr;
+    QWidget *_warehouse = nullptr;
+    QWidget *_searchBox = nullptr;
+    QWidget *_bar = nullptr;
+    QVBoxLayout *_cards = nullptr;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Writes a new stock count of one warehouse: the service's sheet of what the
+// books hold there, against which the person enters what was found (a
+// quantity per item, a count per batch, the serial numbers seen); each line
+// shows its difference as it is typed. Saved as a draft or posted, when the
+// service books the differences. On a refusal the form stays open with
+// everything entered.
+
+#include "components/page_stack.h"
+#include "core/json.h"
+#include "count_entries.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class AppState;
+class BusyGroup;
+class ChoiceBox;
+class DifferenceCell;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+class StockCountForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StockCountForm(AppState &state, QWidget *parent = nullptr);
+
+    bool loaded() const { return _loaded; }
+    const CountEntries &entries() const { return _entries; }
+    // The body a save would send now.
+    Json body(bool post) const;
+
+    QCoro::Task<> loadSheet();
+    QCoro::Task<> save(bool post);
+
+private:
+    QWidget *_fields();
+    QWidget *_bottomBar();
+    void _showLines(const QString &search);
+    QWidget *_lineCard(const Json &line);
+    QWidget *_batchRows(const Json &line, QLineEdit *counted);
+    QWidget *_serialBox(const Json &line, QLineEdit *counted);
+    QLineEdit *_figureBox(const QString &name, const QString &label, const QString &text, int width);
+
+    AppState &_state;
+    QList<Json> _warehouses;
+    Json _warehouseId;  // null until a warehouse is known
+    QString _date;
+    QString _note;
+    QString _search;
+    CountEntries _entries;
+    bool _loaded = false;
+    BusyGroup *_busy;
+    ChoiceBox *_warehouse = nullptr;
+    QPushButton *_load = nullptr;
+    QWidget *_searchBox = nullptr;
+    QWidget *_bar = nullptr;
+    QVBoxLayout *_cards = nullptr;
+};
