@@ -9,6 +9,7 @@
 #include "components/file_choice.h"
 #include "components/message_bar.h"
 #include "components/page.h"
+#include "components/page_stack.h"
 #include "components/pager.h"
 #include "components/print_menu.h"
 #include "components/search_box.h"
@@ -16,6 +17,7 @@
 #include "core/app_state.h"
 #include "core/format.h"
 #include "core/repo.h"
+#include "screens/inventory/labels_screen.h"
 #include "screens/invoices/segmented_choice.h"
 #include "screens/resources/resource_page.h"
 
@@ -143,6 +145,15 @@ QList<QWidget *> CatalogScreen::_headerActions()
             _printMenus.append({filter, menu});
             actions << menu;
         }
+    }
+    if (_catalog == Catalog::Items && !cashier) {
+        auto *labels =
+            pageButton(QStringLiteral("printLabels"), LabelsScreen::tr("Print barcode labels"), QStringLiteral("label"));
+        connect(labels, &QPushButton::clicked, this, [this] {
+            if (PageStack *stack = PageStack::of(this))
+                QCoro::connect(stack->push(new LabelsScreen(_state)), this, [](const QVariant &) {});
+        });
+        actions << labels;
     }
     auto *exportButton = pageButton(QStringLiteral("exportCsv"), Tr::tr("Export CSV"), QStringLiteral("download"));
     connect(exportButton, &QPushButton::clicked, this, &CatalogScreen::_exportCsv);
