@@ -183,9 +183,9 @@ QWidget *LandedCostForm::_choices()
     column->addWidget(paid);
     for (const Source &source : sources()) {
         QWidget *picker = _sourcePicker(source.value);
-        picker->setVisible(source.value == _entries.source);
         _pickers.insert(source.value, picker);
         column->addWidget(picker);
+        picker->setVisible(source.value == _entries.source);
     }
     connect(paid, &SegmentedChoice::chosen, this, [this](const QString &value) {
         _entries.source = value;
@@ -210,7 +210,7 @@ QWidget *LandedCostForm::_sourcePicker(const QString &value)
                                  [this, value](const Json &id) { _entries.chosen.insert(value, id); });
     picker->setObjectName(u"picker_" + value);
     QWidget *captionedPicker = labelled(tr(source.picker), picker);
-    captionedPicker->setObjectName(u"source_" + value);
+    captionedPicker->setObjectName(u"paidFrom_" + value);
     return captionedPicker;
 }
 
@@ -279,9 +279,12 @@ QWidget *LandedCostForm::_billLine(const Json &bill)
     column->addWidget(check);
     auto *subtitle = new Sub(ltr(date) + QStringLiteral(" · ") + ltr(total.trimmed()));
     subtitle->setObjectName(QStringLiteral("billSubtitle"));
-    // Under the check line's text, past its box.
-    subtitle->setContentsMargins(check->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8, 0, 0, 0);
-    column->addWidget(subtitle);
+    // Under the check line's text, past its box, on whichever side the box is.
+    auto *under = new QHBoxLayout;
+    under->setContentsMargins(0, 0, 0, 0);
+    under->addSpacing(check->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8);
+    under->addWidget(subtitle, 1);
+    column->addLayout(under);
     return line;
 }
 

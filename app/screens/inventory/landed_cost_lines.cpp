@@ -4,10 +4,10 @@
 #include "components/ui.h"
 #include "core/app_state.h"
 #include "core/format.h"
+#include "sideways_scroll.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QScrollArea>
 
 namespace {
 
@@ -52,6 +52,7 @@ QWidget *landedCostLinesSection(AppState &state, const Json &row)
                      .flex = 3},
                     {.label = Tr::tr("Qty"),
                      .cell = [](const Json &line) -> QWidget * { return figure(qty(json::member(line, "qty"))); },
+                     .flex = 2,
                      .end = true},
                     {.label = Tr::tr("Share"),
                      .cell = [](const Json &line) -> QWidget * { return figure(money(json::member(line, "share"))); },
@@ -70,13 +71,7 @@ QWidget *landedCostLinesSection(AppState &state, const Json &row)
     table->setObjectName(QStringLiteral("allocationTable"));
     table->setMinimumWidth(tableMinimumWidth);
 
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    scroll->setWidget(table);
-
+    auto *scroll = new SidewaysScroll(table);
     scroll->setObjectName(QStringLiteral("landedCostLines"));
     return scroll;
 }

@@ -9,12 +9,12 @@
 #include "core/app_state.h"
 #include "core/format.h"
 #include "screens/resources/ref_source.h"
+#include "sideways_scroll.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -141,13 +141,8 @@ QWidget *SerialsScreen::_chips()
         add(QString::fromLatin1(choice.value), tr(choice.label));
     chips->addStretch();
 
-    auto *scroll = new QScrollArea;
+    auto *scroll = new SidewaysScroll(row);
     scroll->setObjectName(QStringLiteral("statusChips"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    scroll->setWidget(row);
     return scroll;
 }
 
@@ -165,8 +160,7 @@ QWidget *SerialsScreen::_list(const Json &reply)
     for (qsizetype index = 0; index < serials.size(); ++index) {
         if (index > 0) {
             auto *divider = new QFrame;
-            divider->setProperty("divider", true);
-            divider->setFrameShape(QFrame::HLine);
+            divider->setProperty("role", "divider");
             column->addWidget(divider);
         }
         column->addWidget(_line(serials[index]));
@@ -192,9 +186,12 @@ QWidget *SerialsScreen::_line(const Json &serial)
     const Json &item = json::member(serial, "item");
     QStringList subtitle{item.is_object() ? _state.t(json::member(item, "name")) : QString(),
                          tr("Purchase") + QStringLiteral(": ") + serialDocumentText(_state, json::member(serial, "in_invoice"))};
-    const Json &sale = json::member(serial, "out_invoice");
-    if (!sale.is_null())
-        subtitle << tr("Sale") + QStringLiteral(": ") + serialDocumentText(_state, sale);
+    const Json &out = json::member(serial, "out_invoice");
+    // A number given back to its supplier went out on the return, not on a sale.
+    const bool returned = json::member(out, "kind") == "purchase_return";
+    if (!out.is_null())
+        subtitle << (returned ? tr("Returned to supplier") : tr("Sale")) + QStringLiteral(": ")
+                        + serialDocumentText(_state, out);
     auto *details = new ThemedLabel(subtitle.join(u'\n'), {.color = &ThemeColors::muted, .size = 13});
     details->setObjectName(QStringLiteral("serialDetails"));
     texts->addWidget(details);
