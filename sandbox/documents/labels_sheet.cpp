@@ -65,7 +65,7 @@ QString pageStyle(const LabelSize &size)
         "flex-direction:column;align-items:center;justify-content:center;text-align:center;"
         "border:1px dashed #C5CCDA;font-size:%4;line-height:1.15;color:#000}"
         ".label div{max-width:100%;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}"
-        ".name{font-weight:600}.price{font-weight:700;font-size:1.2em}.bars{display:block;margin:0.4mm 0}")
+        ".name{font-weight:600}.price{font-weight:700;font-size:1.2em}.bars{display:block;margin:0.6mm 0 0.8mm}")
                         .arg(width, height, millimetres(labelPadding), small ? QStringLiteral("7pt") : QStringLiteral("8pt"));
     if (sheet)
         style += QStringLiteral("@page{size:A4;margin:0}.sheet{display:grid;grid-template-columns:repeat(3,%1);"

@@ -288,6 +288,11 @@ private Q_SLOTS:
         fewer->setFocus();
         QTest::keyClick(fewer, Qt::Key_Return);
         QCOMPARE(shop.count(9), u"1"_qs);
+
+        UrlCatcher browser;
+        QTest::keyClick(fewer, Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE(shop.routes().count(documentRoute), 1);
+        QCOMPARE(parameter(QUrlQuery(shop.routes().to(documentRoute).first().url), "labels"), u"9:1"_qs);
     }
 
     void aFailureShowsTheServiceMessageAndKeepsTheCounts()

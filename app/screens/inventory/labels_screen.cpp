@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -121,6 +122,12 @@ LabelsScreen::LabelsScreen(AppState &state, Chosen chosen, QWidget *parent)
     // The group enables its buttons when a request ends; this one also needs a label counted.
     connect(_busy, &BusyGroup::busyChanged, this, &LabelsScreen::_updatePrintButton);
     footerRow->addWidget(_print);
+    auto *printKey = new QShortcut(QKeySequence::Print, this);
+    printKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(printKey, &QShortcut::activated, this, [this] {
+        if (_print->isEnabled())
+            QCoro::connect(print(), this, [] {});
+    });
 
     auto *page = new AppPage({.title = tr("Print barcode labels"), .children = {_options(), _cards, footer}});
     auto *layout = new QVBoxLayout(this);
