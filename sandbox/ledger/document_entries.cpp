@@ -482,7 +482,7 @@ void DocumentEntries::_postStockCount(const Membership &member, Json &count)
         std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
         if (!item || !holdsStock(*item))
             continue;
-        const Decimal book = decimalOf(item->value("qty_on_hand", Json(0)));
+        const Decimal book = bookQuantity(*item, toId(count.value("warehouse_id", Json())).value_or(0));
         const Decimal counted = lineAmount(line, index, "counted_qty");
         line["name"] = item->value("name", Json(""));
         line["system_qty"] = book.toDouble();

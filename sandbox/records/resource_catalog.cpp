@@ -5,11 +5,13 @@
 #include "auth/identity.h"
 #include "ledger/ledger.h"
 #include "ledger/point_of_sale.h"
+#include "ledger/item_cost.h"
 #include "storage/record_store.h"
 #include "auth/secrets.h"
 #include "sync/store_hook_address.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -375,6 +377,44 @@ void categoryTree(Json &row, WriteContext &context)
     }
 }
 
+// What a count of one warehouse starts from: every stock item with its book
+// quantity there, and for an item tracked by serial number the numbers in
+// stock. Batches are not kept apart on the books, so a batch item's sheet
+// lists none and its count is entered as one quantity or as new batches.
+Json countSheet(RecordStore &records, qint64 company, const Request &request)
+{
+    Fields fields(Json{{"warehouse_id", request.param(QStringLiteral("warehouse_id")).toStdString()}});
+    const std::optional<qint64> warehouse = fields.integer("warehouse_id", Fields::Required);
+    if (warehouse && !records.find(company, QStringLiteral("warehouses"), *warehouse))
+        fields.fail(QStringLiteral("warehouse_id"), {Msg::FieldReference, {QStringLiteral("warehouse_id")}});
+    fields.check();
+
+    ListQuery inStock;
+    inStock.equals = {{QStringLiteral("status"), QStringLiteral("in_stock")}};
+    QHash<qint64, Json> serials;
+    for (const Json &serial : records.list(company, QStringLiteral("serials"), inStock).rows)
+        if (const std::optional<qint64> item = toId(serial.value("item_id", Json())))
+            serials[*item].push_back(serial.value("serial", Json("")));
+
+    Json sheet = Json::array();
+    for (const Json &item : records.list(company, QStringLiteral("items"), {}).rows) {
+        if (!holdsStock(item) || item.value("is_active", Json(true)) == false)
+            continue;
+        const qint64 id = item.at("id").get<qint64>();
+        const bool tracksSerials = isTrue(item.value("track_serials", Json()));
+        Json line = {{"item_id", id},
+                     {"name", item.value("name", Json(""))},
+                     {"sku", item.value("sku", Json())},
+                     {"system_qty", bookQuantity(item, *warehouse).toDouble()},
+                     {"track_batches", isTrue(item.value("track_batches", Json()))},
+                     {"batches", Json::array()},
+                     {"track_serials", tracksSerials},
+                     {"serials", tracksSerials ? serials.value(id, Json::array()) : Json::array()}};
+        sheet.push_back(std::move(line));
+    }
+    return sheet;
+}
+
 // A payroll run pays one month, written YYYY-MM.
 void payrollMonth(Json &row, WriteContext &context)
 {
@@ -562,7 +602,7 @@ QList<Resource> buildCatalog()
          .fields = {date("date", true), choice("kind", {"stock", "contacts"}, true), ref("warehouse_id", "warehouses"),
                     notes(), lines()},
          .search = {"number", "notes"}, .filters = {"kind"}, .numberPrefix = "OB", .defaults = posted,
-         .newestFirst = true},
+         .newestFirst = true, .choiceInPath = QStringLiteral("kind")},
         {.path = "goals", .table = "goals", .area = "accounting", .editable = always(), .deletable = always(),
          .fields = {text("name", true), choice("type", {"revenue", "profit", "collections", "custom"}, true),
                     number("target", true), number("achieved"), date("start_date", true), date("end_date", true), notes()},
@@ -630,7 +670,8 @@ QList<Resource> buildCatalog()
                  row.erase("post");
              }
              row.emplace("status", "draft");
-         }},
+         },
+         .views = {{.name = QStringLiteral("sheet"), .answer = countSheet}}},
         {.path = "pos/sessions", .table = "pos_sessions", .area = "pos",
          .filters = {"status", "cash_box_id"},
          .actions = {{.name = "close", .allowed = statusIn({"open"}), .fields = {number("counted_cash", true)},

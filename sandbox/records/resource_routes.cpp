@@ -42,6 +42,21 @@ ResourceRoutes::ResourceRoutes(const ResourceCatalog &catalog, Database &databas
 {
 }
 
+namespace {
+
+// Whether `segment` is one of the choices that the resource's path may name.
+bool choiceNamed(const Resource &resource, const QString &segment)
+{
+    if (resource.choiceInPath.isEmpty())
+        return false;
+    for (const FieldRule &rule : resource.fields)
+        if (rule.key == resource.choiceInPath)
+            return rule.options.contains(segment);
+    return false;
+}
+
+} // namespace
+
 template <typename Write>
 Response ResourceRoutes::_atomically(Write write)
 {
@@ -74,6 +89,21 @@ std::optional<Claim> ResourceRoutes::claim(const QByteArray &method, const QStri
         if (method == "POST")
             return handled(&ResourceRoutes::_create);
     } else if (rest.size() == 1) {
+        for (const CollectionView &view : resource.views)
+            if (method == "GET" && view.name == rest[0])
+                return Claim{Access::Member, {}, [this, &resource, &view](Call &call) {
+                                 requireReadable(call, resource);
+                                 return Response::json(view.answer(_records, call.company(), call.request));
+                             }};
+        if (method == "POST" && choiceNamed(resource, rest[0]))
+            return Claim{Access::Member, {}, [this, &resource, choice = rest[0]](Call &call) {
+                             return _atomically([&] {
+                                 Json body = call.request.json();
+                                 if (body.is_object())
+                                     body[resource.choiceInPath.toStdString()] = choice.toStdString();
+                                 return _createFrom(call, resource, body);
+                             });
+                         }};
         if (method == "GET")
             return handled(&ResourceRoutes::_get);
         if (method == "PATCH")
@@ -168,7 +198,11 @@ Response ResourceRoutes::_get(Call &call, const Resource &resource)
 
 Response ResourceRoutes::_create(Call &call, const Resource &resource)
 {
-    const Json body = call.request.json();
+    return _createFrom(call, resource, call.request.json());
+}
+
+Response ResourceRoutes::_createFrom(Call &call, const Resource &resource, const Json &body)
+{
     if (!resource.creatable)
         throw methodNotAllowed();
     const Json created = _writer.create(call.member(), resource, body);

@@ -34,6 +34,7 @@ private:
     Response _list(Call &call, const Resource &resource);
     Response _get(Call &call, const Resource &resource);
     Response _create(Call &call, const Resource &resource);
+    Response _createFrom(Call &call, const Resource &resource, const Json &body);
     Response _update(Call &call, const Resource &resource);
     Response _remove(Call &call, const Resource &resource);
     Response _act(Call &call, const Resource &resource, const ActionRule &action);

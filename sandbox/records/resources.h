@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 
+class RecordStore;
 struct Ledger;
 struct Membership;
+struct Request;
 
 // How a member of a request body is checked.
 enum class FieldKind {
@@ -83,6 +85,13 @@ struct PrintedList {
     QList<std::string> columns;
 };
 
+// A read of a whole collection under a name of its own: GET {path}/{name},
+// answered from the request's query by the company's records.
+struct CollectionView {
+    QString name;
+    std::function<Json(RecordStore &records, qint64 company, const Request &request)> answer;
+};
+
 // One kind of business record behind a collection path.
 struct Resource {
     QString path;               // "cash-boxes", "pos/sessions"
@@ -108,6 +117,10 @@ struct Resource {
     Writer writer = Writer::Generic;
     QStringList secrets = {};   // stored but never shown, except in the reply that creates them
     Prepare prepare = {};       // runs on every create and update, after the fields are checked
+    QList<CollectionView> views = {};
+    // A choice member that the path may name instead of the body: POST
+    // {path}/{choice} creates a row of that choice.
+    QString choiceInPath = {};
 };
 
 // The one table of every generic collection the service offers.

@@ -789,7 +789,10 @@ private Q_SLOTS:
         ResourceListScreen *list = _openList(*_owner.state, *spec);
         QTRY_VERIFY2_WITH_TIMEOUT(loaded(list->loader()) && list->card(), qPrintable(u"the list did not load: "_qs + _message()),
                                   patience);
-        const bool creatable = spec->canCreate && creationBuilder(spec->createScreen);
+        const bool offersCreate = spec->canCreate && creationBuilder(spec->createScreen);
+        // Only the generic form is driven here; a kind with a creation screen
+        // of its own is created end to end by that screen's suite.
+        const bool creatable = offersCreate && spec->createScreen == CreateScreen::genericForm;
         // A kind without demo records still shows the rest of its row; it fails at the end.
         const bool demoRecords = !list->card()->rows().isEmpty();
         QVERIFY2(demoRecords || creatable, "the demo data has no record of this kind");
@@ -799,7 +802,7 @@ private Q_SLOTS:
                 return;
         }
 
-        QCOMPARE(writeControls(list).contains(u"create"_qs), creatable);
+        QCOMPARE(writeControls(list).contains(u"create"_qs), offersCreate);
         for (const ActionSpec &action : spec->listActions)
             QVERIFY2(writeControls(list).contains(u"listAction."_qs + action.path),
                      qPrintable(u"no button for "_qs + action.path));
