@@ -99,6 +99,12 @@ class TestLabelsE2e : public QObject {
     SandboxClient _client;
     AppState *_state = _client.state.get();
 
+    QString _page(const Json &query)
+    {
+        const Json link = await(_state->api().get(QStringLiteral("items/labels/document"), query));
+        return QString::fromUtf8(fetch(QUrl(json::text(json::member(link, "url")))));
+    }
+
     qint64 _createItem(const Json &body)
     {
         return e2e::idOf(await(_state->api().post(QStringLiteral("items"), body)));
@@ -184,8 +190,7 @@ private Q_SLOTS:
         query["labels"] = u"%1:1"_qs.arg(item);
         query["size"] = "a4";
         query["price"] = "0";
-        const Json link = await(_state->api().get(QStringLiteral("items/labels/document"), query));
-        const QString page = QString::fromUtf8(fetch(QUrl(json::text(json::member(link, "url")))));
+        const QString page = _page(query);
         QVERIFY(page.contains(u"<div class=\"sheet\">"_qs));
         QVERIFY(!page.contains(u"class=\"price"_qs));
         const QList<QByteArray> barcodes = barcodesOf(page);
@@ -193,6 +198,20 @@ private Q_SLOTS:
         const Decoded decoded = decode(barcodes.first());
         QCOMPARE(decoded.text, typed);
         QVERIFY(decoded.format == ZXing::BarcodeFormat::Code128);
+    }
+
+    void anItemNamedTwiceAddsUpInItsFirstPlace()
+    {
+        const QString first = e2e::unique(QStringLiteral("LA-"));
+        const QString second = e2e::unique(QStringLiteral("LB-"));
+        const qint64 a = _createItem(Json{{"name", "First"}, {"sku", first}, {"kind", "service"}});
+        const qint64 b = _createItem(Json{{"name", "Second"}, {"sku", second}, {"kind", "service"}});
+        Json query = Json::object();
+        query["labels"] = u"%1:1,%2:0,%2:1,%1:1"_qs.arg(a).arg(b);
+        QStringList read;
+        for (const QByteArray &svg : barcodesOf(_page(query)))
+            read << decode(svg).text;
+        QCOMPARE(read, (QStringList{first, first, second}));
     }
 
     void requestsTheServiceRefuses_data()
