@@ -6,8 +6,9 @@
 #include "http/html.h"
 #include "storage/record_store.h"
 
-#include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 

@@ -214,6 +214,17 @@ private Q_SLOTS:
         QCOMPARE(read, (QStringList{first, first, second}));
     }
 
+    void aCodeTooLongForBarsPrintsAsText()
+    {
+        const QString code = e2e::unique(QStringLiteral("LL-")) + QString(200, u'X');
+        const qint64 item = _createItem(Json{{"name", "Long code"}, {"sku", code}, {"kind", "service"}});
+        Json query = Json::object();
+        query["labels"] = u"%1:1"_qs.arg(item);
+        const QString page = _page(query);
+        QVERIFY(barcodesOf(page).isEmpty());
+        QVERIFY(page.contains(u"<div class=\"code ltr\">"_qs + code + u"</div>"_qs));
+    }
+
     void requestsTheServiceRefuses_data()
     {
         QTest::addColumn<QString>("labels");
