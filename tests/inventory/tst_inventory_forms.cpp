@@ -60,13 +60,14 @@ Json countSheet()
 }
 
 struct Store {
-    Installation installation{u"en"_qs, owner()};
+    Installation installation;
     PageStack *stack = new PageStack;
     std::unique_ptr<Window> window;
     std::optional<QVariant> closed;  // what the form closed with
     QCoro::Task<> opened;
 
-    Store(const QList<Json> &items = {}, const QList<Json> &contacts = {})
+    Store(const QList<Json> &items = {}, const QList<Json> &contacts = {}, const QString &lang = u"en"_qs)
+        : installation(lang, owner())
     {
         Routes &routes = installation.routes;
         routes.on(u"POST sync/devices"_qs, Json::object());
@@ -524,8 +525,7 @@ void TestInventoryForms::screenshots()
     if (!screenshotsWanted())
         QSKIP("QUIBELAR_SCREENSHOTS names no folder");
     forEachLook([](const QString &lang, const QString &theme) {
-        LanguageCatalog::apply(L::fromCode(lang));
-        Store store(stockItems(), {contact(31, "Nour Trading"), contact(32, "Atlas Supply", false)});
+        Store store(stockItems(), {contact(31, "Nour Trading"), contact(32, "Atlas Supply", false)}, lang);
         StockCountForm *count = loadedCount(store);
         QVERIFY(count);
         typeIn(count, u"counted_11"_qs, u"7.5"_qs);

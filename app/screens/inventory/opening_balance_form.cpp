@@ -106,8 +106,10 @@ QWidget *OpeningBalanceForm::_fields()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
 
-    _modeChoice = new SegmentedChoice(QStringLiteral("mode"),
-                                      {{contactsMode, tr("Customers & suppliers")}, {stockMode, tr("Opening stock")}}, _mode);
+    // A button reads "&" as the mark of its shortcut letter; "&&" shows it.
+    const QString contactsLabel = tr("Customers & suppliers").replace(u'&', QStringLiteral("&&"));
+    _modeChoice = new SegmentedChoice(QStringLiteral("mode"), {{contactsMode, contactsLabel}, {stockMode, tr("Opening stock")}},
+                                      _mode);
     connect(_modeChoice, &SegmentedChoice::chosen, this, &OpeningBalanceForm::setMode);
     column->addWidget(_modeChoice, 0, Qt::AlignLeading);
 
@@ -205,7 +207,6 @@ QLineEdit *OpeningBalanceForm::_figureBox(const QString &name, const QString &la
     auto *box = new QLineEdit(text);
     box->setObjectName(name);
     box->setAccessibleName(label);
-    box->setPlaceholderText(label);
     box->setFixedWidth(width);
     box->setAlignment(Qt::AlignCenter);
     box->setLayoutDirection(Qt::LeftToRight);
@@ -265,10 +266,8 @@ void OpeningBalanceForm::_addStockInputs(QVBoxLayout *column, const Json &item)
     row->setSpacing(12);
     row->addLayout(nameColumn(_state, item), 1);
     auto *quantity = _figureBox(u"qty_" + id, tr("Qty") + QStringLiteral(" · ") + name, entry.qty, 90);
-    quantity->setPlaceholderText(tr("Qty"));
     connect(quantity, &QLineEdit::textChanged, this, [this, item](const QString &text) { _entries.item(item).qty = text; });
     auto *cost = _figureBox(u"cost_" + id, tr("Cost") + QStringLiteral(" · ") + name, entry.cost, 100);
-    cost->setPlaceholderText(tr("Cost"));
     connect(cost, &QLineEdit::textChanged, this, [this, item](const QString &text) { _entries.item(item).cost = text; });
     row->addWidget(captioned(tr("Qty"), quantity));
     row->addWidget(captioned(tr("Cost"), cost));

@@ -52,6 +52,10 @@ QString joinedDot(const QStringList &parts)
     return present.join(QStringLiteral(" · "));
 }
 
+// The batch boxes stand under the item's "Counted" box, past which the
+// difference cell (64) and the row's spacing (12) take this much room.
+constexpr int differenceRoom = 64 + 12;
+
 QPushButton *barButton(BusyGroup *busy, const QString &name, const QString &text, bool primary)
 {
     auto *button = new BusyButton(busy);
@@ -220,7 +224,6 @@ QLineEdit *StockCountForm::_figureBox(const QString &name, const QString &label,
     auto *box = new QLineEdit(text);
     box->setObjectName(name);
     box->setAccessibleName(label);
-    box->setPlaceholderText(label);
     box->setFixedWidth(width);
     box->setAlignment(Qt::AlignCenter);
     box->setLayoutDirection(Qt::LeftToRight);
@@ -260,6 +263,8 @@ QWidget *StockCountForm::_lineCard(const Json &line)
         difference->show(book, text);
     });
     main->addWidget(captioned(tr("Counted"), counted));
+    // As tall as the box, so the figure stands level with what was typed.
+    difference->setFixedHeight(counted->sizeHint().height());
     main->addWidget(difference, 0, Qt::AlignBottom);
     column->addLayout(main);
 
@@ -285,6 +290,7 @@ QWidget *StockCountForm::_batchRows(const Json &line, QLineEdit *counted)
     for (const Json &batch : batches.is_array() ? batches : Json::array()) {
         const QString number = json::text(json::member(batch, "batch_no"));
         auto *row = new QHBoxLayout;
+        row->setSpacing(12);
         const QString expiry = json::text(json::member(batch, "expiry_date"));
         row->addWidget(new Sub(joinedDot({tr("Batch no.") + QStringLiteral(": ") + (number.isEmpty() ? QStringLiteral("—") : ltr(number)),
                                           ltr(expiry.left(10)),
@@ -292,13 +298,16 @@ QWidget *StockCountForm::_batchRows(const Json &line, QLineEdit *counted)
                        1);
         auto *box = _figureBox(u"batchCounted_" + id + u'_' + number, tr("Counted") + QStringLiteral(" · ") + number,
                                _entries.batchCounted(id, number), 110);
+        box->setPlaceholderText(tr("Counted"));
         connect(box, &QLineEdit::textChanged, this, [this, id, number, follow](const QString &text) {
             follow(_entries.setBatchCounted(id, number, text));
         });
         row->addWidget(box);
+        row->addSpacing(differenceRoom);
         column->addLayout(row);
     }
     auto *found = new QHBoxLayout;
+    found->setSpacing(12);
     auto *newNumber = new QLineEdit(_entries.newBatchNo(id));
     newNumber->setObjectName(u"newBatchNo_" + id);
     newNumber->setAccessibleName(tr("New batch found (number)"));
@@ -306,11 +315,13 @@ QWidget *StockCountForm::_batchRows(const Json &line, QLineEdit *counted)
     newNumber->setLayoutDirection(Qt::LeftToRight);
     connect(newNumber, &QLineEdit::textChanged, this, [this, id](const QString &text) { _entries.setNewBatchNo(id, text); });
     auto *newQty = _figureBox(u"newBatchQty_" + id, tr("Qty"), _entries.newBatchQty(id), 110);
+    newQty->setPlaceholderText(tr("Qty"));
     connect(newQty, &QLineEdit::textChanged, this, [this, id, follow](const QString &text) {
         follow(_entries.setNewBatchQty(id, text));
     });
     found->addWidget(newNumber, 1);
     found->addWidget(newQty);
+    found->addSpacing(differenceRoom);
     column->addLayout(found);
     return rows;
 }
@@ -325,7 +336,6 @@ QWidget *StockCountForm::_serialBox(const Json &line, QLineEdit *counted)
     auto *serials = new QPlainTextEdit(_entries.serials(id));
     serials->setObjectName(u"serials_" + id);
     serials->setAccessibleName(tr("Serial numbers found"));
-    serials->setPlaceholderText(serials->accessibleName());
     serials->setLayoutDirection(Qt::LeftToRight);
     serials->setTabChangesFocus(true);
     const int lineHeight = serials->fontMetrics().lineSpacing();
