@@ -168,6 +168,7 @@ private Q_SLOTS:
     void openingStockLinesCarryWhatWasTyped();
     void onlyThreeHundredRowsShownButAllSent();
     void openingBalanceRefusedKeepsEntries();
+    void languageChangeKeepsEverythingEntered();
     void countLinesPanelShowsDifferences();
     void openingBalanceLinesPanelByKind();
     void screenshots();
@@ -468,6 +469,44 @@ void TestInventoryForms::openingBalanceRefusedKeepsEntries()
     QCOMPARE(form->findChild<QLineEdit *>(u"qty_21"_qs)->text(), u"3"_qs);
     QCOMPARE_JSON(form->body()["notes"], Json("from the old system"));
     QTRY_VERIFY(form->findChild<QPushButton *>(u"saveAndPost"_qs)->isEnabled());
+}
+
+void TestInventoryForms::languageChangeKeepsEverythingEntered()
+{
+    Store store(stockItems(), {contact(31, "Nour Trading")});
+    StockCountForm *count = loadedCount(store);
+    QVERIFY(count);
+    typeIn(count, u"counted_14"_qs, u"12"_qs);
+    typeIn(count, u"note"_qs, u"shelf B"_qs);
+    chooseIn(count, u"warehouse"_qs, 0);
+    LanguageCatalog::apply(L::fromCode(u"ar"_qs));
+    std::unique_ptr<QWidget> freshCount(count->renewed());
+    auto *renewedCount = qobject_cast<StockCountForm *>(freshCount.get());
+    QVERIFY(renewedCount && renewedCount->loaded());
+    QCOMPARE(renewedCount->findChild<QLineEdit *>(u"counted_14"_qs)->text(), u"12"_qs);
+    QCOMPARE(renewedCount->findChild<QLineEdit *>(u"note"_qs)->text(), u"shelf B"_qs);
+    QVERIFY2(!renewedCount->findChild<QComboBox *>(u"warehouse"_qs)->isEnabled(), "still the sheet's warehouse");
+    QCOMPARE(withoutIsolates(renewedCount->findChild<DifferenceCell *>(u"difference_14"_qs)->shown()), u"-28"_qs);
+    QCOMPARE_JSON(renewedCount->body(true), count->body(true));
+    QStringList texts;
+    for (const ThemedLabel *label : renewedCount->findChildren<ThemedLabel *>())
+        texts << label->text();
+    QVERIFY2(texts.contains(u"جرد مخزون جديد"_qs), "in the new language");
+    LanguageCatalog::apply(L::fromCode(u"en"_qs));
+
+    store.stack->pop(false);
+    auto *opening = store.open<OpeningBalanceForm>();
+    typeIn(opening, u"amount_31"_qs, u"40"_qs);
+    opening->setMode(u"stock"_qs);
+    typeIn(opening, u"qty_21"_qs, u"3"_qs);
+    std::unique_ptr<QWidget> freshOpening(opening->renewed());
+    auto *renewedOpening = qobject_cast<OpeningBalanceForm *>(freshOpening.get());
+    QVERIFY(renewedOpening);
+    QCOMPARE(renewedOpening->mode(), u"stock"_qs);
+    QCOMPARE(renewedOpening->findChild<QLineEdit *>(u"qty_21"_qs)->text(), u"3"_qs);
+    QCOMPARE_JSON(renewedOpening->body(), opening->body());
+    renewedOpening->setMode(u"contacts"_qs);
+    QCOMPARE_JSON(renewedOpening->body()["lines"], Json::parse(R"([{"contact_id": 31, "amount": 40, "side": "receivable"}])"));
 }
 
 void TestInventoryForms::countLinesPanelShowsDifferences()

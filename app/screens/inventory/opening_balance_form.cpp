@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,14 +70,24 @@ QLayout *nameColumn(const AppState &state, const Json &row)
 } // namespace
 
 OpeningBalanceForm::OpeningBalanceForm(AppState &state, QWidget *parent)
+    : OpeningBalanceForm(state, std::nullopt, parent)
+{
+}
+
+OpeningBalanceForm::OpeningBalanceForm(AppState &state, std::optional<Typed> carried, QWidget *parent)
     : QWidget(parent), _state(state), _contacts(localRows(state, QStringLiteral("contacts"))),
       _items(localRows(state, QStringLiteral("items"),
                        [](const Json &item) { return json::member(item, "kind") == "stock"; })),
-      _warehouses(localRows(state, QStringLiteral("warehouses"))), _date(today()), _busy(new BusyGroup(this))
+      _warehouses(localRows(state, QStringLiteral("warehouses"))), _busy(new BusyGroup(this))
 {
     setObjectName(QStringLiteral("openingBalanceForm"));
-    if (!_warehouses.isEmpty())
-        _warehouseId = json::member(_warehouses.first(), "id");
+    if (carried) {
+        _typed = std::move(*carried);
+    } else {
+        _typed.date = today();
+        if (!_warehouses.isEmpty())
+            _typed.warehouseId = json::member(_warehouses.first(), "id");
+    }
 
     auto *cards = new QWidget;
     cards->setObjectName(QStringLiteral("openingRows"));
@@ -95,7 +106,12 @@ OpeningBalanceForm::OpeningBalanceForm(AppState &state, QWidget *parent)
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saveKey, &QShortcut::activated, this, [this] { QCoro::connect(save(), this, [] {}); });
-    setMode(_mode);
+    setMode(_typed.mode);
+}
+
+QWidget *OpeningBalanceForm::renewed()
+{
+    return new OpeningBalanceForm(_state, _typed, nullptr);
 }
 
 QWidget *OpeningBalanceForm::_fields()
@@ -109,7 +125,7 @@ QWidget *OpeningBalanceForm::_fields()
     // A button reads "&" as the mark of its shortcut letter; "&&" shows it.
     const QString contactsLabel = tr("Customers & suppliers").replace(u'&', QStringLiteral("&&"));
     _modeChoice = new SegmentedChoice(QStringLiteral("mode"), {{contactsMode, contactsLabel}, {stockMode, tr("Opening stock")}},
-                                      _mode);
+                                      _typed.mode);
     connect(_modeChoice, &SegmentedChoice::chosen, this, &OpeningBalanceForm::setMode);
     column->addWidget(_modeChoice, 0, Qt::AlignLeading);
 
@@ -117,26 +133,36 @@ QWidget *OpeningBalanceForm::_fields()
     _hint->setWordWrap(true);
     column->addWidget(_hint);
 
-    auto *date = new DateField(tr("Date"), _date, [this](const QString &picked) { _date = picked; });
+    auto *date = new DateField(tr("Date"), _typed.date, [this](const QString &picked) { _typed.date = picked; });
     date->setObjectName(QStringLiteral("date"));
     auto *warehouse = new ChoiceBox(QStringLiteral("warehouse"), tr("Warehouse"));
     QStringList names;
     for (const Json &row : std::as_const(_warehouses))
         names << _state.t(json::member(row, "name"));
-    warehouse->setChoices(names, _warehouses.isEmpty() ? -1 : 0);
+    int chosen = -1;
+    for (int index = 0; index < _warehouses.size(); ++index)
+        if (json::member(_warehouses[index], "id") == _typed.warehouseId)
+            chosen = index;
+    warehouse->setChoices(names, chosen);
     connect(warehouse, &ChoiceBox::chosen, this,
-            [this](int index) { _warehouseId = json::member(_warehouses.value(index), "id"); });
+            [this](int index) { _typed.warehouseId = json::member(_warehouses.value(index), "id"); });
     _warehouse = captioned(tr("Warehouse"), warehouse);
     column->addWidget(new FormGrid({captioned(tr("Date"), date), _warehouse}, 300));
 
     auto *note = new TextField(QStringLiteral("note"), tr("Note"));
-    connect(note->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { _note = text; });
+    note->setText(_typed.note);
+    connect(note->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { _typed.note = text; });
     column->addWidget(note);
 
     _searchBox = new SearchBox(tr("Search"), [this](const QString &text) {
-        _search = text.trimmed().toLower();
+        _typed.search = text.trimmed().toLower();
         _showRows();
     });
+    {
+        // Put back as it was; the rows are shown once the page is whole.
+        const QSignalBlocker quiet(_searchBox->findChild<QLineEdit *>());
+        _searchBox->findChild<QLineEdit *>()->setText(_typed.search);
+    }
     column->addWidget(_searchBox);
     return panel;
 }
@@ -162,9 +188,9 @@ QWidget *OpeningBalanceForm::_bottomBar()
 
 void OpeningBalanceForm::setMode(const QString &mode)
 {
-    _mode = mode == stockMode ? stockMode : contactsMode;
-    _modeChoice->setCurrent(_mode);
-    const bool stock = _mode == stockMode;
+    _typed.mode = mode == stockMode ? stockMode : contactsMode;
+    _modeChoice->setCurrent(_typed.mode);
+    const bool stock = _typed.mode == stockMode;
     _hint->setText(stock ? tr("Enter the quantity on hand and unit cost of each item; stock is added to the "
                               "warehouse and booked against opening balances.")
                          : tr("Enter what each customer owes and what you owe each supplier on your start date; "
@@ -175,7 +201,7 @@ void OpeningBalanceForm::setMode(const QString &mode)
 
 const QList<Json> &OpeningBalanceForm::_rows() const
 {
-    return _mode == stockMode ? _items : _contacts;
+    return _typed.mode == stockMode ? _items : _contacts;
 }
 
 void OpeningBalanceForm::_showRows()
@@ -188,7 +214,7 @@ void OpeningBalanceForm::_showRows()
     for (const Json &row : _rows()) {
         if (_shown.size() >= maxRows)
             break;
-        if (matches(_state, row, _search))
+        if (matches(_state, row, _typed.search))
             _shown << row;
     }
     QList<QWidget *> cards;
@@ -197,8 +223,8 @@ void OpeningBalanceForm::_showRows()
         _cards->addWidget(cards.last());
     }
     if (cards.isEmpty())
-        _cards->addWidget(new EmptyState(_mode == stockMode ? QStringLiteral("inventory_2") : QStringLiteral("people"),
-                                         _mode == stockMode ? tr("No stock items") : tr("No contacts")));
+        _cards->addWidget(new EmptyState(_typed.mode == stockMode ? QStringLiteral("inventory_2") : QStringLiteral("people"),
+                                         _typed.mode == stockMode ? tr("No stock items") : tr("No contacts")));
     tabOrderBetween(_searchBox, cards, _bar);
 }
 
@@ -218,11 +244,11 @@ QWidget *OpeningBalanceForm::_card(const Json &row)
 {
     auto *card = new QFrame;
     card->setProperty("card", true);
-    card->setObjectName(_mode + u'_' + OpeningEntries::idOf(row));
+    card->setObjectName(_typed.mode + u'_' + OpeningEntries::idOf(row));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(8);
-    if (_mode == stockMode)
+    if (_typed.mode == stockMode)
         _addStockInputs(column, row);
     else
         _addContactInputs(column, row);
@@ -242,17 +268,17 @@ void OpeningBalanceForm::_addContactInputs(QVBoxLayout *column, const Json &cont
     side->setAccessibleName(tr("Side") + QStringLiteral(" · ") + name);
     side->addItem(tr("Debit (owed to us)"), QStringLiteral("receivable"));
     side->addItem(tr("Credit (we owe)"), QStringLiteral("payable"));
-    side->setCurrentIndex(side->findData(_entries.sideOf(contact)));
+    side->setCurrentIndex(side->findData(_typed.entries.sideOf(contact)));
     connect(side, &QComboBox::activated, this, [this, contact, side](int index) {
-        _entries.contact(contact).side = side->itemData(index).toString();
+        _typed.entries.contact(contact).side = side->itemData(index).toString();
     });
     row->addWidget(side);
 
     auto *amount = _figureBox(u"amount_" + id, tr("Amount") + QStringLiteral(" · ") + name,
-                              _entries.contact(contact).amount, 110);
+                              _typed.entries.contact(contact).amount, 110);
     amount->setPlaceholderText(tr("Amount"));
     connect(amount, &QLineEdit::textChanged, this,
-            [this, contact](const QString &text) { _entries.contact(contact).amount = text; });
+            [this, contact](const QString &text) { _typed.entries.contact(contact).amount = text; });
     row->addWidget(amount);
     column->addLayout(row);
 }
@@ -261,14 +287,14 @@ void OpeningBalanceForm::_addStockInputs(QVBoxLayout *column, const Json &item)
 {
     const QString id = OpeningEntries::idOf(item);
     const QString name = _state.t(json::member(item, "name"));
-    StockEntry &entry = _entries.item(item);
+    StockEntry &entry = _typed.entries.item(item);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addLayout(nameColumn(_state, item), 1);
     auto *quantity = _figureBox(u"qty_" + id, tr("Qty") + QStringLiteral(" · ") + name, entry.qty, 90);
-    connect(quantity, &QLineEdit::textChanged, this, [this, item](const QString &text) { _entries.item(item).qty = text; });
+    connect(quantity, &QLineEdit::textChanged, this, [this, item](const QString &text) { _typed.entries.item(item).qty = text; });
     auto *cost = _figureBox(u"cost_" + id, tr("Cost") + QStringLiteral(" · ") + name, entry.cost, 100);
-    connect(cost, &QLineEdit::textChanged, this, [this, item](const QString &text) { _entries.item(item).cost = text; });
+    connect(cost, &QLineEdit::textChanged, this, [this, item](const QString &text) { _typed.entries.item(item).cost = text; });
     row->addWidget(captioned(tr("Qty"), quantity));
     row->addWidget(captioned(tr("Cost"), cost));
     column->addLayout(row);
@@ -283,7 +309,7 @@ void OpeningBalanceForm::_addStockInputs(QVBoxLayout *column, const Json &item)
         serials->setMinimumHeight(lineHeight + 14);
         serials->setMaximumHeight(5 * lineHeight + 14);
         connect(serials, &QPlainTextEdit::textChanged, this, [this, item, serials, quantity] {
-            const QString count = _entries.setSerials(item, serials->toPlainText());
+            const QString count = _typed.entries.setSerials(item, serials->toPlainText());
             if (quantity->text() != count)
                 quantity->setText(count);
         });
@@ -300,9 +326,9 @@ void OpeningBalanceForm::_addStockInputs(QVBoxLayout *column, const Json &item)
         batch->setObjectName(u"batchNo_" + id);
         batch->setAccessibleName(tr("Batch no.") + QStringLiteral(" · ") + name);
         batch->setLayoutDirection(Qt::LeftToRight);
-        connect(batch, &QLineEdit::textChanged, this, [this, item](const QString &text) { _entries.item(item).batchNo = text; });
+        connect(batch, &QLineEdit::textChanged, this, [this, item](const QString &text) { _typed.entries.item(item).batchNo = text; });
         auto *expiry = new DateField(tr("Expiry date"), entry.expiry,
-                                     [this, item](const QString &date) { _entries.item(item).expiry = date; });
+                                     [this, item](const QString &date) { _typed.entries.item(item).expiry = date; });
         expiry->setObjectName(u"expiry_" + id);
         batchRow->addWidget(captioned(tr("Batch no."), batch), 1);
         batchRow->addWidget(captioned(tr("Expiry date"), expiry), 1);
@@ -312,18 +338,18 @@ void OpeningBalanceForm::_addStockInputs(QVBoxLayout *column, const Json &item)
 
 QString OpeningBalanceForm::path() const
 {
-    return u"opening-balances/" + _mode;
+    return u"opening-balances/" + _typed.mode;
 }
 
 Json OpeningBalanceForm::body()
 {
     Json body = Json::object();
-    body["date"] = _date.toStdString();
-    if (_mode == stockMode)
-        body["warehouse_id"] = _warehouseId;
-    const QString note = _note.trimmed();
+    body["date"] = _typed.date.toStdString();
+    if (_typed.mode == stockMode)
+        body["warehouse_id"] = _typed.warehouseId;
+    const QString note = _typed.note.trimmed();
     body["notes"] = note.isEmpty() ? Json() : Json(note.toStdString());
-    body["lines"] = _mode == stockMode ? _entries.stockLines(_items) : _entries.contactLines(_contacts);
+    body["lines"] = _typed.mode == stockMode ? _typed.entries.stockLines(_items) : _typed.entries.contactLines(_contacts);
     return body;
 }
 

@@ -7,11 +7,14 @@
 // are here when the form closes; on a refusal everything typed stays.
 
 #include "components/page_stack.h"
+#include "components/renewal.h"
 #include "core/json.h"
 #include "opening_entries.h"
 
 #include <QCoroTask>
 #include <QWidget>
+
+#include <optional>
 
 class AppState;
 class BusyGroup;
@@ -21,7 +24,7 @@ class QVBoxLayout;
 class SegmentedChoice;
 class ThemedLabel;
 
-class OpeningBalanceForm : public QWidget {
+class OpeningBalanceForm : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
@@ -29,7 +32,7 @@ public:
 
     explicit OpeningBalanceForm(AppState &state, QWidget *parent = nullptr);
 
-    QString mode() const { return _mode; }
+    QString mode() const { return _typed.mode; }
     void setMode(const QString &mode);
     // The rows whose cards are shown, in order.
     const QList<Json> &shownRows() const { return _shown; }
@@ -38,8 +41,20 @@ public:
     Json body();
 
     QCoro::Task<> save();
+    // The same form in the current language, holding every entry of both lists.
+    QWidget *renewed() override;
 
 private:
+    struct Typed {
+        QString mode = QStringLiteral("contacts");
+        QString date{};
+        QString note{};
+        QString search{};
+        Json warehouseId{};
+        OpeningEntries entries{};
+    };
+    OpeningBalanceForm(AppState &state, std::optional<Typed> carried, QWidget *parent);
+
     QWidget *_fields();
     QWidget *_bottomBar();
     const QList<Json> &_rows() const;
@@ -54,12 +69,7 @@ private:
     QList<Json> _items;
     QList<Json> _warehouses;
     QList<Json> _shown;
-    QString _mode = QStringLiteral("contacts");
-    QString _date;
-    QString _note;
-    QString _search;
-    Json _warehouseId;
-    OpeningEntries _entries;
+    Typed _typed;
     BusyGroup *_busy;
     SegmentedChoice *_modeChoice = nullptr;
     ThemedLabel *_hint = nullptr;

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,13 +70,19 @@ QPushButton *barButton(BusyGroup *busy, const QString &name, const QString &text
 
 } // namespace
 
-StockCountForm::StockCountForm(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _warehouses(localRows(state, QStringLiteral("warehouses"))), _date(today()),
-      _busy(new BusyGroup(this))
+StockCountForm::StockCountForm(AppState &state, QWidget *parent) : StockCountForm(state, std::nullopt, parent) {}
+
+StockCountForm::StockCountForm(AppState &state, std::optional<Typed> carried, QWidget *parent)
+    : QWidget(parent), _state(state), _warehouses(localRows(state, QStringLiteral("warehouses"))), _busy(new BusyGroup(this))
 {
     setObjectName(QStringLiteral("stockCountForm"));
-    if (!_warehouses.isEmpty())
-        _warehouseId = json::member(_warehouses.first(), "id");
+    if (carried) {
+        _typed = std::move(*carried);
+    } else {
+        _typed.date = today();
+        if (!_warehouses.isEmpty())
+            _typed.warehouseId = json::member(_warehouses.first(), "id");
+    }
 
     auto *cards = new QWidget;
     cards->setObjectName(QStringLiteral("countLines"));
@@ -95,9 +102,15 @@ StockCountForm::StockCountForm(AppState &state, QWidget *parent)
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saveKey, &QShortcut::activated, this, [this] {
-        if (_loaded)
+        if (_typed.loaded)
             QCoro::connect(save(false), this, [] {});
-    });
+    });    if (_typed.loaded)
+        _showSheet();
+}
+
+QWidget *StockCountForm::renewed()
+{
+    return new StockCountForm(_state, _typed, nullptr);
 }
 
 QWidget *StockCountForm::_fields()
@@ -118,16 +131,21 @@ QWidget *StockCountForm::_fields()
     QStringList names;
     for (const Json &warehouse : std::as_const(_warehouses))
         names << _state.t(json::member(warehouse, "name"));
-    _warehouse->setChoices(names, _warehouses.isEmpty() ? -1 : 0);
+    int chosen = -1;
+    for (int index = 0; index < _warehouses.size(); ++index)
+        if (json::member(_warehouses[index], "id") == _typed.warehouseId)
+            chosen = index;
+    _warehouse->setChoices(names, chosen);
     connect(_warehouse, &ChoiceBox::chosen, this, [this](int index) {
-        _warehouseId = json::member(_warehouses.value(index), "id");
+        _typed.warehouseId = json::member(_warehouses.value(index), "id");
     });
-    auto *date = new DateField(tr("Date"), _date, [this](const QString &picked) { _date = picked; });
+    auto *date = new DateField(tr("Date"), _typed.date, [this](const QString &picked) { _typed.date = picked; });
     date->setObjectName(QStringLiteral("date"));
     column->addWidget(new FormGrid({captioned(tr("Warehouse"), _warehouse), captioned(tr("Date"), date)}, 300));
 
     auto *note = new TextField(QStringLiteral("note"), tr("Note"));
-    connect(note->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { _note = text; });
+    note->setText(_typed.note);
+    connect(note->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { _typed.note = text; });
     column->addWidget(note);
 
     auto *loadRow = new QHBoxLayout;
@@ -145,9 +163,14 @@ QWidget *StockCountForm::_fields()
     column->addLayout(loadRow);
 
     _searchBox = new SearchBox(tr("Search"), [this](const QString &text) {
-        _search = text.trimmed().toLower();
-        _showLines(_search);
+        _typed.search = text.trimmed().toLower();
+        _showLines(_typed.search);
     });
+    {
+        // Put back as it was; the lines are shown once the page is whole.
+        const QSignalBlocker quiet(_searchBox->findChild<QLineEdit *>());
+        _searchBox->findChild<QLineEdit *>()->setText(_typed.search);
+    }
     _searchBox->hide();
     column->addWidget(_searchBox);
     return panel;
@@ -172,7 +195,7 @@ QWidget *StockCountForm::_bottomBar()
 
 QCoro::Task<> StockCountForm::loadSheet()
 {
-    if (_loaded || _warehouseId.is_null())
+    if (_typed.loaded || _typed.warehouseId.is_null())
         co_return;
     const BusyGroup::Hold hold = _busy->hold();
     if (!hold)
@@ -181,7 +204,7 @@ QCoro::Task<> StockCountForm::loadSheet()
     Json sheet;
     try {
         Json query = Json::object();
-        query["warehouse_id"] = json::text(_warehouseId).toStdString();
+        query["warehouse_id"] = json::text(_typed.warehouseId).toStdString();
         sheet = co_await _state.api().get(QStringLiteral("stock-counts/sheet"), query);
     } catch (...) {
         if (self)
@@ -190,14 +213,19 @@ QCoro::Task<> StockCountForm::loadSheet()
     }
     if (!self)
         co_return;
-    _entries.load(sheet);
-    _loaded = true;
+    _typed.entries.load(sheet);
+    _typed.loaded = true;
+    _showSheet();
+}
+
+void StockCountForm::_showSheet()
+{
     // The sheet belongs to the warehouse it was asked for.
     _warehouse->setEnabled(false);
     _load->hide();
     _searchBox->show();
     _bar->show();
-    _showLines(_search);
+    _showLines(_typed.search);
 }
 
 void StockCountForm::_showLines(const QString &search)
@@ -207,12 +235,12 @@ void StockCountForm::_showLines(const QString &search)
         delete item;
     }
     QList<QWidget *> cards;
-    for (const Json &line : _entries.lines())
+    for (const Json &line : _typed.entries.lines())
         if (passes(_state, line, search)) {
             cards << _lineCard(line);
             _cards->addWidget(cards.last());
         }
-    if (cards.isEmpty() && _loaded)
+    if (cards.isEmpty() && _typed.loaded)
         _cards->addWidget(new EmptyState(QStringLiteral("inventory_2"), tr("No items")));
     // Cards rebuilt by a search come after the bar in creation order; Tab
     // must still run from the search through the lines to the bar.
@@ -254,12 +282,12 @@ QWidget *StockCountForm::_lineCard(const Json &line)
     texts->addWidget(new Sub(joinedDot({ltr(json::text(json::member(line, "sku"))),
                                         tr("Book qty") + QStringLiteral(": ") + ltr(qty(book))})));
     main->addLayout(texts, 1);
-    auto *counted = _figureBox(u"counted_" + id, tr("Counted") + QStringLiteral(" · ") + name, _entries.counted(id), 110);
+    auto *counted = _figureBox(u"counted_" + id, tr("Counted") + QStringLiteral(" · ") + name, _typed.entries.counted(id), 110);
     auto *difference = new DifferenceCell;
     difference->setObjectName(u"difference_" + id);
     difference->show(book, counted->text());
     connect(counted, &QLineEdit::textChanged, this, [this, id, book, difference](const QString &text) {
-        _entries.setCounted(id, text);
+        _typed.entries.setCounted(id, text);
         difference->show(book, text);
     });
     main->addWidget(captioned(tr("Counted"), counted));
@@ -297,10 +325,10 @@ QWidget *StockCountForm::_batchRows(const Json &line, QLineEdit *counted)
                                           tr("Book qty") + QStringLiteral(": ") + ltr(qty(json::member(batch, "qty")))})),
                        1);
         auto *box = _figureBox(u"batchCounted_" + id + u'_' + number, tr("Counted") + QStringLiteral(" · ") + number,
-                               _entries.batchCounted(id, number), 110);
+                               _typed.entries.batchCounted(id, number), 110);
         box->setPlaceholderText(tr("Counted"));
         connect(box, &QLineEdit::textChanged, this, [this, id, number, follow](const QString &text) {
-            follow(_entries.setBatchCounted(id, number, text));
+            follow(_typed.entries.setBatchCounted(id, number, text));
         });
         row->addWidget(box);
         row->addSpacing(differenceRoom);
@@ -308,16 +336,16 @@ QWidget *StockCountForm::_batchRows(const Json &line, QLineEdit *counted)
     }
     auto *found = new QHBoxLayout;
     found->setSpacing(12);
-    auto *newNumber = new QLineEdit(_entries.newBatchNo(id));
+    auto *newNumber = new QLineEdit(_typed.entries.newBatchNo(id));
     newNumber->setObjectName(u"newBatchNo_" + id);
     newNumber->setAccessibleName(tr("New batch found (number)"));
     newNumber->setPlaceholderText(newNumber->accessibleName());
     newNumber->setLayoutDirection(Qt::LeftToRight);
-    connect(newNumber, &QLineEdit::textChanged, this, [this, id](const QString &text) { _entries.setNewBatchNo(id, text); });
-    auto *newQty = _figureBox(u"newBatchQty_" + id, tr("Qty"), _entries.newBatchQty(id), 110);
+    connect(newNumber, &QLineEdit::textChanged, this, [this, id](const QString &text) { _typed.entries.setNewBatchNo(id, text); });
+    auto *newQty = _figureBox(u"newBatchQty_" + id, tr("Qty"), _typed.entries.newBatchQty(id), 110);
     newQty->setPlaceholderText(tr("Qty"));
     connect(newQty, &QLineEdit::textChanged, this, [this, id, follow](const QString &text) {
-        follow(_entries.setNewBatchQty(id, text));
+        follow(_typed.entries.setNewBatchQty(id, text));
     });
     found->addWidget(newNumber, 1);
     found->addWidget(newQty);
@@ -333,7 +361,7 @@ QWidget *StockCountForm::_serialBox(const Json &line, QLineEdit *counted)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *serials = new QPlainTextEdit(_entries.serials(id));
+    auto *serials = new QPlainTextEdit(_typed.entries.serials(id));
     serials->setObjectName(u"serials_" + id);
     serials->setAccessibleName(tr("Serial numbers found"));
     serials->setLayoutDirection(Qt::LeftToRight);
@@ -342,7 +370,7 @@ QWidget *StockCountForm::_serialBox(const Json &line, QLineEdit *counted)
     serials->setMinimumHeight(lineHeight + 14);
     serials->setMaximumHeight(6 * lineHeight + 14);
     connect(serials, &QPlainTextEdit::textChanged, this, [this, id, serials, counted] {
-        const QString number = _entries.setSerials(id, serials->toPlainText());
+        const QString number = _typed.entries.setSerials(id, serials->toPlainText());
         if (counted->text() != number)
             counted->setText(number);
     });
@@ -362,11 +390,11 @@ QWidget *StockCountForm::_serialBox(const Json &line, QLineEdit *counted)
 Json StockCountForm::body(bool post) const
 {
     Json body = Json::object();
-    body["warehouse_id"] = _warehouseId;
-    body["date"] = _date.toStdString();
-    const QString note = _note.trimmed();
+    body["warehouse_id"] = _typed.warehouseId;
+    body["date"] = _typed.date.toStdString();
+    const QString note = _typed.note.trimmed();
     body["notes"] = note.isEmpty() ? Json() : Json(note.toStdString());
-    body["lines"] = _entries.countLines();
+    body["lines"] = _typed.entries.countLines();
     body["post"] = post;
     return body;
 }

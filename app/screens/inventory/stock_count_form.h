@@ -7,11 +7,14 @@
 // everything entered.
 
 #include "components/page_stack.h"
+#include "components/renewal.h"
 #include "core/json.h"
 #include "count_entries.h"
 
 #include <QCoroTask>
 #include <QWidget>
+
+#include <optional>
 
 class AppState;
 class BusyGroup;
@@ -21,21 +24,34 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-class StockCountForm : public QWidget {
+class StockCountForm : public QWidget, public Renewable {
     Q_OBJECT
 
 public:
     explicit StockCountForm(AppState &state, QWidget *parent = nullptr);
 
-    bool loaded() const { return _loaded; }
-    const CountEntries &entries() const { return _entries; }
+    bool loaded() const { return _typed.loaded; }
+    const CountEntries &entries() const { return _typed.entries; }
     // The body a save would send now.
     Json body(bool post) const;
 
     QCoro::Task<> loadSheet();
     QCoro::Task<> save(bool post);
+    // The same form in the current language, with its sheet and all entered.
+    QWidget *renewed() override;
 
 private:
+    struct Typed {
+        Json warehouseId{};  // null until a warehouse is known
+        QString date{};
+        QString note{};
+        QString search{};
+        CountEntries entries{};
+        bool loaded = false;
+    };
+    StockCountForm(AppState &state, std::optional<Typed> carried, QWidget *parent);
+
+    void _showSheet();
     QWidget *_fields();
     QWidget *_bottomBar();
     void _showLines(const QString &search);
@@ -46,12 +62,7 @@ private:
 
     AppState &_state;
     QList<Json> _warehouses;
-    Json _warehouseId;  // null until a warehouse is known
-    QString _date;
-    QString _note;
-    QString _search;
-    CountEntries _entries;
-    bool _loaded = false;
+    Typed _typed;
     BusyGroup *_busy;
     ChoiceBox *_warehouse = nullptr;
     QPushButton *_load = nullptr;
