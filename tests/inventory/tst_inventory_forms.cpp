@@ -131,6 +131,22 @@ void typeSerials(QWidget *form, const QString &name, const QString &text)
     box->setPlainText(text);
 }
 
+// The names of the inputs and buttons that Tab visits inside `in`, from `from`
+// on, up to `to`.
+QStringList tabOrder(QWidget *in, QWidget *from, QWidget *to)
+{
+    QStringList names{from->objectName()};
+    for (QWidget *next = from->nextInFocusChain(); next != from && names.size() < 100; next = next->nextInFocusChain()) {
+        if (!in->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisibleTo(in->window()) ||
+            !next->isEnabled())
+            continue;
+        names << next->objectName();
+        if (next == to)
+            break;
+    }
+    return names;
+}
+
 Json contact(int id, const char *name, Json isCustomer = nullptr)
 {
     Json row = {{"id", id}, {"name", name}, {"code", "C-" + std::to_string(id)}};
@@ -159,6 +175,8 @@ private Q_SLOTS:
     void batchesAddUpToTheItemsCount();
     void serialNumbersFoundAreTheCount();
     void searchNarrowsTheSheetButNotTheCount();
+    void tabRunsThroughTheSheetInOrder();
+    void tabRunsThroughTheOpeningRowsInOrder();
     void countRefusedKeepsEverythingEntered();
     void sheetRefusedKeepsTheWarehouseOpen();
     void nothingIsSentWithoutACount();
@@ -293,6 +311,44 @@ void TestInventoryForms::searchNarrowsTheSheetButNotTheCount()
     QCOMPARE_JSON(sent["post"], Json(false));
     QCOMPARE(sent["lines"].size(), std::size_t(4));
     QCOMPARE_JSON(sent["lines"][0]["counted_qty"], Json(6));
+}
+
+void TestInventoryForms::tabRunsThroughTheSheetInOrder()
+{
+    Store store;
+    StockCountForm *form = loadedCount(store);
+    QVERIFY(form);
+    // A search rebuilds the cards after the bar was made; Tab must still go
+    // through them before it reaches the bar.
+    QLineEdit *search = form->findChild<SearchBox *>()->field();
+    QTest::keyClicks(search, u"o"_qs);
+    search->clear();
+    QTRY_VERIFY(shown(form, u"line_14"_qs));
+    const QStringList order = tabOrder(form, search, form->findChild<QPushButton *>(u"saveAndPost"_qs));
+    const QStringList expected = {u"counted_11"_qs,  u"counted_12"_qs,   u"batchCounted_12_B1"_qs, u"batchCounted_12_B2"_qs,
+                                  u"newBatchNo_12"_qs, u"newBatchQty_12"_qs, u"counted_13"_qs,        u"serials_13"_qs,
+                                  u"counted_14"_qs,  u"saveDraft"_qs,    u"saveAndPost"_qs};
+    QStringList visited;
+    for (const QString &name : order)
+        if (expected.contains(name))
+            visited << name;
+    QCOMPARE(visited, expected);
+
+}
+
+void TestInventoryForms::tabRunsThroughTheOpeningRowsInOrder()
+{
+    Store store({}, {contact(31, "Nour Trading"), contact(32, "Atlas Supply", false)});
+    auto *form = store.open<OpeningBalanceForm>();
+    QLineEdit *search = form->findChild<SearchBox *>()->field();
+    QTest::keyClicks(search, u"c"_qs);
+    QTRY_VERIFY(shown(form, u"amount_32"_qs));
+    QStringList visited;
+    const QStringList expected = {u"side_31"_qs, u"amount_31"_qs, u"side_32"_qs, u"amount_32"_qs, u"saveAndPost"_qs};
+    for (const QString &name : tabOrder(form, search, form->findChild<QPushButton *>(u"saveAndPost"_qs)))
+        if (expected.contains(name))
+            visited << name;
+    QCOMPARE(visited, expected);
 }
 
 void TestInventoryForms::countRefusedKeepsEverythingEntered()

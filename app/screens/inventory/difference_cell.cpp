@@ -36,7 +36,7 @@ DifferenceCell::DifferenceCell(QWidget *parent) : ThemedLabel({}, {.weight = 700
     setFixedWidth(64);
 }
 
-void DifferenceCell::show(const Json &bookQty, const QString &countedText)
+void DifferenceCell::setCount(const Json &bookQty, const QString &countedText)
 {
     const std::optional<double> difference = countDifference(bookQty, countedText);
     _shown = difference ? differenceText(*difference) : QString();

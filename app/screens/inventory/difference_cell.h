@@ -18,7 +18,7 @@ class DifferenceCell : public ThemedLabel {
 public:
     explicit DifferenceCell(QWidget *parent = nullptr);
 
-    void show(const Json &bookQty, const QString &countedText);
+    void setCount(const Json &bookQty, const QString &countedText);
     // What the cell says without its left-to-right marks.
     QString shown() const { return _shown; }
     QColor color() const { return _color; }

@@ -87,7 +87,7 @@ QWidget *stockCountLinesSection(AppState &state, const Json &row)
         const Json &book = json::member(line, "system_qty");
         const Json &counted = json::member(line, "counted_qty");
         auto *difference = new DifferenceCell;
-        difference->show(book, json::text(counted));
+        difference->setCount(book, json::text(counted));
         lines.add(lineName(state, line, "item_id"),
                   labelled(Tr::tr("Book qty"), ltr(qty(book))) + QStringLiteral(" · ") +
                       labelled(Tr::tr("Counted"), ltr(qty(counted))),

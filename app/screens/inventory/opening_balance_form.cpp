@@ -225,7 +225,10 @@ void OpeningBalanceForm::_showRows()
     if (cards.isEmpty())
         _cards->addWidget(new EmptyState(_typed.mode == stockMode ? QStringLiteral("inventory_2") : QStringLiteral("people"),
                                          _typed.mode == stockMode ? tr("No stock items") : tr("No contacts")));
-    tabOrderBetween(_searchBox, cards, _bar);
+    QList<QWidget *> inputs;
+    for (QWidget *card : std::as_const(cards))
+        inputs << tabStopsIn(card);
+    tabOrderBetween(_searchBox, inputs, _bar);
 }
 
 QLineEdit *OpeningBalanceForm::_figureBox(const QString &name, const QString &label, const QString &text, int width)

@@ -244,7 +244,10 @@ void StockCountForm::_showLines(const QString &search)
         _cards->addWidget(new EmptyState(QStringLiteral("inventory_2"), tr("No items")));
     // Cards rebuilt by a search come after the bar in creation order; Tab
     // must still run from the search through the lines to the bar.
-    tabOrderBetween(_searchBox, cards, _bar);
+    QList<QWidget *> inputs;
+    for (QWidget *card : std::as_const(cards))
+        inputs << tabStopsIn(card);
+    tabOrderBetween(_searchBox, inputs, _bar);
 }
 
 QLineEdit *StockCountForm::_figureBox(const QString &name, const QString &label, const QString &text, int width)
@@ -285,10 +288,10 @@ QWidget *StockCountForm::_lineCard(const Json &line)
     auto *counted = _figureBox(u"counted_" + id, tr("Counted") + QStringLiteral(" · ") + name, _typed.entries.counted(id), 110);
     auto *difference = new DifferenceCell;
     difference->setObjectName(u"difference_" + id);
-    difference->show(book, counted->text());
+    difference->setCount(book, counted->text());
     connect(counted, &QLineEdit::textChanged, this, [this, id, book, difference](const QString &text) {
         _typed.entries.setCounted(id, text);
-        difference->show(book, text);
+        difference->setCount(book, text);
     });
     main->addWidget(captioned(tr("Counted"), counted));
     // As tall as the box, so the figure stands level with what was typed.
