@@ -3,6 +3,7 @@
 // with warehouses, items and contacts in the local store.
 
 #include "components/date_field.h"
+#include "components/page.h"
 #include "components/page_stack.h"
 #include "components/search_box.h"
 #include "components/ui.h"
@@ -11,6 +12,7 @@
 #include "screens/inventory/opening_balance_form.h"
 #include "screens/inventory/stock_count_form.h"
 #include "screens/invoices/segmented_choice.h"
+#include "resources/confirmations.h"
 #include "screens/screen_fixture.h"
 #include "support/json_compare.h"
 #include "support/screenshots.h"
@@ -187,6 +189,8 @@ private Q_SLOTS:
     void onlyThreeHundredRowsShownButAllSent();
     void openingBalanceRefusedKeepsEntries();
     void languageChangeKeepsEverythingEntered();
+    void leavingWithEntriesAsks_data();
+    void leavingWithEntriesAsks();
     void countLinesPanelShowsDifferences();
     void openingBalanceLinesPanelByKind();
     void screenshots();
@@ -563,6 +567,61 @@ void TestInventoryForms::languageChangeKeepsEverythingEntered()
     QCOMPARE_JSON(renewedOpening->body(), opening->body());
     renewedOpening->setMode(u"contacts"_qs);
     QCOMPARE_JSON(renewedOpening->body()["lines"], Json::parse(R"([{"contact_id": 31, "amount": 40, "side": "receivable"}])"));
+}
+
+void TestInventoryForms::leavingWithEntriesAsks_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<bool>("discard");
+    for (const char *form : {"count", "opening"}) {
+        QTest::newRow(qPrintable(u"%1 untouched closes at once"_qs.arg(QLatin1String(form)))) << form << false << false;
+        QTest::newRow(qPrintable(u"%1 entered, kept"_qs.arg(QLatin1String(form)))) << form << true << false;
+        QTest::newRow(qPrintable(u"%1 entered, discarded"_qs.arg(QLatin1String(form)))) << form << true << true;
+    }
+}
+
+void TestInventoryForms::leavingWithEntriesAsks()
+{
+    QFETCH(QString, form);
+    QFETCH(bool, entered);
+    QFETCH(bool, discard);
+    Store store({}, {contact(31, "Nour Trading")});
+    QWidget *page = nullptr;
+    QString box;
+    if (form == u"count") {
+        store.routes().on(u"GET stock-counts/sheet"_qs, countSheet());
+        auto *count = store.open<StockCountForm>();
+        page = count;
+        box = u"counted_14"_qs;
+        if (entered) {
+            clickButton(count, u"loadItems"_qs);
+            QTRY_VERIFY(count->loaded());
+            typeIn(count, box, u"12"_qs);
+        }
+    } else {
+        page = store.open<OpeningBalanceForm>();
+        box = u"amount_31"_qs;
+        if (entered)
+            typeIn(page, box, u"12"_qs);
+    }
+    page->findChild<BackButton *>()->click();
+    if (!entered) {
+        QTRY_VERIFY(store.closed);
+        QVERIFY(!openConfirmation());
+        return;
+    }
+    QTRY_VERIFY(openConfirmation());
+    QCOMPARE(openConfirmation()->windowTitle(), u"Discard changes?"_qs);
+    answer(openConfirmation(), discard);
+    if (discard) {
+        QTRY_VERIFY(store.closed);
+        QVERIFY(!store.closed->toBool());
+    } else {
+        QTest::qWait(20);
+        QVERIFY(!store.closed);
+        QCOMPARE(page->findChild<QLineEdit *>(box)->text(), u"12"_qs);
+    }
 }
 
 void TestInventoryForms::countLinesPanelShowsDifferences()

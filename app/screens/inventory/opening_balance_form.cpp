@@ -109,6 +109,15 @@ OpeningBalanceForm::OpeningBalanceForm(AppState &state, std::optional<Typed> car
     setMode(_typed.mode);
 }
 
+QCoro::Task<bool> OpeningBalanceForm::confirmLeave()
+{
+    const bool entered = !_typed.note.trimmed().isEmpty() || !_typed.entries.contactLines(_contacts).empty() ||
+                         !_typed.entries.stockLines(_items).empty();
+    if (!entered)
+        co_return true;
+    co_return co_await askDiscard(this);
+}
+
 QWidget *OpeningBalanceForm::renewed()
 {
     return new OpeningBalanceForm(_state, _typed, nullptr);

@@ -24,7 +24,7 @@ class QVBoxLayout;
 class SegmentedChoice;
 class ThemedLabel;
 
-class OpeningBalanceForm : public QWidget, public Renewable {
+class OpeningBalanceForm : public QWidget, public LeaveGuard, public Renewable {
     Q_OBJECT
 
 public:
@@ -41,6 +41,9 @@ public:
     Json body();
 
     QCoro::Task<> save();
+    // "Discard changes?" once either list holds a line to send or a note was
+    // typed; true when the form may close.
+    QCoro::Task<bool> confirmLeave() override;
     // The same form in the current language, holding every entry of both lists.
     QWidget *renewed() override;
 

@@ -108,6 +108,13 @@ StockCountForm::StockCountForm(AppState &state, std::optional<Typed> carried, QW
         _showSheet();
 }
 
+QCoro::Task<bool> StockCountForm::confirmLeave()
+{
+    if (!_typed.loaded && _typed.note.trimmed().isEmpty())
+        co_return true;
+    co_return co_await askDiscard(this);
+}
+
 QWidget *StockCountForm::renewed()
 {
     return new StockCountForm(_state, _typed, nullptr);

@@ -24,7 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-class StockCountForm : public QWidget, public Renewable {
+class StockCountForm : public QWidget, public LeaveGuard, public Renewable {
     Q_OBJECT
 
 public:
@@ -37,6 +37,9 @@ public:
 
     QCoro::Task<> loadSheet();
     QCoro::Task<> save(bool post);
+    // "Discard changes?" once a sheet is being counted or a note was typed;
+    // true when the form may close.
+    QCoro::Task<bool> confirmLeave() override;
     // The same form in the current language, with its sheet and all entered.
     QWidget *renewed() override;
 
