@@ -13,6 +13,7 @@
 #include "auth/company_routes.h"
 #include "storage/counters.h"
 #include "ledger/credit_routes.h"
+#include "ledger/serial_numbers.h"
 #include "storage/database.h"
 #include "demo/demo_data.h"
 #include "documents/document_page.h"
@@ -72,6 +73,7 @@ struct Sandbox::Parts {
           documents(database, records, pages, catalog, clock, signer, address),
           resources(catalog, database, records, ledger, audit),
           credit(records),
+          serialRoutes(ledger.serials),
           collectionActions(database, records, ledger, audit),
           webhooks(records, audit, *catalog.byTable(QStringLiteral("webhooks")),
                    {.timeout = settings.webhookTimeout, .extraCaFile = settings.webhookCaFile}),
@@ -122,6 +124,7 @@ struct Sandbox::Parts {
     DocumentRoutes documents;
     ResourceRoutes resources;
     CreditRoutes credit;
+    SerialRoutes serialRoutes;
     CollectionActionRoutes collectionActions;
     WebhookRoutes webhooks;
     StoreHookRoutes storeHooks;
@@ -152,6 +155,7 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->webhooks.addRoutes(router);
     _parts->storeHooks.addRoutes(router);
     _parts->credit.addRoutes(router);
+    _parts->serialRoutes.addRoutes(router);
     _parts->invoiceSending.addRoutes(router);
     _parts->invoiceSharing.addRoutes(router);
     _parts->einvoices.addRoutes(router);

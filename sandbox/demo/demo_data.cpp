@@ -396,9 +396,14 @@ Json DemoData::_invoiceLines(const Catalogue &catalogue, bool sales, const QStri
         double qty = 1 + _random.bounded(8);
         if (item->value("track_serials", false)) {
             qty = 1 + _random.bounded(2);
-            entry["serials"] = Json::array();
-            for (int serial = 0; serial < int(qty); ++serial)
-                entry["serials"].push_back(QStringLiteral("SN%1").arg(_random.bounded(100'000'000u), 9, 10, QLatin1Char('0')));
+            // Purchases bring numbers in. A sale may name only numbers in
+            // stock, which a made-up one is not, so the demo's sales leave
+            // them out.
+            if (!sales) {
+                entry["serials"] = Json::array();
+                for (int serial = 0; serial < int(qty); ++serial)
+                    entry["serials"].push_back(QStringLiteral("SN%1").arg(_random.bounded(100'000'000u), 9, 10, QLatin1Char('0')));
+            }
         }
         if (item->value("track_batches", false)) {
             entry["batch_no"] = QStringLiteral("B%1-%2").arg(date.left(7).remove(u'-')).arg(_random.bounded(90) + 10);

@@ -163,6 +163,7 @@ constexpr Entry entries[] = {
     {Msg::SerialUnknown, "Serial number %1 is not in stock for this item.", "الرقم التسلسلي %1 غير موجود في مخزون هذا الصنف.", "%1 seri numarası bu ürünün stoğunda yok."},
     {Msg::SerialSold, "Serial number %1 has already been sold.", "الرقم التسلسلي %1 بيع من قبل.", "%1 seri numarası daha önce satıldı."},
     {Msg::SerialRepeated, "Serial number %1 is given more than once.", "الرقم التسلسلي %1 مكرر.", "%1 seri numarası birden fazla kez girildi."},
+    {Msg::SerialInStock, "Serial number %1 is already in stock.", "الرقم التسلسلي %1 موجود في المخزون من قبل.", "%1 seri numarası zaten stokta."},
     {Msg::ImportFileMissing, "Choose a CSV or XLSX file to import.", "اختر ملف CSV أو XLSX لاستيراده.", "İçe aktarmak için bir CSV veya XLSX dosyası seçin."},
     {Msg::ImportNotSpreadsheet, "The file is not a CSV or XLSX spreadsheet.", "الملف ليس جدول بيانات بصيغة CSV أو XLSX.", "Dosya bir CSV veya XLSX tablosu değil."},
     {Msg::ImportDamaged, "The file is damaged and could not be read.", "الملف تالف ولا يمكن قراءته.", "Dosya bozuk ve okunamadı."},

@@ -167,6 +167,7 @@ enum class Msg {
     SerialUnknown,
     SerialSold,
     SerialRepeated,
+    SerialInStock,
     ImportFileMissing,
     ImportNotSpreadsheet,
     ImportDamaged,

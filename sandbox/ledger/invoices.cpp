@@ -85,6 +85,13 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
         fields.fail(QStringLiteral("original_invoice_id"), {Msg::ReturnMismatch});
     else if (original && fields.ok())
         _checkReturn(company, *original, totals, fields);
+    // Serial numbers follow the goods, which only a posted document moves.
+    if (kind && lines && post) {
+        if (*kind == u"purchase_bill")
+            _serials.checkReceipt(company, *lines, fields);
+        else if (*kind == u"sales_invoice")
+            _serials.checkSale(company, *lines, fields, Fields::Optional);
+    }
     fields.check();
     // After the fields, so that a document's own mistakes are named first.
     FiscalPeriods(_books.records(), company).requireOpen(*date);
@@ -141,6 +148,10 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     }
     if (post && *kind == u"purchase_bill")
         _serials.receiveLines(company, invoice);
+    else if (post && *kind == u"sales_invoice")
+        _serials.markSold(company, invoice);
+    else if (post)
+        _serials.returnLines(company, invoice);
     return invoice;
 }
 

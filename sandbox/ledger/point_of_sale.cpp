@@ -113,7 +113,6 @@ Json PointOfSale::recordSale(const Membership &member, const Json &data)
     invoice["pos_session_id"] = shift->at("id");
     invoice["sold_at"] = now();
     invoice = _books.records().replace(company, QStringLiteral("invoices"), std::move(invoice));
-    _serials.markSold(company, invoice);
 
     const Decimal cashSales = decimalOf(shift->value("cash_sales", Json(0))) + total;
     (*shift)["cash_sales"] = storedMoney(cashSales);
