@@ -5,6 +5,7 @@
 #include "reports/document_rates.h"
 #include "reports/record_facts.h"
 #include "reports/report_basis.h"
+#include "storage/database.h"
 
 #include <QDate>
 
@@ -21,7 +22,7 @@ using Buckets = std::array<qint64, 5>;
 
 // The bucket of an amount due on `due`, as seen on the day whose bounds are
 // given: the first days of each overdue bucket, counted back from it.
-std::size_t bucketOf(const QString &due, const std::array<QString, 4> &overdueFrom)
+std::size_t bucketOf(const QDate &due, const std::array<QDate, 4> &overdueFrom)
 {
     std::size_t bucket = 0;
     while (bucket < overdueFrom.size() && due < overdueFrom[bucket])
@@ -29,19 +30,42 @@ std::size_t bucketOf(const QString &due, const std::array<QString, 4> &overdueFr
     return bucket;
 }
 
-Json bucketsJson(const Buckets &buckets)
+// What is not yet due is what the balance leaves beside what is overdue:
+// invoices not yet due, less what was paid or returned without an invoice
+// named (or, owed without one, more).
+Json bucketsJson(Buckets buckets, qint64 balance)
 {
+    buckets[0] = balance - std::accumulate(buckets.begin() + 1, buckets.end(), qint64(0));
     Json figures = Json::object();
     for (std::size_t bucket = 0; bucket < bucketKeys.size(); ++bucket)
         figures[bucketKeys[bucket]] = money(buckets[bucket]);
-    figures["total"] = money(std::accumulate(buckets.begin(), buckets.end(), qint64(0)));
+    figures["total"] = money(balance);
     return figures;
 }
 
-struct Owed {
-    qint64 contact = 0;
+// The customers who owe other than nothing, the largest balances first (at
+// most one more than a report lists), and what all of them owe: the database
+// sums fifty thousand customers faster than they can be handed over one by one.
+struct Owing {
+    QList<std::pair<qint64, qint64>> largest;  // contact and balance
     qint64 total = 0;
 };
+
+Owing owingAt(Database &database, qint64 company, qint64 receivable, const QString &date)
+{
+    Owing owing;
+    for (const QSqlRecord &row : database.all(
+             QStringLiteral("SELECT contact_id, balance, SUM(balance) OVER () FROM"
+                            " (SELECT contact_id, SUM(debit_milli - credit_milli) AS balance FROM postings"
+                            "  WHERE company_id = ? AND account_id = ? AND contact_id IS NOT NULL AND date <= ?"
+                            "  GROUP BY contact_id)"
+                            " WHERE balance != 0 ORDER BY balance DESC, contact_id LIMIT ?"),
+             {company, receivable, date, rowLimit + 1})) {
+        owing.largest.append({row.value(0).toLongLong(), row.value(1).toLongLong()});
+        owing.total = row.value(2).toLongLong();
+    }
+    return owing;
+}
 
 } // namespace
 
@@ -56,59 +80,50 @@ Json AgingReport::_aging(const Call &call)
     const qint64 company = call.company();
     const QDate day = QDate::fromString(at, Qt::ISODate);
     // Due before the day: 1 day late; before these: 31, 61 and 91 days late.
-    const std::array<QString, 4> overdueFrom = {at, day.addDays(-30).toString(Qt::ISODate),
-                                                day.addDays(-60).toString(Qt::ISODate), day.addDays(-90).toString(Qt::ISODate)};
-    const QHash<qint64, qint64> owed =
-        balancesByContact(_database, company, RoleAccounts(_records, company)(AccountRole::Receivable), at);
+    const std::array<QDate, 4> overdueFrom = {day, day.addDays(-30), day.addDays(-60), day.addDays(-90)};
+    Owing owing = owingAt(_database, company, RoleAccounts(_records, company)(AccountRole::Receivable), at);
+    const bool truncated = owing.largest.size() > rowLimit;
+    owing.largest = owing.largest.mid(0, rowLimit);
+    QHash<qint64, Buckets> shown;
+    for (const auto &[contact, balance] : owing.largest)
+        shown.insert(contact, Buckets{});
 
     // What the receipts dated by then set against each invoice.
     QHash<qint64, qint64> settled;
     for (const PaymentFacts &payment : _digests.payments.of(company))
-        if (payment.status == u"posted" && payment.date <= at)
+        if (payment.posted && payment.date <= day)
             for (const Allocation &allocation : payment.allocations)
                 settled[allocation.invoiceId] += allocation.amount;
 
+    // What each posted sales invoice still has open, if it is overdue: for
+    // every customer together, and for each customer listed.
     DocumentRates rates(_entries, call.member());
-    QHash<qint64, Buckets> byContact;
+    Buckets overdue{};
     const QHash<qint64, InvoiceFacts> &invoices = _digests.invoices.of(company);
     for (auto invoice = invoices.cbegin(); invoice != invoices.cend(); ++invoice) {
-        if (invoice->kind != u"sales_invoice" || !invoice->posted() || !invoice->contactId || invoice->date > at
-            || !owed.contains(*invoice->contactId))
+        if (invoice->kind != InvoiceKind::SalesInvoice || !invoice->posted || !invoice->contactId || invoice->date > day)
             continue;
+        const std::size_t bucket = bucketOf(invoice->dueDate, overdueFrom);
         const qint64 open = invoice->total - settled.value(invoice.key());
-        if (open <= 0)
+        if (bucket == 0 || open <= 0)
             continue;
-        const QString due = invoice->dueDate.isEmpty() ? invoice->date : invoice->dueDate;
-        byContact[*invoice->contactId][bucketOf(due, overdueFrom)] += rates.inBase(*invoice, open);
+        const qint64 amount = rates.inBase(*invoice, open);
+        overdue[bucket] += amount;
+        if (const auto listed = shown.find(*invoice->contactId); listed != shown.end())
+            (*listed)[bucket] += amount;
     }
 
-    // What the invoices leave of the balance was paid or returned without an
-    // invoice named: it comes off (or, owed without one, adds to) what is not
-    // yet due.
-    QList<Owed> rows;
-    Buckets totals{};
-    for (auto balance = owed.cbegin(); balance != owed.cend(); ++balance) {
-        if (balance.value() == 0)
-            continue;
-        Buckets &buckets = byContact[balance.key()];
-        buckets[0] += balance.value() - std::accumulate(buckets.begin(), buckets.end(), qint64(0));
-        for (std::size_t bucket = 0; bucket < buckets.size(); ++bucket)
-            totals[bucket] += buckets[bucket];
-        rows.append({balance.key(), balance.value()});
+    QList<qint64> contacts;
+    for (const auto &[contact, balance] : owing.largest)
+        contacts.append(contact);
+    const QHash<qint64, QString> names = namesOf(_database, company, QStringLiteral("contacts"), contacts, call.lang());
+    Json rows = Json::array();
+    for (const auto &[contact, balance] : owing.largest) {
+        Json row = {{"contact_id", contact}, {"name", names.value(contact)}};
+        row.update(bucketsJson(shown.value(contact), balance));
+        rows.push_back(std::move(row));
     }
-    const bool truncated = keepFirst(rows, [](const Owed &a, const Owed &b) {
-        return a.total != b.total ? a.total > b.total : a.contact < b.contact;
-    });
-    QList<qint64> shown;
-    for (const Owed &row : rows)
-        shown.append(row.contact);
-    const QHash<qint64, QString> names = namesOf(_database, company, QStringLiteral("contacts"), shown, call.lang());
-
-    Json listed = Json::array();
-    for (const Owed &row : rows) {
-        Json line = {{"contact_id", row.contact}, {"name", names.value(row.contact)}};
-        line.update(bucketsJson(byContact[row.contact]));
-        listed.push_back(std::move(line));
-    }
-    return {{"date", at}, {"rows", listed}, {"totals", bucketsJson(totals)}, {"truncated", truncated}};
+    // The totals take in every customer, also one whose credits make up for
+    // what is overdue and who owes nothing in all.
+    return {{"date", at}, {"rows", rows}, {"totals", bucketsJson(overdue, owing.total)}, {"truncated", truncated}};
 }

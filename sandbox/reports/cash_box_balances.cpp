@@ -75,7 +75,7 @@ QList<CashBoxBalances::Balance> CashBoxBalances::at(const Membership &member, co
         // currency; money that came in another one counts at the day's rate.
         const Decimal own = posting.value(Currency).toString() == currency
                                 ? Decimal::parse(posting.value(Amount).toString().toStdString()).value_or(Decimal())
-                                : Postings::fromMilli(std::abs(base)) / rates.on(currency, posting.value(Date).toString());
+                                : Postings::fromMilli(std::abs(base)) / rates.on(currency, QDate::fromString(posting.value(Date).toString(), Qt::ISODate));
         balance.own += base >= 0 ? own : -own;
         balance.base += base;
     }

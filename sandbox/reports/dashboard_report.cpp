@@ -28,7 +28,8 @@ void DashboardReport::addRoutes(Router &router)
 Json DashboardReport::_dashboard(const Call &call)
 {
     const qint64 company = call.company();
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QDate day = QDate::currentDate();
+    const QString today = day.toString(Qt::ISODate);
     const QList<Month> months = _monthly(call);
     const Month &thisMonth = months.back();
 
@@ -39,13 +40,8 @@ Json DashboardReport::_dashboard(const Call &call)
     const QHash<qint64, Figures> held = movementsOf(_database, company, {receivable, payable}, {QStringLiteral(""), today, {}});
     int overdue = 0;
     for (const InvoiceFacts &invoice : _digests.invoices.of(company))
-        if (invoice.kind == u"sales_invoice" && invoice.posted() && invoice.balance > 0 && !invoice.dueDate.isEmpty()
-            && invoice.dueDate < today)
+        if (invoice.kind == InvoiceKind::SalesInvoice && invoice.posted && invoice.balance > 0 && invoice.dueDate < day)
             ++overdue;
-    int low = 0;
-    for (const StockLevel &level : _stock.of(company))
-        if (level.low)
-            ++low;
 
     Json cash = Json::array();
     for (const CashBoxBalances::Balance &balance : _cash.at(call.member(), today))
@@ -67,7 +63,7 @@ Json DashboardReport::_dashboard(const Call &call)
             {"customers", contactsOwing(_database, company, receivable, today)},
             {"payables", money(-held.value(payable).net())},
             {"overdue_invoices", overdue},
-            {"low_stock", low},
+            {"low_stock", _stock.lowCount(company)},
             {"cash", cash},
             {"monthly", monthly},
             {"recent", _recent(call)}};

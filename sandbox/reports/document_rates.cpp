@@ -11,16 +11,16 @@ DocumentRates::DocumentRates(DocumentEntries &entries, const Membership &member)
 {
 }
 
-Decimal DocumentRates::on(const QString &currency, const QString &date)
+Decimal DocumentRates::on(const QString &currency, const QDate &date)
 {
     // Most documents are in the base currency: no rate to look up.
     if (currency.isEmpty() || currency == _base)
         return Decimal(1);
-    const QString key = currency + u'/' + date;
+    const std::pair<QString, qint64> key = {currency, date.toJulianDay()};
     const auto known = _known.constFind(key);
     if (known != _known.constEnd())
         return *known;
-    return *_known.insert(key, _entries.rateOn(_member, currency, date));
+    return *_known.insert(key, _entries.rateOn(_member, currency, date.toString(Qt::ISODate)));
 }
 
 qint64 DocumentRates::inBase(const InvoiceFacts &invoice, qint64 milli)

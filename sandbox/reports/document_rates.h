@@ -2,6 +2,7 @@
 
 #include "common/decimal.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -16,7 +17,7 @@ class DocumentRates {
 public:
     DocumentRates(DocumentEntries &entries, const Membership &member);
 
-    Decimal on(const QString &currency, const QString &date);
+    Decimal on(const QString &currency, const QDate &date);
     // Thousandths of the invoice's currency in thousandths of the base
     // currency, rounded to the cent as the ledger books each line.
     qint64 inBase(const InvoiceFacts &invoice, qint64 milli);
@@ -25,5 +26,5 @@ private:
     DocumentEntries &_entries;
     const Membership &_member;
     QString _base;
-    QHash<QString, Decimal> _known;  // by currency and date
+    QHash<std::pair<QString, qint64>, Decimal> _known;  // by currency and day
 };

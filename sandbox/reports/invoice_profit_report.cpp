@@ -12,9 +12,9 @@ namespace {
 struct Earned {
     qint64 id = 0;
     QString number;
-    QString date;
+    QDate date;
     QString contact;
-    Decimal sales;
+    qint64 sales = 0;  // thousandths of the base currency
     Decimal cost;
 };
 
@@ -32,14 +32,15 @@ Json InvoiceProfitReport::_profit(const Call &call)
     const QHash<qint64, ItemFacts> &items = _digests.items.of(company);
     const QHash<qint64, InvoiceFacts> &invoices = _digests.invoices.of(company);
     DocumentRates rates(_entries, call.member());
+    const PostedWithin within(period);
     QList<Earned> rows;
-    Decimal sales;
+    qint64 sales = 0;
     Decimal cost;
     for (auto invoice = invoices.cbegin(); invoice != invoices.cend(); ++invoice) {
-        if (invoice->kind != u"sales_invoice" || !postedWithin(*invoice, period))
+        if (invoice->kind != InvoiceKind::SalesInvoice || !within(*invoice))
             continue;
         Earned earned = {.id = invoice.key(), .number = invoice->number, .date = invoice->date,
-                         .contact = invoice->contactName, .sales = decimalOfMilli(rates.inBase(*invoice, invoice->subtotal)), .cost = {}};
+                         .contact = invoice->contactName, .sales = rates.inBase(*invoice, invoice->subtotal), .cost = {}};
         // Goods carry the cost they left stock at; services cost nothing here.
         for (const InvoiceLine &line : invoice->lines)
             if (line.unitCost)
@@ -54,20 +55,22 @@ Json InvoiceProfitReport::_profit(const Call &call)
         return a.date != b.date ? a.date > b.date : a.id > b.id;
     });
     Json listed = Json::array();
-    for (const Earned &row : rows)
+    for (const Earned &row : rows) {
+        const Decimal earned = decimalOfMilli(row.sales);
         listed.push_back({{"id", row.id},
                           {"number", row.number},
-                          {"date", row.date},
+                          {"date", row.date.toString(Qt::ISODate)},
                           {"contact", nameIn(row.contact, call.lang())},
                           {"sales", money(row.sales)},
                           {"cost", money(row.cost)},
-                          {"profit", money(row.sales - row.cost)},
-                          {"margin", QString::number(percent(row.sales - row.cost, row.sales), 'f', 1)}});
+                          {"profit", money(earned - row.cost)},
+                          {"margin", QString::number(percent(earned - row.cost, earned), 'f', 1)}});
+    }
     return {{"from", period.from},
             {"to", period.to},
             {"rows", listed},
             {"sales", money(sales)},
             {"cost", money(cost)},
-            {"profit", money(sales - cost)},
+            {"profit", money(decimalOfMilli(sales) - cost)},
             {"truncated", truncated}};
 }

@@ -33,9 +33,10 @@ ItemTables::ItemSums ItemTables::_sums(const Call &call, bool sales)
     const qint64 company = call.company();
     const QHash<qint64, ItemFacts> &items = _digests.items.of(company);
     DocumentRates rates(_entries, call.member());
+    const PostedWithin within(period);
     QHash<qint64, ItemSum> byItem;
     for (const InvoiceFacts &invoice : _digests.invoices.of(company)) {
-        if (invoice.sales() != sales || !postedWithin(invoice, period))
+        if (invoice.sales() != sales || !within(invoice))
             continue;
         for (const InvoiceLine &line : invoice.lines) {
             if (!line.itemId)
@@ -96,7 +97,7 @@ Json ItemTables::_batches(const Call &call)
     const QHash<qint64, ItemFacts> &items = _digests.items.of(company);
     QHash<std::pair<qint64, QString>, Batch> batches;
     for (const InvoiceFacts &invoice : _digests.invoices.of(company)) {
-        if (!invoice.posted())
+        if (!invoice.posted)
             continue;
         for (const InvoiceLine &line : invoice.lines) {
             if (!line.itemId || line.batchNo.isEmpty())

@@ -42,13 +42,15 @@ Json PartyTables::_byContact(const Call &call, bool sales)
     const Period period = periodOf(call);
     const qint64 company = call.company();
     DocumentRates rates(_entries, call.member());
+    const PostedWithin within(period);
     QHash<qint64, PartyRow> byContact;  // ids start at 1: 0 holds the sales to no one
     for (const InvoiceFacts &invoice : _digests.invoices.of(company)) {
-        if (invoice.sales() != sales || !postedWithin(invoice, period))
+        if (invoice.sales() != sales || !within(invoice))
             continue;
         PartyRow &row = byContact[invoice.contactId.value_or(0)];
         row.contact = invoice.contactId;
-        row.issuedTo = invoice.contactName;
+        if (!invoice.contactId)
+            row.issuedTo = invoice.contactName;
         ++(invoice.isReturn() ? row.returns : row.count);
         row.net += invoice.sign() * rates.inBase(invoice, invoice.subtotal);
         row.tax += invoice.sign() * rates.inBase(invoice, invoice.tax);
@@ -93,9 +95,10 @@ Json PartyTables::_bySalesperson(const Call &call)
     const Period period = periodOf(call);
     const qint64 company = call.company();
     DocumentRates rates(_entries, call.member());
+    const PostedWithin within(period);
     QHash<qint64, SellerRow> bySeller;
     for (const InvoiceFacts &invoice : _digests.invoices.of(company)) {
-        if (!invoice.sales() || !invoice.salespersonId || !postedWithin(invoice, period))
+        if (!invoice.sales() || !invoice.salespersonId || !within(invoice))
             continue;
         SellerRow &row = bySeller[*invoice.salespersonId];
         row.id = *invoice.salespersonId;

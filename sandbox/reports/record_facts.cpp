@@ -15,6 +15,24 @@ enum UnitMember { UnitId, UnitFactor };
 enum PaymentMember { PaymentStatus, PaymentDate };
 enum AllocationMember { AllocatedInvoice, AllocatedAmount };
 
+InvoiceKind kindNamed(const QString &kind)
+{
+    if (kind == u"sales_invoice")
+        return InvoiceKind::SalesInvoice;
+    if (kind == u"sales_return")
+        return InvoiceKind::SalesReturn;
+    if (kind == u"purchase_bill")
+        return InvoiceKind::PurchaseBill;
+    if (kind == u"purchase_return")
+        return InvoiceKind::PurchaseReturn;
+    return InvoiceKind::Other;
+}
+
+QDate dateOf(const QString &text)
+{
+    return QDate::fromString(text, Qt::ISODate);
+}
+
 } // namespace
 
 DigestShape InvoiceFacts::shape()
@@ -32,8 +50,9 @@ DigestShape InvoiceFacts::shape()
 }
 
 InvoiceFacts::InvoiceFacts(const DigestRow &row)
-    : kind(row.text(Kind)), status(row.text(Status)), number(row.text(Number)), date(row.text(Date)),
-      dueDate(row.text(DueDate)), currency(row.text(Currency)), contactId(row.id(ContactId)),
+    : kind(kindNamed(row.text(Kind))), posted(row.text(Status) == u"posted"), number(row.text(Number)),
+      date(dateOf(row.text(Date))), dueDate(row.has(DueDate) ? dateOf(row.text(DueDate)) : date),
+      currency(row.text(Currency)), contactId(row.id(ContactId)),
       contactName(row.text(ContactName)), salespersonId(row.id(SalespersonId)), branchId(row.id(BranchId)),
       subtotal(row.milli(Subtotal)), tax(row.milli(TaxTotal)), total(row.milli(Total)), balance(row.milli(Balance))
 {
@@ -60,7 +79,7 @@ DigestShape ItemFacts::shape()
 }
 
 ItemFacts::ItemFacts(const DigestRow &row)
-    : kind(row.text(ItemKind)), name(row.text(ItemName)), qtyOnHand(row.decimal(ItemQty)),
+    : name(row.text(ItemName)), stocked(row.text(ItemKind) == u"stock"), qtyOnHand(row.decimal(ItemQty)),
       avgCost(row.has(ItemAverage) ? std::optional(row.decimal(ItemAverage)) : std::nullopt),
       purchasePrice(row.decimal(ItemPurchasePrice)), reorderLevel(row.decimal(ItemReorderLevel))
 {
@@ -85,7 +104,10 @@ DigestShape PaymentFacts::shape()
             .elementMembers = {QStringLiteral("$.invoice_id"), QStringLiteral("$.amount")}};
 }
 
-PaymentFacts::PaymentFacts(const DigestRow &row) : status(row.text(PaymentStatus)), date(row.text(PaymentDate)) {}
+PaymentFacts::PaymentFacts(const DigestRow &row)
+    : posted(row.text(PaymentStatus) == u"posted"), date(dateOf(row.text(PaymentDate)))
+{
+}
 
 void PaymentFacts::add(const DigestRow &row)
 {
@@ -93,10 +115,9 @@ void PaymentFacts::add(const DigestRow &row)
         allocations.append({*invoice, row.elementMilli(AllocatedAmount)});
 }
 
-bool postedWithin(const InvoiceFacts &invoice, const reports::Period &period)
+PostedWithin::PostedWithin(const reports::Period &period)
+    : _from(dateOf(period.from)), _to(dateOf(period.to)), _branch(period.branch)
 {
-    return invoice.posted() && invoice.date >= period.from && invoice.date <= period.to
-           && (!period.branch || invoice.branchId == period.branch);
 }
 
 QString nameIn(const QString &stored, Lang lang)
@@ -119,6 +140,8 @@ QHash<qint64, QString> namesOf(Database &database, qint64 company, const QString
 
 Decimal baseQty(const InvoiceLine &line, const QHash<qint64, ItemFacts> &items)
 {
+    if (!line.unitId)
+        return line.qty;
     const auto item = line.itemId ? items.constFind(*line.itemId) : items.constEnd();
     return item == items.constEnd() ? line.qty : line.qty * item->factor(line.unitId);
 }

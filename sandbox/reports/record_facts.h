@@ -4,6 +4,7 @@
 #include "reports/record_digest.h"
 #include "reports/report_basis.h"
 
+#include <QDate>
 #include <QList>
 
 // What the reports read of the records that hold documents and goods, as
@@ -19,27 +20,32 @@ struct InvoiceLine {
     QString expiryDate;
 };
 
-// An invoice of any of the four kinds (sales_invoice, sales_return,
-// purchase_bill, purchase_return).
+enum class InvoiceKind { SalesInvoice, SalesReturn, PurchaseBill, PurchaseReturn, Other };
+
+// An invoice of any of the four kinds. Kind, status and dates are kept as
+// values rather than texts: every report over documents tests them on each
+// of tens of thousands of invoices.
 struct InvoiceFacts {
     static DigestShape shape();
     InvoiceFacts() = default;
     explicit InvoiceFacts(const DigestRow &row);
     void add(const DigestRow &row);
 
-    bool posted() const { return status == u"posted"; }
-    bool sales() const { return kind.startsWith(u"sales_"); }
+    bool sales() const { return kind == InvoiceKind::SalesInvoice || kind == InvoiceKind::SalesReturn; }
     // Returns take back what the document they return gave: their figures count against it.
-    bool isReturn() const { return kind.endsWith(u"_return"); }
+    bool isReturn() const { return kind == InvoiceKind::SalesReturn || kind == InvoiceKind::PurchaseReturn; }
     int sign() const { return isReturn() ? -1 : 1; }
     // Goods leave stock on sales and on returns to suppliers, and come in otherwise.
-    Decimal stockSign() const { return kind == u"sales_invoice" || kind == u"purchase_return" ? Decimal(-1) : Decimal(1); }
+    Decimal stockSign() const
+    {
+        return kind == InvoiceKind::SalesInvoice || kind == InvoiceKind::PurchaseReturn ? Decimal(-1) : Decimal(1);
+    }
 
-    QString kind;
-    QString status;
+    InvoiceKind kind = InvoiceKind::Other;
+    bool posted = false;
     QString number;
-    QString date;
-    QString dueDate;
+    QDate date;
+    QDate dueDate;  // the date itself when none was given
     QString currency;
     std::optional<qint64> contactId;
     QString contactName;  // as issued: a text, or the JSON of one per language
@@ -59,14 +65,13 @@ struct ItemFacts {
     explicit ItemFacts(const DigestRow &row);
     void add(const DigestRow &row);
 
-    bool stocked() const { return kind == u"stock"; }
     // The moving average cost; an item never received costs its purchase price.
     Decimal averageCost() const { return avgCost.value_or(purchasePrice); }
     // How many base units one of `unit` holds (1 for the base unit).
     Decimal factor(const std::optional<qint64> &unit) const;
 
-    QString kind;
     QString name;  // a text, or the JSON of one per language
+    bool stocked = false;  // kept in stock, not a service or a bundle
     Decimal qtyOnHand;
     std::optional<Decimal> avgCost;
     Decimal purchasePrice;
@@ -86,13 +91,26 @@ struct PaymentFacts {
     explicit PaymentFacts(const DigestRow &row);
     void add(const DigestRow &row);
 
-    QString status;
-    QString date;
+    bool posted = false;
+    QDate date;
     QList<Allocation> allocations;
 };
 
-// Whether the invoice is posted, dated within the period and of its branch (when one is asked).
-bool postedWithin(const InvoiceFacts &invoice, const reports::Period &period);
+// The posted invoices of a period, and of its branch when one is asked.
+class PostedWithin {
+public:
+    explicit PostedWithin(const reports::Period &period);
+
+    bool operator()(const InvoiceFacts &invoice) const
+    {
+        return invoice.posted && invoice.date >= _from && invoice.date <= _to && (!_branch || invoice.branchId == _branch);
+    }
+
+private:
+    QDate _from;
+    QDate _to;
+    std::optional<qint64> _branch;
+};
 // A stored name in `lang`: a text as it is, one per language from its JSON.
 QString nameIn(const QString &stored, Lang lang);
 // The names of the rows `ids` of `table`, in `lang`: read for the rows a

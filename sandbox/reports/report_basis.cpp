@@ -162,29 +162,17 @@ QHash<qint64, Figures> figuresOf(Database &database, qint64 company, const Perio
 
 QHash<qint64, Figures> movementsOf(Database &database, qint64 company, const QList<qint64> &accounts, const Period &period)
 {
-    // The accounts lead, so that each is read off the account index for the
-    // period alone; the planner cannot tell how short such a list is.
+    // Read off the account index alone, account by account, so that the
+    // sums need no sorting.
     QHash<qint64, Figures> byAccount;
     for (const QSqlRecord &row : database.all(
-             QStringLiteral("SELECT account_id, SUM(debit_milli), SUM(credit_milli) FROM json_each(?) wanted"
-                            " CROSS JOIN postings WHERE company_id = ? AND account_id = wanted.value"
+             QStringLiteral("SELECT account_id, SUM(debit_milli), SUM(credit_milli) FROM postings"
+                            " WHERE company_id = ? AND account_id IN (SELECT value FROM json_each(?))"
                             " AND date >= ? AND date <= ?")
                  + branchClause + u" GROUP BY account_id",
-             {idList(accounts), company, period.from, period.to, optionalId(period.branch), optionalId(period.branch)}))
+             {company, idList(accounts), period.from, period.to, optionalId(period.branch), optionalId(period.branch)}))
         byAccount.insert(row.value(0).toLongLong(), {0, row.value(1).toLongLong(), row.value(2).toLongLong()});
     return byAccount;
-}
-
-QHash<qint64, qint64> balancesByContact(Database &database, qint64 company, qint64 account, const QString &date)
-{
-    QHash<qint64, qint64> balances;
-    for (const QSqlRecord &row : database.all(
-             QStringLiteral("SELECT contact_id, SUM(debit_milli - credit_milli) FROM postings"
-                            " WHERE company_id = ? AND account_id = ? AND contact_id IS NOT NULL AND date <= ?"
-                            " GROUP BY contact_id"),
-             {company, account, date}))
-        balances.insert(row.value(0).toLongLong(), row.value(1).toLongLong());
-    return balances;
 }
 
 qint64 contactsOwing(Database &database, qint64 company, qint64 account, const QString &date)

@@ -121,8 +121,6 @@ QHash<qint64, Figures> figuresOf(Database &database, qint64 company, const Perio
 // read than figuresOf, for reports about a few accounts or one class.
 QHash<qint64, Figures> movementsOf(Database &database, qint64 company, const QList<qint64> &accounts, const Period &period);
 
-// Each contact's balance (debit less credit) on `account` at the end of `date`.
-QHash<qint64, qint64> balancesByContact(Database &database, qint64 company, qint64 account, const QString &date);
 // How many contacts have a balance above zero on `account` at the end of
 // `date`: counted by the database, without a row for each of them.
 qint64 contactsOwing(Database &database, qint64 company, qint64 account, const QString &date);

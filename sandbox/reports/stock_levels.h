@@ -23,8 +23,12 @@ public:
     explicit StockLevels(RecordDigests &digests) : _digests(digests) {}
 
     QList<StockLevel> of(qint64 company);
+    // How many of them are at or below their reorder level.
+    int lowCount(qint64 company);
 
 private:
+    // An item without a reorder level is never low, however little is left.
+    static bool _isLow(const ItemFacts &item, Decimal qty);
     // The quantity on hand: for now the figure every stock move keeps on the
     // item, later the sum of its stock movements.
     static Decimal _onHand(const ItemFacts &item);

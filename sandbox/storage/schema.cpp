@@ -67,9 +67,12 @@ void createSchema(Database &database)
                        " (company_id, account_id, date, branch_id, debit_milli, credit_milli)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_contact ON postings (company_id, contact_id, date)"),
         // Each contact's balance on one account (what every customer owes, in
-        // the aging and on the home screen) read off the index alone.
+        // the aging and on the home screen) read off the index alone. Only
+        // postings with a contact: without the condition the planner takes it
+        // for the trial balance too, which needs the branch it does not hold.
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_account_contact ON postings"
-                       " (company_id, account_id, contact_id, date, debit_milli, credit_milli)"),
+                       " (company_id, account_id, contact_id, date, debit_milli, credit_milli)"
+                       " WHERE contact_id IS NOT NULL"),
         // The few lines booked to a cost centre, found without reading the
         // period's other postings.
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_cost_center ON postings"
