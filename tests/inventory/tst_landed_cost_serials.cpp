@@ -231,6 +231,7 @@ private Q_SLOTS:
     void refusalKeepsTheEntries();
     void billListFailureShowsTheMessage();
     void formKeepsItsEntriesAcrossALanguageChange();
+    void keyboardSavesAndLeaves();
 
     // Allocation under a saved landed cost.
     void allocationShowsTheServiceLines();
@@ -429,6 +430,35 @@ void TestLandedCostSerials::formKeepsItsEntriesAcrossALanguageChange()
     QCOMPARE(copy->findChild<QLineEdit *>(u"amount"_qs)->text(), u"75"_qs);
     QVERIFY(copy->findChild<QCheckBox *>(u"billCheck"_qs) != nullptr);
     QCOMPARE(desk.routes().count(u"GET invoices"_qs), 1);
+}
+
+// Ctrl+S saves from any box of the form; Escape leaves it, sending nothing.
+void TestLandedCostSerials::keyboardSavesAndLeaves()
+{
+    Desk desk;
+    desk.routes().on(u"POST landed-costs"_qs, Json{{"id", 41}});
+    auto saved = std::make_shared<std::optional<QVariant>>();
+    LandedCostForm *form = desk.openForm(saved);
+    QVERIFY(form);
+    typeIn(form, u"amount"_qs, u"12"_qs);
+    pick(form, u"box"_qs, u"Main till"_qs);
+    billCheck(form, 12)->click();
+    QLineEdit *note = form->findChild<QLineEdit *>(u"note"_qs);
+    note->setFocus();
+    QTest::keyClick(note, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(saved->has_value());
+    QCOMPARE(**saved, QVariant(true));
+
+    auto left = std::make_shared<std::optional<QVariant>>();
+    LandedCostForm *again = desk.openForm(left);
+    QVERIFY(again);
+    typeIn(again, u"amount"_qs, u"12"_qs);
+    QLineEdit *amount = again->findChild<QLineEdit *>(u"amount"_qs);
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_Escape);
+    QTRY_VERIFY(left->has_value());
+    QVERIFY(!(**left).toBool());
+    QCOMPARE(desk.routes().count(u"POST landed-costs"_qs), 1);
 }
 
 // The table shows the service's lines as they are: by value the rounding cent

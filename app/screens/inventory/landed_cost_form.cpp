@@ -142,6 +142,13 @@ LandedCostForm::LandedCostForm(AppState &state, LandedCostEntries entries, std::
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saveKey, &QShortcut::activated, this, [this] { QCoro::connect(this->save(), this, [] {}); });
+    // Nothing typed here is kept once the form is left, so leaving asks nothing.
+    auto *leaveKey = new QShortcut(QKeySequence::Cancel, this);
+    leaveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(leaveKey, &QShortcut::activated, this, [this] {
+        if (PageStack *stack = PageStack::of(this))
+            stack->goBack();
+    });
 
     auto *page = new AppPage({.title = tr("New landed cost"), .children = {hint, _choices(), billsPanel, footer}});
     auto *layout = new QVBoxLayout(this);
