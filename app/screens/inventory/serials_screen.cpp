@@ -23,19 +23,18 @@ namespace {
 struct StatusChoice {
     const char *value;
     const char *label;
+    const char *color;  // nullptr: the theme's primary colour
 };
 
-// The statuses offered as filters, in the chips' order.
+// The statuses offered as filters, in the chips' order, with their badges.
 constexpr StatusChoice statusChoices[] = {
-    {"in_stock", QT_TRANSLATE_NOOP("SerialsScreen", "In stock")},
-    {"sold", QT_TRANSLATE_NOOP("SerialsScreen", "Sold")},
-    {"returned", QT_TRANSLATE_NOOP("SerialsScreen", "Returned to supplier")},
-    {"missing", QT_TRANSLATE_NOOP("SerialsScreen", "Missing")},
+    {"in_stock", QT_TRANSLATE_NOOP("SerialsScreen", "In stock"), "#059669"},
+    {"sold", QT_TRANSLATE_NOOP("SerialsScreen", "Sold"), nullptr},
+    {"returned", QT_TRANSLATE_NOOP("SerialsScreen", "Returned to supplier"), "#D97706"},
+    {"missing", QT_TRANSLATE_NOOP("SerialsScreen", "Missing"), "#E11D48"},
 };
-
-const QColor inStockColor("#059669");
-const QColor attentionColor("#D97706");
-const QColor missingColor("#E11D48");
+// Any other status the service sends shows its own text in amber, as a returned one.
+constexpr const char *otherStatusColor = "#D97706";
 
 // What happened to a serial, as its history lists the events.
 QString eventLabel(const QString &event)
@@ -55,19 +54,10 @@ QString eventLabel(const QString &event)
 
 SerialStatusLook serialStatusLook(const QString &status)
 {
-    for (const StatusChoice &choice : statusChoices) {
-        if (status != QLatin1String(choice.value))
-            continue;
-        const QString label = SerialsScreen::tr(choice.label);
-        if (status == u"in_stock")
-            return {label, inStockColor};
-        if (status == u"sold")
-            return {label, QColor()};
-        if (status == u"missing")
-            return {label, missingColor};
-        return {label, attentionColor};
-    }
-    return {status, attentionColor};
+    for (const StatusChoice &choice : statusChoices)
+        if (status == QLatin1String(choice.value))
+            return {SerialsScreen::tr(choice.label), choice.color ? QColor(choice.color) : QColor()};
+    return {status, QColor(otherStatusColor)};
 }
 
 QString serialDocumentText(const AppState &state, const Json &document)
