@@ -415,6 +415,22 @@ Json countSheet(RecordStore &records, qint64 company, const Request &request)
     return sheet;
 }
 
+// A saved count names each item and what the books held when it was saved,
+// so a draft reads as a count too; posting notes the books again at its time.
+void bookedOnTheSheet(Json &count, WriteContext &context)
+{
+    const qint64 warehouse = toId(count.value("warehouse_id", Json())).value_or(0);
+    for (Json &line : count["lines"]) {
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        const std::optional<Json> item =
+            itemId ? recordsOf(context).find(context.company, QStringLiteral("items"), *itemId) : std::nullopt;
+        if (!item)
+            continue;
+        line["name"] = item->value("name", Json(""));
+        line["system_qty"] = bookQuantity(*item, warehouse).toDouble();
+    }
+}
+
 // A payroll run pays one month, written YYYY-MM.
 void payrollMonth(Json &row, WriteContext &context)
 {
@@ -664,12 +680,13 @@ QList<Resource> buildCatalog()
          .fields = {ref("warehouse_id", "warehouses", true), date("date", true), notes(), lines(), flag("post")},
          .search = {"number", "notes"}, .filters = {"status", "warehouse_id"}, .numberPrefix = "SC",
          .actions = {toStatus("post", statusIn({"draft"}), "posted")}, .newestFirst = true,
-         .prepare = [](Json &row, WriteContext &) {
+         .prepare = [](Json &row, WriteContext &context) {
              if (row.contains("post")) {
                  row["status"] = row["post"] == true ? "posted" : "draft";
                  row.erase("post");
              }
              row.emplace("status", "draft");
+             bookedOnTheSheet(row, context);
          },
          .views = {{.name = QStringLiteral("sheet"), .answer = countSheet}}},
         {.path = "pos/sessions", .table = "pos_sessions", .area = "pos",

@@ -18,6 +18,7 @@
 #include "screens/resources/resource_list_screen.h"
 #include "support/await.h"
 #include "support/failure.h"
+#include "support/json_compare.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -104,7 +105,7 @@ private Q_SLOTS:
         StockCountForm *form = nullptr;
         QTRY_VERIFY((form = qobject_cast<StockCountForm *>(_stack->currentPage())));
         form->findChild<QPushButton *>(QStringLiteral("loadItems"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(form->loaded(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(form->loaded(), qPrintable(MessageBar::current(form) ? MessageBar::current(form)->text() : QString()), 20000);
 
         // Two items counted by quantity alone, with stock enough to fall short.
         QList<Json> counted;
@@ -200,6 +201,31 @@ private Q_SLOTS:
         const std::optional<ApiException> unknown = failureOf(_state->api().post(QStringLiteral("opening-balances/assets"), balance));
         QVERIFY(unknown);
         QCOMPARE(unknown->status, std::optional<int>(405));
+    }
+
+    // A draft moves nothing, yet reads as a count: each line with its item's
+    // name and what the books held when it was saved.
+    void draftCountNamesWhatTheBooksHeld()
+    {
+        const Json items = _get(QStringLiteral("items"));
+        Json item;
+        for (const Json &candidate : items)
+            if (candidate.value("kind", Json()) == "stock" && !candidate.value("track_serials", false))
+                item = candidate;
+        QVERIFY(item.is_object());
+        const double book = number(item.value("qty_on_hand", Json(0)));
+        Json count = Json::object();
+        count["warehouse_id"] = _db->rows(*_state->companyId(), QStringLiteral("warehouses")).first().at("id");
+        count["date"] = today().toStdString();
+        count["notes"] = nullptr;
+        count["lines"] = Json::array({Json{{"item_id", item.at("id")}, {"counted_qty", book + 1}}});
+        count["post"] = false;
+        const Json draft = await(_state->api().post(QStringLiteral("stock-counts"), count));
+        QCOMPARE(json::text(draft.at("status")), u"draft"_qs);
+        const Json line = _get(u"stock-counts/"_qs + json::text(draft.at("id"))).at("lines").at(0);
+        QCOMPARE(number(line.at("system_qty")), book);
+        QCOMPARE_JSON(line.at("name"), item.at("name"));
+        QCOMPARE(number(_get(u"items/"_qs + json::text(item.at("id"))).at("qty_on_hand")), book);
     }
 
     void sheetOfAnUnknownWarehouseIsRefused()
