@@ -696,6 +696,21 @@ void TestInventoryForms::screenshots()
         typeIn(opening, u"qty_21"_qs, u"10"_qs);
         QTest::qWait(50);
         saveScreenshot(store.window->frame, u"opening_stock_%1_%2"_qs.arg(lang, theme));
+
+        QWidget panels;
+        auto *column = new QVBoxLayout(&panels);
+        column->addWidget(stockCountLinesSection(store.state(), Json::parse(R"({"status": "posted", "gain_value": 12.5,
+            "loss_value": 40, "lines": [{"item_id": 11, "name": {"en": "Rice", "ar": "أرز"}, "system_qty": 5, "counted_qty": 7.5},
+            {"item_id": 12, "name": "Yoghurt", "system_qty": 9, "counted_qty": 5}, {"item_id": 19, "system_qty": 4, "counted_qty": 4}]})")));
+        column->addWidget(openingBalanceLinesSection(store.state(), Json::parse(R"({"kind": "contacts", "total": 300,
+            "lines": [{"name": "Nour Trading", "contact_id": 31, "side": "payable", "number": "OB-000007", "amount": 200},
+                      {"contact_id": 33, "side": "receivable", "amount": 100}]})")));
+        column->addStretch();
+        panels.setLayoutDirection(QGuiApplication::layoutDirection());
+        panels.resize(700, 520);
+        panels.show();
+        QTest::qWait(50);
+        saveScreenshot(panels, u"inventory_lines_%1_%2"_qs.arg(lang, theme));
     });
     LanguageCatalog::apply(L::fromCode(u"en"_qs));
     QuibelTheme::apply(*qApp, Brightness::Light);
