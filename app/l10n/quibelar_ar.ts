@@ -3872,6 +3872,10 @@
         <source>Total</source>
         <translation>الإجمالي</translation>
     </message>
+    <message>
+        <source>Only the first 2,000 rows are shown; the totals include every row.</source>
+        <translation>تُعرض أول 2,000 سطر فقط؛ تشمل الإجماليات كل الأسطر.</translation>
+    </message>
 </context>
 <context>
     <name>LandedCostForm</name>

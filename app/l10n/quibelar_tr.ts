@@ -3827,6 +3827,10 @@
         <source>Total</source>
         <translation>Toplam</translation>
     </message>
+    <message>
+        <source>Only the first 2,000 rows are shown; the totals include every row.</source>
+        <translation>Yalnızca ilk 2.000 satır gösteriliyor; toplamlar tüm satırları kapsar.</translation>
+    </message>
 </context>
 <context>
     <name>LandedCostForm</name>

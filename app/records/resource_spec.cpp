@@ -175,7 +175,7 @@ RefSpec _postable()
 {
     return {.resource = QStringLiteral("accounts"),
             .local = true,
-            .where = [](const Json &row) { return json::member(row, "is_group") != true; }};
+            .where = [](const Json &row) { return !isTrue(json::member(row, "is_group")); }};
 }
 
 ActionSpec _voidable()

@@ -11,6 +11,7 @@
 
 #include "components/badge.h"
 #include "components/bottom_sheet.h"
+#include "components/data_card.h"
 #include "components/file_choice.h"
 #include "components/loader.h"
 #include "components/print_menu.h"
@@ -376,7 +377,7 @@ void TestReportScreens::agingStockAndJournalRules()
     reports.answer(u"reports/general-journal"_qs,
                    Json{{"entries", Json::array({entry})}, {"truncated", true}, {"total_debit", 12.5}, {"total_credit", 12.5}});
     reports.answer(u"reports/stock"_qs, Json::parse(R"({"rows": [{"name": "Tea", "qty": 2, "value": 10, "low": true},
-                                                             {"name": "Cups", "qty": 9, "value": 30}], "total": 40})"));
+                                                             {"name": "Cups", "qty": 9, "value": 30}], "total": 40, "truncated": true})"));
     auto *journal = new ReportScreen(*reports.session.state, ReportKind::generalJournal);
     Window window(journal);
     waitLoaded(journal->loader());
@@ -391,12 +392,16 @@ void TestReportScreens::agingStockAndJournalRules()
         reorderBadges += badge->text() == u"Items below reorder level";
     QCOMPARE(reorderBadges, 1);
     QVERIFY(stock->dateButtons().isEmpty());
+    // A list the service cut short says so above it.
+    QVERIFY(stock->findChild<ThemedLabel *>(u"truncated"_qs));
+    QVERIFY(!journal->findChild<DataCard *>());
 }
 
 void TestReportScreens::pickedRecordReports()
 {
     ReportSession reports;
     reports.session.putRows(u"accounts"_qs, {Json{{"id", 1}, {"code", "1"}, {"name", "Assets"}, {"is_group", true}},
+                                             Json{{"id", 2}, {"code", "11"}, {"name", "Current"}, {"is_group", 1}},
                                              Json{{"id", 7}, {"code", "1101"}, {"name", "Cash"}}});
     auto *screen = new TableReportScreen(*reports.session.state, *tableReportNamed(u"ledger"_qs));
     Window window(screen);

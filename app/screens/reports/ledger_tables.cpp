@@ -26,13 +26,18 @@ QString textOf(const Json &row, std::string_view key)
     return json::text(json::member(row, key));
 }
 
-// A data card over its total band, as one widget.
-QWidget *tableWithTotal(DataCardOptions options, TotalRow *total)
+// A data card over its total band, as one widget, under the notice of a
+// list the service cut short.
+QWidget *tableWithTotal(const Json &reply, DataCardOptions options, TotalRow *total)
 {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    if (QWidget *notice = truncationNotice(reply)) {
+        column->addWidget(notice);
+        column->addSpacing(10);
+    }
     if (!options.empty)
         options.empty = new EmptyState(QStringLiteral("inbox"), Tr::tr("Nothing to show for this period"));
     auto *card = new DataCard(std::move(options));
@@ -123,7 +128,7 @@ QWidget *trialBalanceBody(const Json &reply)
                                     totalAmount(json::member(totals, "closing_credit"), 3)};
         },
         [totals] { return QList<TotalCell>{{totalLabel(), 1}, totalAmount(json::member(totals, "closing_debit"), 1)}; });
-    return tableWithTotal(std::move(options), total);
+    return tableWithTotal(reply, std::move(options), total);
 }
 
 bool isOverdueAmount(std::string_view bucket, const Json &value)
@@ -172,7 +177,7 @@ QWidget *agingBody(const Json &reply)
             return cells;
         },
         [totals] { return QList<TotalCell>{{totalLabel(), 1}, totalAmount(json::member(totals, "total"), 1)}; });
-    return tableWithTotal(std::move(options), total);
+    return tableWithTotal(reply, std::move(options), total);
 }
 
 QWidget *stockBody(const Json &reply)
@@ -222,5 +227,5 @@ QWidget *stockBody(const Json &reply)
         return QList<TotalCell>{{totalLabel(), 1}, totalAmount(json::member(reply, "total"), 1)};
     };
     auto *total = new TotalRow(cells, cells);
-    return tableWithTotal(std::move(options), total);
+    return tableWithTotal(reply, std::move(options), total);
 }

@@ -74,6 +74,17 @@ void TotalRow::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 0, width(), 1), colors.border);
 }
 
+QWidget *truncationNotice(const Json &reply)
+{
+    if (json::member(reply, "truncated") != Json(true))
+        return nullptr;
+    auto *notice = new ThemedLabel(TotalRow::tr("Only the first 2,000 rows are shown; the totals include every row."),
+                                   {.color = &ThemeColors::muted, .weight = 600});
+    notice->setObjectName(QStringLiteral("truncated"));
+    notice->setWordWrap(true);
+    return notice;
+}
+
 QWidget *totalLabel()
 {
     return new ThemedLabel(TotalRow::tr("Total"), {.weight = 700});

@@ -51,5 +51,9 @@ private:
     WindowWidthWatcher *_watcher;
 };
 
+// The line over a list the service cut short (its "truncated" flag): only
+// part of the rows came, the totals cover them all. Nothing otherwise.
+QWidget *truncationNotice(const Json &reply);
+
 // A bold "Total" label, as total bands start.
 QWidget *totalLabel();

@@ -222,6 +222,8 @@ QWidget *TableReportScreen::_body(const Json &reply)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
+    if (QWidget *notice = truncationNotice(reply))
+        column->addWidget(notice);
     if (reply.is_object() && reply.contains("opening"))
         column->addWidget(figureLine(tr("Opening balance"), reply["opening"], false));
     const QList<Json> rows = objectsUnder(reply, "rows");
