@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "screens/resources/form_values.h"
+#include "records/resource_spec.h"
 #include "typed_figures.h"
 
 namespace {
@@ -27,12 +28,12 @@ QString CountEntries::idOf(const Json &line)
 
 bool CountEntries::tracksBatches(const Json &line)
 {
-    return flagOn(json::member(line, "track_batches"));
+    return isTrue(json::member(line, "track_batches"));
 }
 
 bool CountEntries::tracksSerials(const Json &line)
 {
-    return flagOn(json::member(line, "track_serials"));
+    return isTrue(json::member(line, "track_serials"));
 }
 
 void CountEntries::load(const Json &sheet)

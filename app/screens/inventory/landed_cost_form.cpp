@@ -3,6 +3,7 @@
 #include "components/busy.h"
 #include "components/column_grid.h"
 #include "components/date_field.h"
+#include "components/form_send.h"
 #include "components/loader.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -302,20 +303,9 @@ QCoro::Task<> LandedCostForm::save()
         showError(this, tr("Enter the amount, choose a cash box or account and at least one purchase bill"));
         co_return;
     }
-    const BusyGroup::Hold hold = _busy->hold();
-    if (!hold)
-        co_return;
-    const QPointer<LandedCostForm> self(this);
-    try {
-        co_await _state.api().post(QStringLiteral("landed-costs"), *body);
-    } catch (...) {
-        if (self)
-            showError(this, std::current_exception());
-        co_return;
-    }
-    if (self)
-        if (PageStack *stack = PageStack::of(this))
-            stack->pop(true);
+    const FormRequest request = [this, sent = *body] { return _state.api().post(QStringLiteral("landed-costs"), sent); };
+    if (co_await sendFromForm(this, *_busy, request))
+        closeFormPage(this);
 }
 
 QWidget *LandedCostForm::renewed()

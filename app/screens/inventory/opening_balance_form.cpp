@@ -4,6 +4,7 @@
 #include "components/choice_box.h"
 #include "components/column_grid.h"
 #include "components/date_field.h"
+#include "components/form_send.h"
 #include "components/keyboard.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -15,6 +16,7 @@
 #include "core/repo.h"
 #include "core/sync_engine.h"
 #include "screens/invoices/segmented_choice.h"
+#include "records/resource_spec.h"
 #include "typed_figures.h"
 
 #include <QComboBox>
@@ -240,18 +242,6 @@ void OpeningBalanceForm::_showRows()
     tabOrderBetween(_searchBox, inputs, _bar);
 }
 
-QLineEdit *OpeningBalanceForm::_figureBox(const QString &name, const QString &label, const QString &text, int width)
-{
-    auto *box = new QLineEdit(text);
-    box->setObjectName(name);
-    box->setAccessibleName(label);
-    box->setFixedWidth(width);
-    box->setAlignment(Qt::AlignCenter);
-    box->setLayoutDirection(Qt::LeftToRight);
-    box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    return box;
-}
-
 QWidget *OpeningBalanceForm::_card(const Json &row)
 {
     auto *card = new QFrame;
@@ -286,7 +276,7 @@ void OpeningBalanceForm::_addContactInputs(QVBoxLayout *column, const Json &cont
     });
     row->addWidget(side);
 
-    auto *amount = _figureBox(u"amount_" + id, tr("Amount") + QStringLiteral(" · ") + name,
+    auto *amount = figureBox(u"amount_" + id, tr("Amount") + QStringLiteral(" · ") + name,
                               _typed.entries.contact(contact).amount, 110);
     amount->setPlaceholderText(tr("Amount"));
     connect(amount, &QLineEdit::textChanged, this,
@@ -303,15 +293,15 @@ void OpeningBalanceForm::_addStockInputs(QVBoxLayout *column, const Json &item)
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
     row->addLayout(nameColumn(_state, item), 1);
-    auto *quantity = _figureBox(u"qty_" + id, tr("Qty") + QStringLiteral(" · ") + name, entry.qty, 90);
+    auto *quantity = figureBox(u"qty_" + id, tr("Qty") + QStringLiteral(" · ") + name, entry.qty, 90);
     connect(quantity, &QLineEdit::textChanged, this, [this, item](const QString &text) { _typed.entries.item(item).qty = text; });
-    auto *cost = _figureBox(u"cost_" + id, tr("Cost") + QStringLiteral(" · ") + name, entry.cost, 100);
+    auto *cost = figureBox(u"cost_" + id, tr("Cost") + QStringLiteral(" · ") + name, entry.cost, 100);
     connect(cost, &QLineEdit::textChanged, this, [this, item](const QString &text) { _typed.entries.item(item).cost = text; });
     row->addWidget(captioned(tr("Qty"), quantity));
     row->addWidget(captioned(tr("Cost"), cost));
     column->addLayout(row);
 
-    if (flagOn(json::member(item, "track_serials"))) {
+    if (isTrue(json::member(item, "track_serials"))) {
         auto *serials = new QPlainTextEdit(entry.serials);
         serials->setObjectName(u"serials_" + id);
         serials->setAccessibleName(tr("Serial numbers") + QStringLiteral(" · ") + name);
@@ -331,7 +321,7 @@ void OpeningBalanceForm::_addStockInputs(QVBoxLayout *column, const Json &item)
         explanation->setWordWrap(true);
         column->addWidget(explanation);
     }
-    if (flagOn(json::member(item, "track_batches"))) {
+    if (isTrue(json::member(item, "track_batches"))) {
         auto *batchRow = new QHBoxLayout;
         batchRow->setSpacing(12);
         auto *batch = new QLineEdit(entry.batchNo);
@@ -370,23 +360,13 @@ QCoro::Task<> OpeningBalanceForm::save()
     const Json sent = body();
     if (sent["lines"].empty())
         co_return;
-    const BusyGroup::Hold hold = _busy->hold();
-    if (!hold)
+    const FormRequest request = [this, sent] { return _state.api().post(path(), sent); };
+    if (!co_await sendFromForm(this, *_busy, request))
         co_return;
     const QPointer<OpeningBalanceForm> self(this);
-    try {
-        co_await _state.api().post(path(), sent);
-    } catch (...) {
-        if (self)
-            showError(this, std::current_exception());
-        co_return;
-    }
-    if (!self)
-        co_return;
     // The opening documents the service made come down with this pass, so
     // the lists the person returns to already hold them.
     co_await _state.sync().sync();
     if (self)
-        if (PageStack *stack = PageStack::of(this))
-            stack->pop(true);
+        closeFormPage(this);
 }

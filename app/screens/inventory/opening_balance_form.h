@@ -65,7 +65,6 @@ private:
     QWidget *_card(const Json &row);
     void _addContactInputs(QVBoxLayout *column, const Json &contact);
     void _addStockInputs(QVBoxLayout *column, const Json &item);
-    QLineEdit *_figureBox(const QString &name, const QString &label, const QString &text, int width);
 
     AppState &_state;
     QList<Json> _contacts;

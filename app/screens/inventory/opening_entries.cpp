@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "screens/resources/form_values.h"
+#include "records/resource_spec.h"
 #include "typed_figures.h"
 
 namespace {
@@ -75,13 +76,13 @@ Json OpeningEntries::stockLines(const QList<Json> &items)
         Json line = {{"item_id", json::member(row, "id")}, {"qty", bodyNumber(*quantity)}};
         if (const std::optional<double> cost = typedNumber(entry.cost))
             line["unit_cost"] = bodyNumber(*cost);
-        if (flagOn(json::member(row, "track_serials"))) {
+        if (isTrue(json::member(row, "track_serials"))) {
             Json serials = Json::array();
             for (const QString &number : serialNumbersIn(entry.serials))
                 serials.push_back(number.toStdString());
             line["serials"] = std::move(serials);
         }
-        if (flagOn(json::member(row, "track_batches"))) {
+        if (isTrue(json::member(row, "track_batches"))) {
             if (const QString batch = entry.batchNo.trimmed(); !batch.isEmpty())
                 line["batch_no"] = batch.toStdString();
             if (!entry.expiry.isEmpty())

@@ -4,6 +4,7 @@
 #include "components/choice_box.h"
 #include "components/column_grid.h"
 #include "components/date_field.h"
+#include "components/form_send.h"
 #include "components/keyboard.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -257,18 +258,6 @@ void StockCountForm::_showLines(const QString &search)
     tabOrderBetween(_searchBox, inputs, _bar);
 }
 
-QLineEdit *StockCountForm::_figureBox(const QString &name, const QString &label, const QString &text, int width)
-{
-    auto *box = new QLineEdit(text);
-    box->setObjectName(name);
-    box->setAccessibleName(label);
-    box->setFixedWidth(width);
-    box->setAlignment(Qt::AlignCenter);
-    box->setLayoutDirection(Qt::LeftToRight);
-    box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    return box;
-}
-
 QWidget *StockCountForm::_lineCard(const Json &line)
 {
     const QString id = CountEntries::idOf(line);
@@ -292,7 +281,7 @@ QWidget *StockCountForm::_lineCard(const Json &line)
     texts->addWidget(new Sub(joinedDot({ltr(json::text(json::member(line, "sku"))),
                                         tr("Book qty") + QStringLiteral(": ") + ltr(qty(book))})));
     main->addLayout(texts, 1);
-    auto *counted = _figureBox(u"counted_" + id, tr("Counted") + QStringLiteral(" · ") + name, _typed.entries.counted(id), 110);
+    auto *counted = figureBox(u"counted_" + id, tr("Counted") + QStringLiteral(" · ") + name, _typed.entries.counted(id), 110);
     auto *difference = new DifferenceCell;
     difference->setObjectName(u"difference_" + id);
     difference->setCount(book, counted->text());
@@ -334,7 +323,7 @@ QWidget *StockCountForm::_batchRows(const Json &line, QLineEdit *counted)
                                           ltr(expiry.left(10)),
                                           tr("Book qty") + QStringLiteral(": ") + ltr(qty(json::member(batch, "qty")))})),
                        1);
-        auto *box = _figureBox(u"batchCounted_" + id + u'_' + number, tr("Counted") + QStringLiteral(" · ") + number,
+        auto *box = figureBox(u"batchCounted_" + id + u'_' + number, tr("Counted") + QStringLiteral(" · ") + number,
                                _typed.entries.batchCounted(id, number), 110);
         box->setPlaceholderText(tr("Counted"));
         connect(box, &QLineEdit::textChanged, this, [this, id, number, follow](const QString &text) {
@@ -352,7 +341,7 @@ QWidget *StockCountForm::_batchRows(const Json &line, QLineEdit *counted)
     newNumber->setPlaceholderText(newNumber->accessibleName());
     newNumber->setLayoutDirection(Qt::LeftToRight);
     connect(newNumber, &QLineEdit::textChanged, this, [this, id](const QString &text) { _typed.entries.setNewBatchNo(id, text); });
-    auto *newQty = _figureBox(u"newBatchQty_" + id, tr("Qty"), _typed.entries.newBatchQty(id), 110);
+    auto *newQty = figureBox(u"newBatchQty_" + id, tr("Qty"), _typed.entries.newBatchQty(id), 110);
     newQty->setPlaceholderText(tr("Qty"));
     connect(newQty, &QLineEdit::textChanged, this, [this, id, follow](const QString &text) {
         follow(_typed.entries.setNewBatchQty(id, text));
@@ -414,18 +403,7 @@ QCoro::Task<> StockCountForm::save(bool post)
     const Json sent = body(post);
     if (sent["lines"].empty())
         co_return;
-    const BusyGroup::Hold hold = _busy->hold();
-    if (!hold)
-        co_return;
-    const QPointer<StockCountForm> self(this);
-    try {
-        co_await _state.api().post(QStringLiteral("stock-counts"), sent);
-    } catch (...) {
-        if (self)
-            showError(this, std::current_exception());
-        co_return;
-    }
-    if (self)
-        if (PageStack *stack = PageStack::of(this))
-            stack->pop(true);
+    const FormRequest request = [this, sent] { return _state.api().post(QStringLiteral("stock-counts"), sent); };
+    if (co_await sendFromForm(this, *_busy, request))
+        closeFormPage(this);
 }

@@ -61,7 +61,6 @@ private:
     QWidget *_lineCard(const Json &line);
     QWidget *_batchRows(const Json &line, QLineEdit *counted);
     QWidget *_serialBox(const Json &line, QLineEdit *counted);
-    QLineEdit *_figureBox(const QString &name, const QString &label, const QString &text, int width);
 
     AppState &_state;
     QList<Json> _warehouses;

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "screens/resources/form_values.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 
 std::optional<double> typedNumber(const QString &text)
@@ -24,7 +25,14 @@ QStringList serialNumbersIn(const QString &text)
     return numbers;
 }
 
-bool flagOn(const Json &value)
+QLineEdit *figureBox(const QString &name, const QString &label, const QString &text, int width)
 {
-    return value == true || value == 1;
+    auto *box = new QLineEdit(text);
+    box->setObjectName(name);
+    box->setAccessibleName(label);
+    box->setFixedWidth(width);
+    box->setAlignment(Qt::AlignCenter);
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    return box;
 }

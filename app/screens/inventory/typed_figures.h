@@ -1,13 +1,14 @@
 #pragma once
-// Readings of what a person types into the figures and serial boxes of the
-// stock screens.
+// The figures and serial boxes of the stock screens, and readings of what a
+// person types into them.
 
-#include "core/json.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+class QLineEdit;
 
 // The trimmed text as a number; nothing when it is blank or not a number.
 std::optional<double> typedNumber(const QString &text);
@@ -17,5 +18,6 @@ std::optional<double> typedNumber(const QString &text);
 // twice is a mistake the person should see in the count, not one to hide.
 QStringList serialNumbersIn(const QString &text);
 
-// Whether a flag of the service's records is on: true or 1.
-bool flagOn(const Json &value);
+// A box for a figure of a stock line: centred, left to right in every
+// language, `width` wide, named and spoken by `label`.
+QLineEdit *figureBox(const QString &name, const QString &label, const QString &text, int width);

@@ -3,6 +3,7 @@
 #include "components/busy.h"
 #include "components/choice_box.h"
 #include "components/column_grid.h"
+#include "components/form_send.h"
 #include "components/keyboard.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -360,21 +361,9 @@ bool MethodForm::saving() const
 
 QCoro::Task<> MethodForm::save()
 {
-    const BusyGroup::Hold hold = _busy->hold();
-    if (!hold)
-        co_return;
-    const QPointer<MethodForm> self(this);
-    Json sent = body();
-    try {
-        co_await _state.api().post(QStringLiteral("integrations"), std::move(sent));
-    } catch (...) {
-        if (self)
-            showError(this, std::current_exception());
-        co_return;
-    }
-    if (self)
-        if (PageStack *stack = PageStack::of(this))
-            stack->pop(true);
+    const FormRequest request = [this, sent = body()] { return _state.api().post(QStringLiteral("integrations"), sent); };
+    if (co_await sendFromForm(this, *_busy, request))
+        closeFormPage(this);
 }
 
 void MethodForm::_leave()

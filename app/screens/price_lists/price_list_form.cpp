@@ -1,6 +1,7 @@
 #include "price_list_form.h"
 
 #include "components/busy.h"
+#include "components/form_send.h"
 #include "components/keyboard.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -323,39 +324,23 @@ QCoro::Task<> PriceListForm::save()
         co_return;
     // Named, not a temporary inside co_await: GCC 12 destroys such a
     // temporary twice.
-    const std::function<QCoro::Task<Json>()> request = [this, sent = body()] {
+    const FormRequest request = [this, sent = body()] {
         return creating() ? _state.api().post(QStringLiteral("price-lists"), sent)
                           : _state.api().patch(u"price-lists/" + json::text(json::member(*_list, "id")), sent);
     };
-    co_await _send(request);
+    if (co_await sendFromForm(this, *_busy, request))
+        closeFormPage(this);
 }
 
 QCoro::Task<> PriceListForm::remove()
 {
     if (creating())
         co_return;
-    const std::function<QCoro::Task<Json>()> request = [this] {
+    const FormRequest request = [this] {
         return _state.api().del(u"price-lists/" + json::text(json::member(*_list, "id")));
     };
-    co_await _send(request);
-}
-
-QCoro::Task<> PriceListForm::_send(std::function<QCoro::Task<Json>()> request)
-{
-    const BusyGroup::Hold hold = _busy->hold();
-    if (!hold)
-        co_return;
-    const QPointer<PriceListForm> self(this);
-    try {
-        co_await request();
-    } catch (...) {
-        if (self)
-            showError(this, std::current_exception());
-        co_return;
-    }
-    if (self)
-        if (PageStack *stack = PageStack::of(this))
-            stack->pop(true);
+    if (co_await sendFromForm(this, *_busy, request))
+        closeFormPage(this);
 }
 
 void PriceListForm::_leave()

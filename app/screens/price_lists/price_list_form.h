@@ -86,7 +86,6 @@ private:
     void _leave();
     // Sends one change; the form closes with true once the service took it
     // and stays, with what was typed, when it refused.
-    QCoro::Task<> _send(std::function<QCoro::Task<Json>()> request);
 
     AppState &_state;
     std::optional<Json> _list;
