@@ -69,7 +69,8 @@ struct Sandbox::Parts {
           sync(database, clock, records, catalog, ledger, audit, settings.faultMarker),
           notifications(database),
           attachments(database, records, clock, signer, address),
-          pages(records, companies, catalog),
+          reports(database, records, ledger, companies, signer, address),
+          pages(records, companies, catalog, reports),
           documents(database, records, pages, catalog, clock, signer, address),
           resources(catalog, database, records, ledger, audit),
           credit(records),
@@ -84,8 +85,7 @@ struct Sandbox::Parts {
           advances(database, records, ledger, audit),
           integrations(records, audit, secretBox),
           paymentLinks(database, records, companies, ledger, audit, clock, signer, address),
-          imports(database, ledger, audit),
-          reports(database, records, ledger, companies, signer, address)
+          imports(database, ledger, audit)
     {
         storeHookAddress::publish(address);
         createSchema(database);
@@ -120,6 +120,8 @@ struct Sandbox::Parts {
     SyncRoutes sync;
     NotificationRoutes notifications;
     AttachmentRoutes attachments;
+    // Before the pages, which print its reports.
+    Reports reports;
     DocumentPages pages;
     DocumentRoutes documents;
     ResourceRoutes resources;
@@ -135,7 +137,6 @@ struct Sandbox::Parts {
     IntegrationRoutes integrations;
     PaymentLinkRoutes paymentLinks;
     ImportRoutes imports;
-    Reports reports;
 };
 
 Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))

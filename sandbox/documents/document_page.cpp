@@ -13,12 +13,7 @@ namespace {
 
 constexpr qint64 maxListedRows = 1000;
 
-struct Title {
-    const char *path;
-    const char *en;
-    const char *ar;
-    const char *tr;
-};
+using printed::Title;
 
 // Headings of the documents people print most; other paths print under their name.
 const Title titles[] = {
@@ -46,11 +41,19 @@ QString titleOf(const QString &path, Lang lang)
 {
     for (const Title &title : titles)
         if (path == QLatin1String(title.path))
-            return QString::fromUtf8(lang == Lang::Ar ? title.ar : lang == Lang::Tr ? title.tr : title.en);
+            return title.in(lang);
     return path;
 }
 
-// "due_date" → "Due date": member names are the only labels the service has.
+} // namespace
+
+namespace printed {
+
+QString Title::in(Lang lang) const
+{
+    return QString::fromUtf8(lang == Lang::Ar ? ar : lang == Lang::Tr ? tr : en);
+}
+
 QString labelOf(const std::string &key)
 {
     QString label = QString::fromStdString(key).replace(u'_', u' ');
@@ -59,18 +62,24 @@ QString labelOf(const std::string &key)
     return label;
 }
 
+namespace {
+
 bool isMultilingual(const Json &value)
 {
     return value.is_object() && (value.contains("ar") || value.contains("en") || value.contains("tr"));
 }
 
-// Quantities and rates keep their own precision; other decimal numbers are money.
+// Quantities, rates and percentages keep their own precision; other decimal
+// numbers are money.
 bool isQuantity(const std::string &key)
 {
     static const QList<std::string> quantities = {"qty", "counted_qty", "qty_on_hand", "factor", "reorder_level",
-                                                  "discount_percent", "rate", "commission_rate", "adjust_percent"};
+                                                  "discount_percent", "rate", "commission_rate", "adjust_percent",
+                                                  "margin", "change", "used_percent"};
     return quantities.contains(key);
 }
+
+} // namespace
 
 QString cellText(const std::string &key, const Json &value, Lang lang)
 {
@@ -92,6 +101,33 @@ QString cellText(const std::string &key, const Json &value, Lang lang)
         return value.get<bool>() ? QStringLiteral("✓") : QStringLiteral("—");
     return textOf(value);
 }
+
+QString header(const QString &title, const Json &company, Lang lang)
+{
+    QStringList contact = {textOf(company.value("address", Json(""))), textOf(company.value("phone", Json(""))),
+                           textOf(company.value("tax_number", Json("")))};
+    contact.removeAll(QString());
+    return QStringLiteral("<header><h1>%1</h1><div><strong>%2</strong></div><div class=\"muted ltr\">%3</div></header>")
+        .arg(html::escaped(title), html::escaped(localized(company.value("name", Json("")), lang)),
+             html::escaped(contact.join(QStringLiteral(" · "))));
+}
+
+QString footer(Lang lang, bool openPrintDialog)
+{
+    QString text = QStringLiteral("<p class=\"muted\">%1</p><p class=\"no-print\"><button onclick=\"window.print()\">%2</button></p>")
+                       .arg(html::escaped(Text{Msg::DocumentFooter, {QDateTime::currentDateTime().toString(Qt::ISODate)}}.in(lang)),
+                            html::escaped(translate(Msg::DocumentPrint, lang)));
+    if (openPrintDialog)
+        text += QStringLiteral("<script>window.addEventListener('load', () => window.print());</script>");
+    return text;
+}
+
+} // namespace printed
+
+namespace {
+
+using printed::cellText;
+using printed::labelOf;
 
 QString table(const QStringList &headings, const QList<QStringList> &rows)
 {
@@ -151,6 +187,10 @@ bool shownInDetail(const std::string &key, const Json &value, const Resource &re
     return !(value.is_array() && !value.empty() && value[0].is_object());
 }
 
+} // namespace
+
+namespace printed {
+
 // The paper's size; a till roll prints one narrow column in small type.
 QString paperStyle(PaperFormat format)
 {
@@ -162,12 +202,19 @@ QString paperStyle(PaperFormat format)
     return QStringLiteral("@page{size:A4;margin:15mm}");
 }
 
-} // namespace
+QString page(Lang lang, const QString &title, const QString &body, PaperFormat format, const QString &extraStyle)
+{
+    return html::page(lang, title, body, paperStyle(format) + extraStyle);
+}
+
+} // namespace printed
 
 std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
 {
     if (request.path == LabelSheet::path())
         return _labels.draw(request.company, request.parameters, request.lang, request.openPrintDialog);
+    if (ReportDocument::isReport(request.path))
+        return _reports.draw(request);
     const Lang lang = request.lang;
     const QStringList path = request.path.split(u'/');
     qsizetype consumed = 0;
@@ -177,13 +224,7 @@ std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
     const Resource &resource = *found;
     const QString title = titleOf(resource.path, lang);
 
-    const Json companyRecord = _companies.find(request.company).value_or(Json::object());
-    QStringList contact = {textOf(companyRecord.value("address", Json(""))), textOf(companyRecord.value("phone", Json(""))),
-                           textOf(companyRecord.value("tax_number", Json("")))};
-    contact.removeAll(QString());
-    QString body = QStringLiteral("<header><h1>%1</h1><div><strong>%2</strong></div><div class=\"muted ltr\">%3</div></header>")
-                       .arg(html::escaped(title), html::escaped(localized(companyRecord.value("name", Json("")), lang)),
-                            html::escaped(contact.join(QStringLiteral(" · "))));
+    QString body = printed::header(title, _companies.find(request.company).value_or(Json::object()), lang);
     if (path.size() > consumed) {
         const std::optional<Json> row = _records.find(request.company, resource.table, path[consumed].toLongLong());
         if (!row)
@@ -234,10 +275,6 @@ std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
                     .arg(html::escaped(Text{Msg::DocumentRecords, {QString::number(listed.total)}}.in(lang)))
               + rowsTable(rows, columns, lang);
     }
-    body += QStringLiteral("<p class=\"muted\">%1</p><p class=\"no-print\"><button onclick=\"window.print()\">%2</button></p>")
-                .arg(html::escaped(Text{Msg::DocumentFooter, {QDateTime::currentDateTime().toString(Qt::ISODate)}}.in(lang)),
-                     html::escaped(translate(Msg::DocumentPrint, lang)));
-    if (request.openPrintDialog)
-        body += QStringLiteral("<script>window.addEventListener('load', () => window.print());</script>");
-    return html::page(lang, title, body, paperStyle(request.format));
+    body += printed::footer(lang, request.openPrintDialog);
+    return printed::page(lang, title, body, request.format);
 }

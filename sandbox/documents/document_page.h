@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/labels_sheet.h"
+#include "documents/report_document.h"
 #include "http/json.h"
 #include "http/messages.h"
 
@@ -11,6 +12,7 @@
 class Companies;
 class RecordStore;
 class ResourceCatalog;
+struct Reports;
 
 // The paper a printable page is laid out for.
 enum class PaperFormat {
@@ -20,8 +22,8 @@ enum class PaperFormat {
 
 struct DocumentRequest {
     qint64 company = 0;
-    QString path;  // a record ("invoices/12") or a collection ("items") of the catalogue
-    Json parameters = Json::object();  // a collection's search and filters
+    QString path;  // a record ("invoices/12"), a collection ("items") of the catalogue or a report
+    Json parameters = Json::object();  // a collection's search and filters, a report's query
     Lang lang = Lang::En;
     PaperFormat format = PaperFormat::A4;
     // The PDF address opens the browser's print dialog, whose "Save as PDF"
@@ -29,16 +31,47 @@ struct DocumentRequest {
     bool openPrintDialog = false;
 };
 
+// What every printable page shares, so that a printed report looks like a
+// printed invoice.
+namespace printed {
+
+// A page's heading in the three languages, by the path it prints.
+struct Title {
+    const char *path;
+    const char *en;
+    const char *ar;
+    const char *tr;
+
+    QString in(Lang lang) const;
+};
+
+// "due_date" → "Due date": member names are the only labels the service has.
+QString labelOf(const std::string &key);
+// A member's value as a page shows it: money to the cent, quantities and
+// rates as they are, names in `lang`.
+QString cellText(const std::string &key, const Json &value, Lang lang);
+// The page's title over the company's name and contact lines.
+QString header(const QString &title, const Json &company, Lang lang);
+// When the page was drawn and its print button; the PDF address opens the
+// print dialog at once.
+QString footer(Lang lang, bool openPrintDialog);
+// The page around `body`, laid out for `format`; `extraStyle` follows.
+QString page(Lang lang, const QString &title, const QString &body, PaperFormat format, const QString &extraStyle = {});
+
+} // namespace printed
+
 // Draws printable pages from the live data, whichever address a browser
 // opened them by (a signed document link, an invoice's share address).
 class DocumentPages {
 public:
-    DocumentPages(RecordStore &records, Companies &companies, const ResourceCatalog &catalog)
-        : _records(records), _companies(companies), _catalog(catalog), _labels(records, companies)
+    DocumentPages(RecordStore &records, Companies &companies, const ResourceCatalog &catalog, Reports &reports)
+        : _records(records), _companies(companies), _catalog(catalog), _labels(records, companies),
+          _reports(reports, records, companies)
     {
     }
 
     LabelSheet &labels() { return _labels; }
+    ReportDocument &reports() { return _reports; }
 
     // The page as HTML; nothing when the record or path is gone.
     std::optional<QString> draw(const DocumentRequest &request);
@@ -48,4 +81,5 @@ private:
     Companies &_companies;
     const ResourceCatalog &_catalog;
     LabelSheet _labels;
+    ReportDocument _reports;
 };

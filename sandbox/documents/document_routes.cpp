@@ -43,6 +43,11 @@ std::optional<Claim> DocumentRoutes::claim(const QByteArray &method, const QStri
     if (segments.size() < 2 || segments.last() != u"document")
         return std::nullopt;
     const QStringList target = segments.mid(0, segments.size() - 1);
+    if (const QString path = target.join(u'/'); ReportDocument::isReport(path)) {
+        if (method != "GET")
+            return Claim{Access::Public, {}, [](Call &) -> Response { throw HttpError(405, "method_not_allowed", {Msg::MethodNotAllowed}); }};
+        return Claim{Access::Member, {}, [this, path](Call &call) { return _report(call, path); }};
+    }
     qsizetype consumed = 0;
     const Resource *resource = _catalog.byPath(target, consumed);
     const QStringList rest = target.mid(consumed);
@@ -68,6 +73,13 @@ Response DocumentRoutes::_labels(Call &call)
     const Json parameters = parametersOf(call);
     _pages.labels().check(call.company(), parameters);
     return _issue(call, LabelSheet::path(), parameters);
+}
+
+Response DocumentRoutes::_report(Call &call, const QString &path)
+{
+    const Json parameters = parametersOf(call);
+    _pages.reports().check(call, path, parameters);
+    return _issue(call, path, parameters);
 }
 
 Response DocumentRoutes::_issue(Call &call, const QString &path, const Json &parameters)

@@ -11,7 +11,7 @@ class UrlSigner;
 struct Resource;
 struct ServerAddress;
 
-// Printable documents: "{record or list path}/document" answers the address of
+// Printable documents: "{record, list or report path}/document" answers the address of
 // a page that the browser opens without the sign-in token; the page is drawn
 // from the live data each time it is opened. There is no PDF renderer here, so
 // "pdf_url" serves the same page, which opens the browser's print dialog (its
@@ -32,6 +32,9 @@ public:
 private:
     Response _create(Call &call, const Resource &resource, const QStringList &rest);
     Response _labels(Call &call);
+    // A report's document, once the report has answered the caller as its
+    // route would.
+    Response _report(Call &call, const QString &path);
     // Stores what the page is drawn from and answers its signed addresses.
     Response _issue(Call &call, const QString &path, const Json &parameters);
     Response _page(Call &call);

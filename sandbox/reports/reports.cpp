@@ -1,6 +1,26 @@
 #include "reports/reports.h"
 
+#include "http/fields.h"
 #include "ledger/ledger.h"
+
+#include <QUrl>
+
+namespace {
+
+// Lets a report route run for a member admitted already, the way the
+// interface would have admitted them.
+class Admitted : public Gate {
+public:
+    explicit Admitted(const Membership &member) : _member(member) {}
+
+    User authenticate(const Request &) override { return {.id = _member.userId, .name = _member.userName}; }
+    Membership admit(const User &, const Request &) override { return _member; }
+
+private:
+    const Membership &_member;
+};
+
+} // namespace
 
 Reports::Reports(Database &database, RecordStore &records, Ledger &ledger, Companies &companies, const UrlSigner &signer,
                  const ServerAddress &address)
@@ -26,4 +46,25 @@ void Reports::addRoutes(Router &router)
     invoiceProfit.addRoutes(router);
     statementShare.addRoutes(router);
     budget.addRoutes(router);
+}
+
+Json Reports::answer(const QString &path, const Json &parameters, Lang lang, const Membership &member)
+{
+    // A router of the reports alone: the path is matched, and the route's
+    // access check and reading of the query run, as for a request.
+    Admitted gate(member);
+    Router router(gate);
+    addRoutes(router);
+    QByteArray query;
+    for (const auto &[name, value] : parameters.items())
+        query += (query.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(QString::fromStdString(name)) + '='
+                 + QUrl::toPercentEncoding(textOf(value));
+    Request request;
+    request.method = "GET";
+    request.segments = QStringList{QStringLiteral("api"), QStringLiteral("v1")} + path.split(u'/');
+    request.query = QueryParameters(query);
+    request.lang = lang;
+    // Reports answer at once: none of them works on another thread.
+    const Response response = std::get<Response>(router.dispatch(request));
+    return Json::parse(response.body.toStdString());
 }

@@ -18,6 +18,7 @@
 
 class Companies;
 class Database;
+struct Membership;
 class RecordStore;
 class UrlSigner;
 struct Ledger;
@@ -30,6 +31,12 @@ struct Reports {
             const ServerAddress &address);
 
     void addRoutes(Router &router);
+
+    // What the GET route `path` of a report answers `member` asked with
+    // `parameters` (an object of texts, as a query holds them) in `lang`: the
+    // route itself runs, with its checks and refusals (HttpError), so that a
+    // report printed later is the one the screen shows.
+    Json answer(const QString &path, const Json &parameters, Lang lang, const Membership &member);
 
     RecordDigests digests;
     AccountStatements statements;

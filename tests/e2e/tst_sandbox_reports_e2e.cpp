@@ -19,6 +19,7 @@
 #include "test_records.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QSet>
 #include <QTest>
 #include <QUrl>
@@ -81,6 +82,15 @@ Json at(const Json &reply, const QString &path)
     return value;
 }
 
+using Query = QMap<QString, QString>;
+
+// An amount as a printed page shows it: to the cent, with thousands grouped,
+// kept left to right.
+QString printedAmount(double amount)
+{
+    return QStringLiteral("<span dir=\"ltr\">%1</span>").arg(QLocale(QLocale::English).toString(amount, 'f', 2));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Json)
@@ -103,6 +113,10 @@ private Q_SLOTS:
     void dashboardTakesInTodaysDocuments();
     void demoAgingIsTheReceivable();
     void demoCashFlowEndsOnTheCashAccounts();
+    void reportDocumentsPrintTheReport_data();
+    void reportDocumentsPrintTheReport();
+    void reportDocumentsDrawAfreshAndEscape();
+    void reportDocumentsRefuse();
 
 private:
     Json _post(const QString &path, const Json &body);
@@ -116,6 +130,8 @@ private:
     void _journal(const QString &date, const QString &debit, const QString &credit, double amount);
     Json _line(qint64 item, double qty, double price) const;
     qint64 _account(const QString &code);
+    // The signed page of a report's document, opened as a browser would.
+    Page _printed(const QString &path, const QMap<QString, QString> &query, const QString &lang);
     // Each account's closing balance (debit less credit) in the trial balance up to `date`.
     QHash<QString, double> _closingBalances(const QString &date);
 
@@ -194,6 +210,15 @@ qint64 TestSandboxReportsE2e::_account(const QString &code)
         if (account.at("code") == code.toStdString())
             return idOf(account);
     qFatal("no account %s", qPrintable(code));
+}
+
+Page TestSandboxReportsE2e::_printed(const QString &path, const QMap<QString, QString> &query, const QString &lang)
+{
+    Json parameters = {{"lang", lang}};
+    for (auto entry = query.cbegin(); entry != query.cend(); ++entry)
+        parameters[entry.key().toStdString()] = entry.value();
+    const Json links = await(_sessions.as(demo::owner)->get(path + u"/document", parameters));
+    return browse(QUrl(links.at("url").get<QString>()));
 }
 
 QHash<QString, double> TestSandboxReportsE2e::_closingBalances(const QString &date)
@@ -606,6 +631,129 @@ void TestSandboxReportsE2e::demoCashFlowEndsOnTheCashAccounts()
     for (const QString &code : cashCodes)
         cash += balances.value(code);
     QCOMPARE(amountOf(flow.at("closing_cash")), cents(cash));
+}
+
+void TestSandboxReportsE2e::reportDocumentsPrintTheReport_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("figure");  // a member of the JSON reply the page must show
+    QTest::addColumn<QString>("list");    // the reply's list whose every row the page names
+
+    const qint64 branch = idOf(_get(QStringLiteral("branches")).at(0));
+    Query branchYear = {{"from", QDate::currentDate().toString(u"yyyy-01-01")}, {"to", today()},
+                                         {"branch_id", QString::number(branch)}};
+    QTest::newRow("trial balance of a branch") << "reports/trial-balance" << branchYear << "en" << "Trial balance"
+                                               << "totals.debit" << "rows";
+    QTest::newRow("balance sheet in Arabic") << "reports/balance-sheet" << Query{{"date", "2021-12-31"}} << "ar"
+                                             << "الميزانية العمومية" << "total_assets" << "assets";
+    QTest::newRow("aging") << "reports/aging" << Query{{"date", agingDay}} << "en" << "Receivables aging"
+                           << "totals.total" << "rows";
+    QTest::newRow("stock") << "reports/stock" << Query{} << "tr" << "Eldeki stok" << "total" << "rows";
+    QTest::newRow("ledger of an account") << QStringLiteral("reports/ledger/%1").arg(_account(QStringLiteral("4103")))
+                                          << year2021 << "en" << "Account ledger" << "closing" << "rows";
+    QTest::newRow("general journal") << "reports/general-journal" << year2021 << "en" << "General journal" << "total_debit" << "entries";
+}
+
+// The page shows what the report answers over the same parameters: its
+// title in the document's language, the period and branch, its totals and
+// the names of its rows.
+void TestSandboxReportsE2e::reportDocumentsPrintTheReport()
+{
+    QFETCH(QString, path);
+    QFETCH(Query, query);
+    QFETCH(QString, lang);
+    QFETCH(QString, heading);
+    QFETCH(QString, figure);
+    QFETCH(QString, list);
+
+    Json parameters = Json::object();
+    for (auto entry = query.cbegin(); entry != query.cend(); ++entry)
+        parameters[entry.key().toStdString()] = entry.value();
+    const Json report = await(_sessions.as(demo::owner, lang)->get(path, parameters));
+    const Page page = _printed(path, query, lang);
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.contentType.startsWith("text/html"));
+    const QString body = QString::fromUtf8(page.body);
+    QVERIFY2(body.contains(QStringLiteral("<h1>%1</h1>").arg(heading)), qPrintable(body.left(600)));
+    QCOMPARE(body.contains(u"dir=\"rtl\""), lang == u"ar");
+
+    const double amount = amountOf(at(report, figure));
+    QVERIFY2(amount != 0, "a figure of nothing would prove nothing");
+    QVERIFY2(body.contains(printedAmount(amount)), qPrintable(figure + u" " + printedAmount(amount)));
+    if (query.contains(QStringLiteral("from")))
+        QVERIFY(body.contains(query.value(QStringLiteral("from"))) && body.contains(query.value(QStringLiteral("to"))));
+    if (query.contains(QStringLiteral("branch_id"))) {
+        const Json branch = _get(QStringLiteral("branches/%1").arg(query.value(QStringLiteral("branch_id"))));
+        QVERIFY(body.contains(u"Branch: " + branch.at("name").at(lang.toStdString()).get<QString>()));
+    }
+    const Json rows = report.at(list.toStdString());
+    for (const Json &row : rows) {
+        const std::string named = row.contains("name") ? "name" : row.contains("number") ? "number" : "date";
+        QVERIFY2(body.contains(row.at(named).get<QString>().toHtmlEscaped()), row.dump().c_str());
+    }
+    QVERIFY(!rows.empty());
+}
+
+// The page is worked out when it is opened, not when the link was handed
+// out; names from the records reach it as text, never as markup.
+void TestSandboxReportsE2e::reportDocumentsDrawAfreshAndEscape()
+{
+    const Query year2019 = {{"from", "2019-01-01"}, {"to", "2019-12-31"}};
+    const QString path = QStringLiteral("reports/ledger/%1").arg(_account(QStringLiteral("5103")));
+    const Json links = await(_sessions.as(demo::owner)->get(path + u"/document", {{"from", "2019-01-01"}, {"to", "2019-12-31"}}));
+    const QUrl url(links.at("url").get<QString>());
+    QVERIFY(!QString::fromUtf8(browse(url).body).contains(u"77.77"));
+    const Json journal = _post(QStringLiteral("journals"),
+                               {{"date", "2019-05-05"},
+                                {"lines", Json::array({Json{{"account_id", _account(QStringLiteral("5103"))}, {"debit", 77.77}},
+                                                       Json{{"account_id", _account(QStringLiteral("1102"))}, {"credit", 77.77}}})}});
+    _post(QStringLiteral("journals/%1/post").arg(idOf(journal)), Json::object());
+    const QString drawn = QString::fromUtf8(browse(url).body);
+    // Undone before anything is checked, so that no later year reads it.
+    _post(QStringLiteral("journals/%1/reverse").arg(idOf(journal)), {{"date", "2019-05-05"}});
+    QVERIFY(drawn.contains(printedAmount(77.77)));
+    QCOMPARE(amountOf(_get(path, year2019).at("closing")), 0.0);
+
+    const QString markup = QStringLiteral("<b>Bold & Co</b><script>alert(1)</script>");
+    const qint64 contact = idOf(_post(QStringLiteral("contacts"), {{"name", {{"en", markup}}}, {"is_customer", true}}));
+    const QString statement = QString::fromUtf8(_printed(QStringLiteral("reports/statement/%1").arg(contact), year2019, "en").body);
+    QVERIFY2(statement.contains(markup.toHtmlEscaped()), qPrintable(statement));
+    QVERIFY(!statement.contains(u"<b>Bold") && !statement.contains(u"<script>alert"));
+}
+
+void TestSandboxReportsE2e::reportDocumentsRefuse()
+{
+    const struct {
+        const char *path;
+        Query query;
+        int status;
+    } refusals[] = {
+        {"reports/sales/document", {}, 404},               // no such report
+        {"reports/ledger/987654/document", {}, 404},       // an account the company does not have
+        {"reports/trial-balance/x/document", {}, 404},
+        {"reports/aging/document", {{"date", "someday"}}, 422},  // what the report itself refuses
+    };
+    for (const auto &refusal : refusals) {
+        Json query = Json::object();
+        for (auto entry = refusal.query.cbegin(); entry != refusal.query.cend(); ++entry)
+            query[entry.key().toStdString()] = entry.value();
+        const std::optional<ApiException> failure = failureOf(_sessions.as(demo::owner)->get(refusal.path, query));
+        QVERIFY2(failure, refusal.path);
+        QCOMPARE(failure->status, refusal.status);
+    }
+
+    const Json links = await(_sessions.as(demo::owner)->get(QStringLiteral("reports/stock/document")));
+    const QUrl url(links.at("url").get<QString>());
+    QCOMPARE(browse(forged(url)).status, 403);
+    QUrl otherDocument = url;
+    otherDocument.setPath(url.path() + u"0");
+    QCOMPARE(browse(otherDocument).status, 403);
+    const Page pdf = browse(QUrl(links.at("pdf_url").get<QString>()));
+    QCOMPARE(pdf.status, 200);
+    QVERIFY(QString::fromUtf8(pdf.body).contains(u"window.addEventListener('load', () => window.print())"));
 }
 
 QTEST_GUILESS_MAIN(TestSandboxReportsE2e)
