@@ -8,12 +8,9 @@
 #include "components/page_stack.h"
 #include "core/app_state.h"
 #include "core/format.h"
-#include "core/local_db.h"
-#include "core/token_store.h"
 #include "demo_accounts.h"
-#include "l10n/language_catalog.h"
 #include "records/inventory_specs.h"
-#include "sandbox_process.h"
+#include "sandbox_client.h"
 #include "screens/inventory/stock_count_form.h"
 #include "screens/resources/resource_list_screen.h"
 #include "support/await.h"
@@ -23,8 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -44,12 +39,8 @@ double number(const Json &value)
 
 class TestInventoryE2e : public QObject {
     Q_OBJECT
-    SandboxProcess _sandbox;
-    QTemporaryDir _folder;
-    std::unique_ptr<QSettings> _preferences;
-    std::unique_ptr<LocalDb> _db;
-    MemoryTokenStore _tokens;
-    std::unique_ptr<AppState> _state;
+    SandboxClient _client;
+    AppState *_state = _client.state.get();
     QWidget _window;
     PageStack *_stack = nullptr;
 
@@ -73,18 +64,9 @@ class TestInventoryE2e : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(_sandbox.start(), qPrintable(_sandbox.error()));
-        _preferences = std::make_unique<QSettings>(_folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
-        _preferences->setValue(QStringLiteral("base_url"), _sandbox.baseUrl());
-        _preferences->setValue(QStringLiteral("locale"), QStringLiteral("en"));
-        LanguageCatalog::apply(L::fromCode(QStringLiteral("en")));
-        _db = LocalDb::openFile(_folder.filePath(QStringLiteral("quibel.db")));
-        _state = std::make_unique<AppState>(*_preferences, *_db, _tokens);
-        await(_state->login(demo::owner, demo::password));
-        _state->selectCompany(_state->companies().first()["id"].get<qint64>());
-        // The form reads its warehouses from the local copy.
-        QTRY_VERIFY_WITH_TIMEOUT(!_db->rows(*_state->companyId(), QStringLiteral("warehouses")).isEmpty(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!_state->sync().running(), 60000);
+        QVERIFY2(_client.startSandbox(), qPrintable(_client.sandbox->error()));
+        // The forms read their warehouses from the local copy.
+        _client.openCompany(demo::owner, QStringLiteral("warehouses"));
         MessageBar::setDisplayTime(std::chrono::milliseconds(50));
         _window.resize(1200, 820);
         _stack = new PageStack(&_window);
@@ -178,7 +160,7 @@ private Q_SLOTS:
 
         Json stock = Json::object();
         stock["date"] = today().toStdString();
-        stock["warehouse_id"] = _db->rows(*_state->companyId(), QStringLiteral("warehouses")).first().at("id");
+        stock["warehouse_id"] = _client.db->rows(*_state->companyId(), QStringLiteral("warehouses")).first().at("id");
         stock["notes"] = nullptr;
         stock["lines"] = Json::array({Json{{"item_id", item.at("id")}, {"qty", 4}, {"unit_cost", 2.5}}});
         const Json posted = await(_state->api().post(QStringLiteral("opening-balances/stock"), stock));
@@ -215,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(item.is_object());
         const double book = number(item.value("qty_on_hand", Json(0)));
         Json count = Json::object();
-        count["warehouse_id"] = _db->rows(*_state->companyId(), QStringLiteral("warehouses")).first().at("id");
+        count["warehouse_id"] = _client.db->rows(*_state->companyId(), QStringLiteral("warehouses")).first().at("id");
         count["date"] = today().toStdString();
         count["notes"] = nullptr;
         count["lines"] = Json::array({Json{{"item_id", item.at("id")}, {"counted_qty", book + 1}}});

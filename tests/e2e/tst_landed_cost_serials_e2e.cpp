@@ -10,11 +10,8 @@
 #include "components/page_stack.h"
 #include "components/ui.h"
 #include "core/app_state.h"
-#include "core/local_db.h"
-#include "core/token_store.h"
-#include "l10n/language_catalog.h"
 #include "records/purchasing_specs.h"
-#include "sandbox_process.h"
+#include "sandbox_client.h"
 #include "screens/inventory/landed_cost_form.h"
 #include "screens/inventory/serials_screen.h"
 #include "screens/resources/field_input.h"
@@ -28,8 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -63,12 +58,8 @@ QString cellTexts(QWidget *row)
 class TestLandedCostSerialsE2e : public QObject {
     Q_OBJECT
 
-    SandboxProcess _sandbox;
-    QTemporaryDir _folder;
-    std::unique_ptr<QSettings> _preferences;
-    std::unique_ptr<LocalDb> _db;
-    MemoryTokenStore _tokens;
-    std::unique_ptr<AppState> _state;
+    SandboxClient _client;
+    AppState *_state = _client.state.get();
     QWidget _window;
     PageStack *_stack = nullptr;
     qint64 _supplier = 0;
@@ -113,18 +104,9 @@ private Q_SLOTS:
 
 void TestLandedCostSerialsE2e::initTestCase()
 {
-    QVERIFY2(_sandbox.start(), qPrintable(_sandbox.error()));
-    _preferences = std::make_unique<QSettings>(_folder.filePath(u"prefs.ini"_qs), QSettings::IniFormat);
-    _preferences->setValue(u"base_url"_qs, _sandbox.baseUrl());
-    _preferences->setValue(u"locale"_qs, u"en"_qs);
-    LanguageCatalog::apply(L::fromCode(u"en"_qs));
-    _db = LocalDb::openFile(_folder.filePath(u"quibel.db"_qs));
-    _state = std::make_unique<AppState>(*_preferences, *_db, _tokens);
-    await(_state->login(u"demo@quibelar.test"_qs, u"demo-password-1"_qs));
-    _state->selectCompany(_state->companies().first()["id"].get<qint64>());
-    // The cash box picker reads the local copy.
-    QTRY_VERIFY_WITH_TIMEOUT(!_db->rows(*_state->companyId(), u"cash_boxes"_qs).isEmpty(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!_state->sync().running(), 60000);
+    QVERIFY2(_client.startSandbox(), qPrintable(_client.sandbox->error()));
+    // The forms read their cash boxes from the local copy.
+    _client.openCompany(u"demo@quibelar.test"_qs, QStringLiteral("cash_boxes"));
     _supplier = _contact("Freight supplier ", "is_supplier");
     _customer = _contact("Serial customer ", "is_customer");
     _window.resize(1200, 900);
