@@ -6,7 +6,8 @@
 // periods, stock, the tables of parties, items and accounts, a ledger card, a
 // contact's statement and its shared page, and a budget. The home screen's
 // figures are checked by what today's documents add to them, and on the demo
-// year the aging and the cash flow against the accounts they come from.
+// year the aging and the cash flow against the accounts they come from. The
+// printed reports are checked against the replies of the same parameters.
 
 #include "core/api.h"
 #include "core/json.h"
