@@ -11,6 +11,9 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <functional>
+
 using namespace reports;
 
 namespace {
@@ -97,11 +100,23 @@ QList<DashboardReport::Month> DashboardReport::_monthly(const Call &call)
 
 Json DashboardReport::_recent(const Call &call)
 {
-    ListQuery latest;
-    latest.newestFirst = true;
-    latest.limit = recentInvoices;
+    // The latest by the documents' own dates, not by when they were stored:
+    // a bill entered today for last week is not news, and the demo stores
+    // its returns after everything else.
+    using Dated = std::pair<QDate, qint64>;
+    QList<Dated> dated;
+    const QHash<qint64, InvoiceFacts> &invoices = _digests.invoices.of(call.company());
+    dated.reserve(invoices.size());
+    for (auto invoice = invoices.cbegin(); invoice != invoices.cend(); ++invoice)
+        dated.append({invoice->date, invoice.key()});
+    const qsizetype shown = std::min<qsizetype>(recentInvoices, dated.size());
+    std::partial_sort(dated.begin(), dated.begin() + shown, dated.end(), std::greater<>());
     Json recent = Json::array();
-    for (const Json &invoice : _records.list(call.company(), QStringLiteral("invoices"), latest).rows)
+    for (qsizetype i = 0; i < shown; ++i) {
+        const std::optional<Json> found = _records.find(call.company(), QStringLiteral("invoices"), dated[i].second);
+        if (!found)
+            continue;
+        const Json &invoice = *found;
         recent.push_back({{"id", invoice.at("id")},
                           {"number", invoice.value("number", Json())},
                           {"contact", localized(invoice.value("contact_name", Json("")), call.lang())},
@@ -112,5 +127,6 @@ Json DashboardReport::_recent(const Call &call)
                           {"currency", invoice.value("currency", Json())},
                           {"status", invoice.value("status", Json())},
                           {"balance", invoice.value("balance", Json(0))}});
+    }
     return recent;
 }

@@ -570,7 +570,8 @@ void TestSandboxReportsE2e::budgetShowsWhatWasUsed()
 void TestSandboxReportsE2e::dashboardTakesInTodaysDocuments()
 {
     const Json before = _get(QStringLiteral("reports/dashboard"));
-    _invoice("sales_invoice", today(), {{"contact_id", _customer}, {"lines", Json::array({_line(_service, 1, 40)})}});
+    const Json todays =
+        _invoice("sales_invoice", today(), {{"contact_id", _customer}, {"lines", Json::array({_line(_service, 1, 40)})}});
     const Json overdue = _invoice("sales_invoice", QDate::currentDate().addDays(-45).toString(Qt::ISODate),
                                   {{"contact_id", _customer}, {"lines", Json::array({_line(_service, 1, 20)})}});
     _post(QStringLiteral("expenses"),
@@ -600,7 +601,11 @@ void TestSandboxReportsE2e::dashboardTakesInTodaysDocuments()
     QCOMPARE(monthly.front().at("month").get<QString>(), QDate::currentDate().addMonths(-11).toString(QStringLiteral("yyyy-MM")));
     QCOMPARE(amountOf(monthly.back().at("income")), amountOf(after.at("month_revenue")));
     QCOMPARE(after.at("recent").size(), std::size_t(8));
-    QCOMPARE(after.at("recent").front().at("number").get<QString>(), overdue.at("number").get<QString>());
+    // Latest by date: today's sale leads, the one dated weeks ago, though
+    // stored after it, does not.
+    QCOMPARE(after.at("recent").front().at("number").get<QString>(), todays.at("number").get<QString>());
+    for (const Json &shown : after.at("recent"))
+        QVERIFY(shown.at("number") != overdue.at("number"));
 }
 
 void TestSandboxReportsE2e::demoAgingIsTheReceivable()
