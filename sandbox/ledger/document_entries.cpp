@@ -245,7 +245,9 @@ Json DocumentEntries::recordWritten(const Membership &member, const QString &tab
     else if (now == u"posted")
         return _postDocument(member, table, std::move(after));
     else if (was == u"posted" && now == u"void") {
-        reverse(member.companyId, table, after.at("id").get<qint64>(), QDate::currentDate().toString(Qt::ISODate));
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        reverse(member.companyId, table, after.at("id").get<qint64>(), today);
+        _stock.mirror(member.companyId, table, after.at("id").get<qint64>(), today);
         if (table == u"landed_costs")
             _landedCosts.takeBack(member.companyId, after);
     }
@@ -266,6 +268,8 @@ Json DocumentEntries::_postDocument(const Membership &member, const QString &tab
         _postOpeningBalance(member, record);
     else if (table == u"stock_counts")
         _postStockCount(member, record);
+    else if (table == u"stock_transfers")
+        _moveBetweenWarehouses(member.companyId, record);
     else if (table == u"landed_costs")
         _postLandedCost(member, record);
     // The last three note on the record what they found on the books.
@@ -436,6 +440,10 @@ void DocumentEntries::_postOpeningBalance(const Membership &member, Json &record
     const qint64 equity = account(AccountRole::OpeningEquity);
     QList<PostingLine> lines;
     Decimal total;
+    StockMovement receipt{.warehouseId = _stock.warehouseOf(company, toId(record.value("warehouse_id", Json()))),
+                          .date = textOf(record.value("date", Json())),
+                          .documentType = QStringLiteral("opening_balances"),
+                          .documentId = record.at("id").get<qint64>()};
     for (std::size_t index = 0; index < record["lines"].size(); ++index) {
         Json &line = record["lines"][index];
         if (record.value("kind", Json()) == "stock") {
@@ -451,7 +459,11 @@ void DocumentEntries::_postOpeningBalance(const Membership &member, Json &record
             line["value"] = storedMoney(value);
             lines.append(side(account(AccountRole::Inventory), value, true, std::nullopt, itemId));
             lines.append(side(equity, value, false, std::nullopt, itemId));
-            _receiveStock(company, *itemId, qty, value);
+            receipt.itemId = *itemId;
+            receipt.qty = qty;
+            receipt.line = qint64(index) + 1;
+            receipt.unitCost = unitCost;
+            _receiveStock(company, receipt, value);
             total += value;
         } else {
             // What a customer owes us is a receivable; what we owe a supplier a payable.
@@ -476,13 +488,17 @@ void DocumentEntries::_postStockCount(const Membership &member, Json &count)
     QList<PostingLine> lines;
     Decimal gain;
     Decimal loss;
+    StockMovement difference{.warehouseId = _stock.warehouseOf(company, toId(count.value("warehouse_id", Json()))),
+                             .date = textOf(count.value("date", Json())),
+                             .documentType = QStringLiteral("stock_counts"),
+                             .documentId = count.at("id").get<qint64>()};
     for (std::size_t index = 0; index < count["lines"].size(); ++index) {
         Json &line = count["lines"][index];
         const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
-        std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+        const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
         if (!item || !holdsStock(*item))
             continue;
-        const Decimal book = bookQuantity(*item, toId(count.value("warehouse_id", Json())).value_or(0));
+        const Decimal book = _stock.bookQuantity(company, *itemId, difference.warehouseId);
         const Decimal counted = lineAmount(line, index, "counted_qty");
         line["name"] = item->value("name", Json(""));
         line["system_qty"] = book.toDouble();
@@ -494,20 +510,47 @@ void DocumentEntries::_postStockCount(const Membership &member, Json &count)
             gain += value;
         else
             loss -= value;
-        (*item)["qty_on_hand"] = counted.toDouble();
-        _records.replace(company, items, std::move(*item));
+        difference.itemId = *itemId;
+        difference.qty = counted - book;
+        difference.line = qint64(index) + 1;
+        difference.unitCost = difference.qty > Decimal() ? std::optional(averageCost(*item)) : std::nullopt;
+        _stock.record(company, difference);
     }
     count["gain_value"] = storedMoney(gain);
     count["loss_value"] = storedMoney(loss);
     _postings.post(company, sourceOf(count, QStringLiteral("stock_counts"), member.baseCurrency(), Decimal(1)), lines);
 }
 
-void DocumentEntries::_receiveStock(qint64 company, qint64 itemId, Decimal baseQty, Decimal baseCost)
+void DocumentEntries::_receiveStock(qint64 company, const StockMovement &receipt, Decimal baseCost)
 {
-    Json item = *_records.find(company, items, itemId);
-    averageIn(item, baseQty, baseCost);
-    item["qty_on_hand"] = (decimalOf(item.value("qty_on_hand", Json(0))) + baseQty).toDouble();
+    // The average is taken with the stock on hand before the receipt.
+    Json item = *_records.find(company, items, receipt.itemId);
+    averageIn(item, receipt.qty, baseCost);
     _records.replace(company, items, std::move(item));
+    _stock.record(company, receipt);
+}
+
+void DocumentEntries::_moveBetweenWarehouses(qint64 company, const Json &transfer)
+{
+    StockMovement movement{.date = textOf(transfer.value("date", Json())),
+                           .documentType = QStringLiteral("stock_transfers"),
+                           .documentId = transfer.at("id").get<qint64>()};
+    const Json &lines = transfer.value("lines", Json::array());
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const Json &line = lines[index];
+        const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
+        const std::optional<Json> item = itemId ? _records.find(company, items, *itemId) : std::nullopt;
+        if (!item || !holdsStock(*item))
+            continue;
+        const Decimal qty = lineAmount(line, index, "qty") * Books::unitFactor(*item, line);
+        movement.itemId = *itemId;
+        movement.line = qint64(index) + 1;
+        for (const auto &[key, sign] : {std::pair{"from_warehouse_id", -1}, std::pair{"to_warehouse_id", 1}}) {
+            movement.warehouseId = toId(transfer.value(key, Json())).value_or(0);
+            movement.qty = qty * Decimal(sign);
+            _stock.record(company, movement);
+        }
+    }
 }
 
 qint64 DocumentEntries::_boxAccount(qint64 company, const Json &record, const char *key, QString *currency)

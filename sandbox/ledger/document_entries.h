@@ -3,6 +3,7 @@
 #include "common/decimal.h"
 #include "http/json.h"
 #include "ledger/landed_costs.h"
+#include "ledger/stock_movements.h"
 
 #include <QList>
 
@@ -22,8 +23,8 @@ struct Membership;
 // runs and their payment, and fixed assets: bought, depreciated and disposed.
 class DocumentEntries {
 public:
-    DocumentEntries(RecordStore &records, Postings &postings)
-        : _records(records), _postings(postings), _landedCosts(records)
+    DocumentEntries(RecordStore &records, Postings &postings, StockMovements &stock)
+        : _records(records), _postings(postings), _stock(stock), _landedCosts(records)
     {
     }
 
@@ -86,13 +87,18 @@ private:
     // Opening stock comes in as a receipt of goods does; opening contact
     // balances stand against the opening balance equity.
     void _postOpeningBalance(const Membership &member, Json &record);
-    // The difference between counted and book quantities leaves or enters
-    // stock at the average cost, against the stock adjustment account.
+    // The difference between counted and book quantities of the counted
+    // warehouse leaves or enters it at the average cost, against the stock
+    // adjustment account.
     void _postStockCount(const Membership &member, Json &count);
+    // Goods move from one warehouse to the other; their value stays on the
+    // same account, so nothing is posted.
+    void _moveBetweenWarehouses(qint64 company, const Json &transfer);
     // Adds a received quantity to an item's stock and its cost to the average.
-    void _receiveStock(qint64 company, qint64 itemId, Decimal baseQty, Decimal baseCost);
+    void _receiveStock(qint64 company, const StockMovement &receipt, Decimal baseCost);
 
     RecordStore &_records;
     Postings &_postings;
+    StockMovements &_stock;
     LandedCosts _landedCosts;
 };

@@ -7,6 +7,7 @@
 #include "storage/record_store.h"
 #include "http/router.h"
 #include "ledger/serial_numbers.h"
+#include "ledger/stock_movements.h"
 
 #include <QDate>
 #include <QHash>
@@ -38,9 +39,9 @@ QString returnedKind(const QString &kind)
 }
 
 // Goods leave stock on sales and on returns to suppliers.
-double stockDirection(const QString &kind)
+Decimal stockDirection(const QString &kind)
 {
-    return kind == u"sales_invoice" || kind == u"purchase_return" ? -1 : 1;
+    return kind == u"sales_invoice" || kind == u"purchase_return" ? Decimal(-1) : Decimal(1);
 }
 
 const Json walkInName = {{"ar", "زبون نقدي"}, {"en", "Cash customer"}, {"tr", "Peşin müşteri"}};
@@ -63,6 +64,7 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     const bool post = fields.boolean("post").value_or(false);
     const std::optional<Json> original = _books.reference(company, QStringLiteral("invoices"), fields, "original_invoice_id");
     const std::optional<Json> branch = _books.reference(company, QStringLiteral("branches"), fields, "branch_id");
+    const std::optional<Json> warehouse = _books.reference(company, QStringLiteral("warehouses"), fields, "warehouse_id");
     const std::optional<Json> salesperson = _books.reference(company, QStringLiteral("salespeople"), fields, "salesperson_id");
     const std::optional<QString> notes = fields.text("notes");
     const std::optional<Json> lines = fields.objects("lines", Fields::Required);
@@ -117,6 +119,8 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
                                                                                                        : Json(member.baseCurrency());
     if (branch)
         invoice["branch_id"] = branch->at("id");
+    if (warehouse)
+        invoice["warehouse_id"] = warehouse->at("id");
     if (salesperson && isSalesKind(*kind))
         invoice["salesperson_id"] = salesperson->at("id");
     if (original) {
@@ -144,7 +148,7 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     if (post) {
         invoice = _books.records().replace(company, QStringLiteral("invoices"),
                                            _entries.postInvoice(member, std::move(invoice), settledInto));
-        _moveStock(company, *kind, invoice["lines"]);
+        _moveStock(member, invoice);
     }
     if (post && *kind == u"purchase_bill")
         _serials.receiveLines(company, invoice);
@@ -219,30 +223,48 @@ void Invoices::_noteReturn(qint64 company, Json original, const Json &invoice)
     _books.records().replace(company, QStringLiteral("invoices"), std::move(original));
 }
 
-void Invoices::_moveStock(qint64 company, const QString &kind, const Json &lines)
+void Invoices::_moveStock(const Membership &member, const Json &invoice)
 {
+    const qint64 company = member.companyId;
     const QString items = QStringLiteral("items");
-    for (const Json &line : lines) {
+    const QString kind = textOf(invoice.value("kind", Json()));
+    StockMovement movement{.warehouseId = _stock.warehouseOf(company, toId(invoice.value("warehouse_id", Json()))),
+                           .date = textOf(invoice.value("date", Json())),
+                           .documentType = QStringLiteral("invoices"),
+                           .documentId = invoice.at("id").get<qint64>()};
+    const Decimal rate = kind == u"purchase_bill" ? _entries.rateOn(member, textOf(invoice.value("currency", Json())),
+                                                                    movement.date)
+                                                  : Decimal(1);
+    const Json &lines = invoice["lines"];
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const Json &line = lines[index];
         const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
-        std::optional<Json> item = itemId ? _books.records().find(company, items, *itemId) : std::nullopt;
+        const std::optional<Json> item = itemId ? _books.records().find(company, items, *itemId) : std::nullopt;
         if (!item)
             continue;
-        const double baseQty = (decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line)).toDouble() * stockDirection(kind);
-        auto move = [&](Json &stocked, double qty) {
-            stocked["qty_on_hand"] = toNumber(stocked.value("qty_on_hand", Json(0))) + qty;
-            _books.records().replace(company, items, std::move(stocked));
-        };
+        const Decimal baseQty = decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line) * stockDirection(kind);
+        movement.line = qint64(index) + 1;
+        // A receipt notes what a base unit cost, at the bill's rate.
+        movement.unitCost = kind == u"purchase_bill" && !baseQty.isZero()
+                                ? std::optional(decimalOf(line.value("net", Json(0))) * rate / baseQty)
+                                : std::nullopt;
         if (item->value("kind", Json()) == "stock") {
-            move(*item, baseQty);
+            movement.itemId = *itemId;
+            movement.qty = baseQty;
+            _stock.record(company, movement);
             continue;
         }
         // A bundle holds no stock of its own: its components move.
         if (item->value("kind", Json()) != "bundle")
             continue;
+        movement.unitCost = std::nullopt;
         for (const Json &component : item->value("components", Json::array())) {
             const std::optional<qint64> componentId = toId(component.value("component_id", Json()));
-            if (std::optional<Json> part = componentId ? _books.records().find(company, items, *componentId) : std::nullopt)
-                move(*part, baseQty * toNumber(component.value("qty", Json(1))));
+            if (componentId && _books.records().find(company, items, *componentId)) {
+                movement.itemId = *componentId;
+                movement.qty = baseQty * decimalOf(component.value("qty", Json(1)));
+                _stock.record(company, movement);
+            }
         }
     }
 }

@@ -9,6 +9,7 @@ class Books;
 class DocumentEntries;
 class Fields;
 class SerialNumbers;
+class StockMovements;
 struct LineTotals;
 struct Membership;
 
@@ -17,8 +18,8 @@ struct Membership;
 // (and the serial numbers a purchase bill brings in).
 class Invoices {
 public:
-    Invoices(Books &books, SerialNumbers &serials, DocumentEntries &entries)
-        : _books(books), _serials(serials), _entries(entries)
+    Invoices(Books &books, SerialNumbers &serials, DocumentEntries &entries, StockMovements &stock)
+        : _books(books), _serials(serials), _entries(entries), _stock(stock)
     {
     }
 
@@ -36,10 +37,13 @@ private:
     // A return may give back no more of an item than the original holds after
     // the returns posted before it, nor more money than the original's total.
     void _checkReturn(qint64 company, const Json &original, const LineTotals &totals, Fields &fields);
-    void _moveStock(qint64 company, const QString &kind, const Json &lines);
+    // The goods of a posted document leave or enter the warehouse it names,
+    // else the company's default one.
+    void _moveStock(const Membership &member, const Json &invoice);
     void _noteReturn(qint64 company, Json original, const Json &invoice);
 
     Books &_books;
     SerialNumbers &_serials;
     DocumentEntries &_entries;
+    StockMovements &_stock;
 };

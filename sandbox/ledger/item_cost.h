@@ -5,15 +5,6 @@
 #include "common/decimal_json.h"
 #include "http/json.h"
 
-// How much of an item a warehouse holds on the books. Stock is still kept per
-// item rather than per warehouse, so every warehouse reads the item's whole
-// quantity; whatever reads stock for a warehouse asks here, so keeping it per
-// warehouse later changes this one place.
-inline Decimal bookQuantity(const Json &item, qint64 /*warehouseId*/)
-{
-    return decimalOf(item.value("qty_on_hand", Json(0)));
-}
-
 inline bool holdsStock(const Json &item)
 {
     return item.value("kind", Json()) == "stock";

@@ -8,18 +8,21 @@
 #include "ledger/point_of_sale.h"
 #include "ledger/postings.h"
 #include "ledger/serial_numbers.h"
+#include "ledger/stock_movements.h"
 
 // The business rules of the service, shared by the generic records, the
 // synchronisation push and the seeding of demo data.
 struct Ledger {
     Ledger(Database &database, RecordStore &records, Counters &counters)
-        : books(records, counters), postings(database), entries(records, postings), serials(records),
-          invoices(books, serials, entries), payments(books, entries), masterData(books), pointOfSale(books, invoices, serials)
+        : books(records, counters), postings(database), stock(database, records), entries(records, postings, stock),
+          serials(records), invoices(books, serials, entries, stock), payments(books, entries), masterData(books),
+          pointOfSale(books, invoices, serials)
     {
     }
 
     Books books;
     Postings postings;
+    StockMovements stock;
     DocumentEntries entries;
     SerialNumbers serials;
     Invoices invoices;

@@ -93,6 +93,19 @@ ActionRule voidable()
     return toStatus("void", statusIn({QStringLiteral("posted")}), "void");
 }
 
+// A posted invoice can be voided while nothing hangs on it: no money taken
+// against it, no return written against it, and no serial numbers, whose
+// history would have to be walked back too.
+ActionRule invoiceVoid()
+{
+    return toStatus("void", [](const Json &row) {
+        const auto carriesSerials = [](const Json &line) { return !line.value("serials", Json::array()).empty(); };
+        const Json &lines = row.value("lines", Json::array());
+        return statusOf(row) == u"posted" && toNumber(row.value("paid", Json(0))) == 0
+               && row.value("returns", Json::array()).empty() && std::none_of(lines.begin(), lines.end(), carriesSerials);
+    }, "void");
+}
+
 QString today()
 {
     return QDate::currentDate().toString(Qt::ISODate);
@@ -381,8 +394,9 @@ void categoryTree(Json &row, WriteContext &context)
 // quantity there, and for an item tracked by serial number the numbers in
 // stock. Batches are not kept apart on the books, so a batch item's sheet
 // lists none and its count is entered as one quantity or as new batches.
-Json countSheet(RecordStore &records, qint64 company, const Request &request)
+Json countSheet(Ledger &ledger, qint64 company, const Request &request)
 {
+    RecordStore &records = ledger.books.records();
     Fields fields(Json{{"warehouse_id", request.param(QStringLiteral("warehouse_id")).toStdString()}});
     const std::optional<qint64> warehouse = fields.integer("warehouse_id", Fields::Required);
     if (warehouse && !records.find(company, QStringLiteral("warehouses"), *warehouse))
@@ -396,6 +410,7 @@ Json countSheet(RecordStore &records, qint64 company, const Request &request)
         if (const std::optional<qint64> item = toId(serial.value("item_id", Json())))
             serials[*item].push_back(serial.value("serial", Json("")));
 
+    const QHash<qint64, Decimal> held = ledger.stock.held(company, *warehouse);
     Json sheet = Json::array();
     for (const Json &item : records.list(company, QStringLiteral("items"), {}).rows) {
         if (!holdsStock(item) || item.value("is_active", Json(true)) == false)
@@ -405,7 +420,7 @@ Json countSheet(RecordStore &records, qint64 company, const Request &request)
         Json line = {{"item_id", id},
                      {"name", item.value("name", Json(""))},
                      {"sku", item.value("sku", Json())},
-                     {"system_qty", bookQuantity(item, *warehouse).toDouble()},
+                     {"system_qty", held.value(id).toDouble()},
                      {"track_batches", isTrue(item.value("track_batches", Json()))},
                      {"batches", Json::array()},
                      {"track_serials", tracksSerials},
@@ -419,7 +434,7 @@ Json countSheet(RecordStore &records, qint64 company, const Request &request)
 // so a draft reads as a count too; posting notes the books again at its time.
 void bookedOnTheSheet(Json &count, WriteContext &context)
 {
-    const qint64 warehouse = toId(count.value("warehouse_id", Json())).value_or(0);
+    const qint64 warehouse = context.ledger.stock.warehouseOf(context.company, toId(count.value("warehouse_id", Json())));
     for (Json &line : count["lines"]) {
         const std::optional<qint64> itemId = toId(line.value("item_id", Json()));
         const std::optional<Json> item =
@@ -427,7 +442,7 @@ void bookedOnTheSheet(Json &count, WriteContext &context)
         if (!item)
             continue;
         line["name"] = item->value("name", Json(""));
-        line["system_qty"] = bookQuantity(*item, warehouse).toDouble();
+        line["system_qty"] = context.ledger.stock.bookQuantity(context.company, *itemId, warehouse).toDouble();
     }
 }
 
@@ -660,7 +675,7 @@ QList<Resource> buildCatalog()
          .writer = Writer::Contact},
         {.path = "invoices", .table = "invoices", .area = "sales", .synced = true,
          .search = {"number", "contact_name"}, .filters = {"kind", "status", "contact_id", "pos_session_id"},
-         .newestFirst = true, .writer = Writer::Invoice},
+         .actions = {invoiceVoid()}, .newestFirst = true, .writer = Writer::Invoice},
         {.path = "price-lists", .table = "price_lists", .area = "sales", .reference = true, .synced = true,
          .editable = always(), .deletable = always(),
          .fields = {translated("name", true), number("adjust_percent"), flag("is_active"), {"prices", FieldKind::Objects}},

@@ -38,7 +38,8 @@ std::optional<qint64> pagingValue(const Request &request, const QString &name, F
 
 ResourceRoutes::ResourceRoutes(const ResourceCatalog &catalog, Database &database, RecordStore &records, Ledger &ledger,
                                AuditLog &audit)
-    : _catalog(catalog), _database(database), _records(records), _audit(audit), _writer(records, ledger)
+    : _catalog(catalog), _database(database), _records(records), _ledger(ledger), _audit(audit),
+      _writer(records, ledger)
 {
 }
 
@@ -93,7 +94,7 @@ std::optional<Claim> ResourceRoutes::claim(const QByteArray &method, const QStri
             if (method == "GET" && view.name == rest[0])
                 return Claim{Access::Member, {}, [this, &resource, &view](Call &call) {
                                  requireReadable(call, resource);
-                                 return Response::json(view.answer(_records, call.company(), call.request));
+                                 return Response::json(view.answer(_ledger, call.company(), call.request));
                              }};
         if (method == "POST" && choiceNamed(resource, rest[0]))
             return Claim{Access::Member, {}, [this, &resource, choice = rest[0]](Call &call) {

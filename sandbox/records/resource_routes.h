@@ -44,6 +44,7 @@ private:
     const ResourceCatalog &_catalog;
     Database &_database;
     RecordStore &_records;
+    Ledger &_ledger;
     AuditLog &_audit;
     RecordWriter _writer;
 };

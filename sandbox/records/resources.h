@@ -86,10 +86,10 @@ struct PrintedList {
 };
 
 // A read of a whole collection under a name of its own: GET {path}/{name},
-// answered from the request's query by the company's records.
+// answered from the request's query by the company's books.
 struct CollectionView {
     QString name;
-    std::function<Json(RecordStore &records, qint64 company, const Request &request)> answer;
+    std::function<Json(Ledger &ledger, qint64 company, const Request &request)> answer;
 };
 
 // One kind of business record behind a collection path.

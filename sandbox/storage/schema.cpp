@@ -82,6 +82,35 @@ void createSchema(Database &database)
         // alone, and no wider index covering the same columns wins instead.
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_document_line ON postings"
                        " (company_id, document_type, document_id, line)"),
+        // Every change of stock, one row per item, warehouse and document
+        // line: what a warehouse holds is the sum of its rows, so no stored
+        // figure can drift from them. Quantities are whole millionths of the
+        // item's base unit, so that sums are exact; a receipt notes its unit
+        // cost in the base currency. A void writes the mirror, marked `reversal`.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS stock_movements ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, item_id INTEGER NOT NULL,"
+                       " warehouse_id INTEGER NOT NULL, date TEXT NOT NULL, qty_micro INTEGER NOT NULL,"
+                       " document_type TEXT NOT NULL, document_id INTEGER NOT NULL, line INTEGER NOT NULL,"
+                       " unit_cost TEXT, reversal INTEGER NOT NULL DEFAULT 0)"),
+        // Holding the quantity, so that a warehouse's or an item's stock is
+        // summed from the index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS stock_movements_by_item ON stock_movements"
+                       " (company_id, item_id, warehouse_id, qty_micro)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS stock_movements_by_document ON stock_movements"
+                       " (company_id, document_type, document_id, reversal)"),
+        // Data written before stock was kept as movements holds it only on the
+        // items: each item with stock and no movement yet carries its figure
+        // into its company's first warehouse once, so the sums start from it.
+        QStringLiteral("INSERT INTO stock_movements (company_id, item_id, warehouse_id, date, qty_micro,"
+                       " document_type, document_id, line)"
+                       " SELECT item.company_id, item.id,"
+                       " COALESCE((SELECT MIN(store.id) FROM records store"
+                       " WHERE store.company_id = item.company_id AND store.tbl = 'warehouses'), 0),"
+                       " date('now'), CAST(ROUND(json_extract(item.body, '$.qty_on_hand') * 1000000) AS INTEGER),"
+                       " 'items', item.id, 0 FROM records item"
+                       " WHERE item.tbl = 'items' AND json_extract(item.body, '$.qty_on_hand') <> 0"
+                       " AND NOT EXISTS (SELECT 1 FROM stock_movements moved"
+                       " WHERE moved.company_id = item.company_id AND moved.item_id = item.id)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS devices ("
                        " company_id INTEGER NOT NULL, device_uuid TEXT NOT NULL, user_id INTEGER NOT NULL,"
                        " platform TEXT, first_seen_at TEXT NOT NULL, last_seen_at TEXT NOT NULL,"

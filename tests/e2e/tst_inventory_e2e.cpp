@@ -100,7 +100,9 @@ private Q_SLOTS:
         const QString overId = json::text(counted[1].at("item_id"));
         const Json shortBefore = _get(u"items/"_qs + shortId);
         const Json overBefore = _get(u"items/"_qs + overId);
-        QCOMPARE(number(shortBefore.at("qty_on_hand")), number(counted[0].at("system_qty")));
+        // The sheet holds what the counted warehouse has; the item's figure is
+        // its stock in every warehouse, so never less.
+        QVERIFY(number(shortBefore.at("qty_on_hand")) >= number(counted[0].at("system_qty")));
         const auto costOf = [](const Json &item) {
             return number(item.contains("avg_cost") ? item.at("avg_cost") : item.value("purchase_price", Json(0)));
         };
@@ -135,12 +137,12 @@ private Q_SLOTS:
         QCOMPARE(adjustment.debit - adjustmentBefore.debit, shortage);
         QCOMPARE(adjustment.credit - adjustmentBefore.credit, surplus);
 
-        // The count itself: posted, with what the books held and what it booked.
+        // The count itself: posted, with what the warehouse held and what it booked.
         const Json newest = _get(QStringLiteral("stock-counts")).at(0);
         QCOMPARE(json::text(newest.at("status")), u"posted"_qs);
         QCOMPARE(number(newest.at("gain_value")), surplus);
         QCOMPARE(number(newest.at("loss_value")), shortage);
-        QCOMPARE(number(newest.at("lines").at(0).at("system_qty")), number(shortBefore.at("qty_on_hand")));
+        QCOMPARE(number(newest.at("lines").at(0).at("system_qty")), number(counted[0].at("system_qty")));
     }
 
     // Each kind of opening balance is posted through its own path: stock into

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void assetLifePosts_data();
     void assetLifePosts();
     void landedCostsRaiseTheCostOfStock();
+    void stockIsTheSumOfItsMovements();
     void paymentsTakeTheirBranch();
     void demoYearBalances_data();
     void demoYearBalances();
@@ -583,6 +586,98 @@ void TestSandboxLedgerE2e::landedCostsRaiseTheCostOfStock()
     QCOMPARE(linesOf(entries[1]),
              sorted({"1104 0.00 33.33", "1104 0.00 33.33", "1104 0.00 16.67", "5101 0.00 16.67", _usdBoxCode + u" 100.00 0.00"}));
     QCOMPARE(averages(), QList<double>({46.67, 46.67, 24.165}));
+}
+
+// Each warehouse holds what its movements add up to, and the item's on-hand
+// figure is their sum over all warehouses, after every kind of document that
+// moves stock and after a void.
+void TestSandboxLedgerE2e::stockIsTheSumOfItsMovements()
+{
+    QList<qint64> warehouses;
+    for (const Json &warehouse : _get(QStringLiteral("warehouses")))
+        warehouses.append(idOf(warehouse));
+    std::sort(warehouses.begin(), warehouses.end());
+    QVERIFY(warehouses.size() >= 2);
+    // A bill names no warehouse, so its goods go to the first one.
+    const qint64 a = warehouses[0];
+    const qint64 b = warehouses[1];
+    const qint64 supplier = idOf(_post(QStringLiteral("contacts"), {{"name", {{"en", unique(QStringLiteral("Shelf supplier "))}}},
+                                                                    {"is_supplier", true}, {"currency", "USD"}}));
+    const qint64 customer = idOf(_post(QStringLiteral("contacts"), {{"name", {{"en", unique(QStringLiteral("Shelf customer "))}}},
+                                                                    {"is_customer", true}, {"currency", "USD"}}));
+    const qint64 item = idOf(_post(QStringLiteral("items"), {{"name", {{"en", "Shelf box"}}}, {"kind", "stock"},
+                                                              {"sku", unique(QStringLiteral("SM-"))}, {"sale_price", 20}}));
+    const Json line = {{"item_id", item}, {"price", 8}, {"tax_ids", Json::array()}};
+    auto lineOf = [&](double qty) {
+        Json priced = line;
+        priced["qty"] = qty;
+        return Json::array({priced});
+    };
+    // What a warehouse's count sheet says the books hold of each item.
+    auto sheetOf = [&](qint64 warehouse) {
+        QHash<qint64, double> held;
+        for (const Json &row : _get(QStringLiteral("stock-counts/sheet"), {{"warehouse_id", QString::number(warehouse)}}))
+            held.insert(row.at("item_id").get<qint64>(), amountOf(row.at("system_qty")));
+        return held;
+    };
+    auto onHand = [&](qint64 id) { return amountOf(_get(QStringLiteral("items/%1").arg(id)).at("qty_on_hand")); };
+
+    Json sale;
+    Json count;
+    struct Step {
+        const char *name;
+        std::function<void()> write;
+        double inA;
+        double inB;
+    };
+    const QList<Step> steps = {
+        {"bill of 10", [&] { _invoice({{"kind", "purchase_bill"}, {"contact_id", supplier}, {"lines", lineOf(10)}}); }, 10, 0},
+        {"transfer of 4 to B",
+         [&] {
+             _post(QStringLiteral("stock-transfers"), {{"date", today()}, {"from_warehouse_id", a}, {"to_warehouse_id", b},
+                                                       {"lines", Json::array({Json{{"item_id", item}, {"qty", 4}}})}});
+         },
+         6, 4},
+        {"sale of 3 from B",
+         [&] {
+             sale = _invoice({{"kind", "sales_invoice"}, {"contact_id", customer}, {"warehouse_id", b}, {"lines", lineOf(3)}});
+         },
+         6, 1},
+        {"count of A finding 5",
+         [&] {
+             count = _post(QStringLiteral("stock-counts"), {{"warehouse_id", a}, {"date", today()}, {"post", true},
+                                                            {"lines", Json::array({Json{{"item_id", item}, {"counted_qty", 5}}})}});
+         },
+         5, 1},
+        {"void of the sale", [&] { _post(QStringLiteral("invoices/%1/void").arg(idOf(sale)), Json::object()); }, 5, 4},
+    };
+    for (const Step &step : steps) {
+        step.write();
+        QVERIFY2(sheetOf(a).value(item) == step.inA, step.name);
+        QVERIFY2(sheetOf(b).value(item) == step.inB, step.name);
+        QVERIFY2(onHand(item) == step.inA + step.inB, step.name);
+    }
+    // The count compared against A alone and noted the shortage of one at cost.
+    QCOMPARE(amountOf(count.at("lines").at(0).at("system_qty")), 6.0);
+    QCOMPARE(amountOf(count.at("loss_value")), 8.0);
+    QCOMPARE(_get(QStringLiteral("invoices/%1").arg(idOf(sale))).at("status").get<QString>(), QStringLiteral("void"));
+
+    // Across the whole company, no item's figure strays from its movements.
+    QHash<qint64, double> held;
+    for (const qint64 warehouse : std::as_const(warehouses)) {
+        const QHash<qint64, double> there = sheetOf(warehouse);
+        for (auto entry = there.cbegin(); entry != there.cend(); ++entry)
+            held[entry.key()] += entry.value();
+    }
+    int stocked = 0;
+    for (const Json &row : _get(QStringLiteral("items"))) {
+        if (row.at("kind") != "stock" || row.value("is_active", Json(true)) == false)
+            continue;
+        ++stocked;
+        QVERIFY2(std::abs(held.value(idOf(row)) - amountOf(row.at("qty_on_hand"))) < 1e-6,
+                 qPrintable(QStringLiteral("item %1").arg(idOf(row))));
+    }
+    QVERIFY(stocked > 10);
 }
 
 // A receipt posts in its cash box's branch, else in that of the invoice it
