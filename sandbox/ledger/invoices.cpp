@@ -44,6 +44,20 @@ Decimal stockDirection(const QString &kind)
     return kind == u"sales_invoice" || kind == u"purchase_return" ? Decimal(-1) : Decimal(1);
 }
 
+// What a base unit of goods coming in cost, in the base currency: a bill's
+// net at its rate, a customer's return the cost the goods left with. Goods
+// going out note none.
+std::optional<Decimal> receiptCost(const QString &kind, const Json &line, Decimal rate, Decimal baseQty)
+{
+    if (baseQty.isZero())
+        return std::nullopt;
+    if (kind == u"purchase_bill")
+        return decimalOf(line.value("net", Json(0))) * rate / baseQty;
+    if (kind == u"sales_return" && line.contains("unit_cost"))
+        return decimalOf(line["unit_cost"]);
+    return std::nullopt;
+}
+
 const Json walkInName = {{"ar", "زبون نقدي"}, {"en", "Cash customer"}, {"tr", "Peşin müşteri"}};
 
 } // namespace
@@ -244,10 +258,7 @@ void Invoices::_moveStock(const Membership &member, const Json &invoice)
             continue;
         const Decimal baseQty = decimalOf(line.value("qty", Json(0))) * Books::unitFactor(*item, line) * stockDirection(kind);
         movement.line = qint64(index) + 1;
-        // A receipt notes what a base unit cost, at the bill's rate.
-        movement.unitCost = kind == u"purchase_bill" && !baseQty.isZero()
-                                ? std::optional(decimalOf(line.value("net", Json(0))) * rate / baseQty)
-                                : std::nullopt;
+        movement.unitCost = receiptCost(kind, line, rate, baseQty);
         if (item->value("kind", Json()) == "stock") {
             movement.itemId = *itemId;
             movement.qty = baseQty;
