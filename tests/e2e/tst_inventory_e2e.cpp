@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+#include <tuple>
+
 namespace {
 
 // The period movement of one account in the trial balance.
@@ -124,6 +127,7 @@ private Q_SLOTS:
 
         const Movement inventoryBefore = _movement(QStringLiteral("1104"));
         const Movement adjustmentBefore = _movement(QStringLiteral("5108"));
+        const Json stockBefore = _get(QStringLiteral("reports/stock"));
         form->findChild<QPushButton *>(QStringLiteral("saveAndPost"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(_stack->currentPage() == list, 20000);
 
@@ -136,6 +140,22 @@ private Q_SLOTS:
         QCOMPARE(inventory.credit - inventoryBefore.credit, shortage);
         QCOMPARE(adjustment.debit - adjustmentBefore.debit, shortage);
         QCOMPARE(adjustment.credit - adjustmentBefore.credit, surplus);
+
+        // The stock report moves by the same differences, in quantity and value.
+        const Json stockAfter = _get(QStringLiteral("reports/stock"));
+        const auto reported = [](const Json &report, const QString &item) {
+            for (const Json &row : report.at("rows"))
+                if (json::text(row.at("item_id")) == item)
+                    return row;
+            return Json();
+        };
+        for (const auto &[item, moved, value] : {std::tuple{shortId, -2.0, -shortage}, std::tuple{overId, 3.0, surplus}}) {
+            const Json before = reported(stockBefore, item);
+            const Json after = reported(stockAfter, item);
+            QVERIFY2(before.is_object() && after.is_object(), qPrintable(item));
+            QCOMPARE(number(after.at("qty")) - number(before.at("qty")), moved);
+            QVERIFY(std::abs(number(after.at("value")) - number(before.at("value")) - value) < 0.015);
+        }
 
         // The count itself: posted, with what the warehouse held and what it booked.
         const Json newest = _get(QStringLiteral("stock-counts")).at(0);
