@@ -17,7 +17,6 @@
 
 #include <QPushButton>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 ReportScreen::ReportScreen(AppState &state, ReportKind kind, QWidget *parent) : QWidget(parent), _state(state), _kind(kind)

@@ -17,7 +17,7 @@
 #include "theme/fonts.h"
 #include "theme/quibel_theme.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
