@@ -10,6 +10,7 @@
 #include "core/catalog_index.h"
 #include "core/format.h"
 #include "core/repo.h"
+#include "sheet_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,11 +145,7 @@ LabelsScreen::LabelsScreen(AppState &state, Chosen chosen, QWidget *parent)
 
 QWidget *LabelsScreen::_options()
 {
-    auto *panel = new QFrame;
-    panel->setProperty("card", true);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(14);
+    const auto [panel, column] = fieldsCard();
 
     auto *hint = new ThemedLabel(tr("Choose items and how many labels of each; the barcode comes from the item's "
                                     "barcode or code."),

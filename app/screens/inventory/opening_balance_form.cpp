@@ -15,8 +15,9 @@
 #include "core/format.h"
 #include "core/repo.h"
 #include "core/sync_engine.h"
-#include "screens/invoices/segmented_choice.h"
 #include "records/resource_spec.h"
+#include "screens/invoices/segmented_choice.h"
+#include "sheet_layout.h"
 #include "typed_figures.h"
 
 #include <QComboBox>
@@ -99,11 +100,7 @@ OpeningBalanceForm::OpeningBalanceForm(AppState &state, std::optional<Typed> car
 
     auto *page = new AppPage({.title = tr("New opening balance"), .children = {_fields(), cards}});
     _bar = _bottomBar();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(page, 1);
-    layout->addWidget(_bar);
+    placeAboveBar(this, page, _bar);
 
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
@@ -127,11 +124,7 @@ QWidget *OpeningBalanceForm::renewed()
 
 QWidget *OpeningBalanceForm::_fields()
 {
-    auto *panel = new QFrame;
-    panel->setProperty("card", true);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(14);
+    const auto [panel, column] = fieldsCard();
 
     // A button reads "&" as the mark of its shortcut letter; "&&" shows it.
     const QString contactsLabel = tr("Customers & suppliers").replace(u'&', QStringLiteral("&&"));

@@ -15,6 +15,7 @@
 #include "core/format.h"
 #include "core/repo.h"
 #include "difference_cell.h"
+#include "sheet_layout.h"
 #include "typed_figures.h"
 
 #include <QHBoxLayout>
@@ -94,18 +95,15 @@ StockCountForm::StockCountForm(AppState &state, std::optional<Typed> carried, QW
     auto *page = new AppPage({.title = tr("New stock count"), .children = {_fields(), cards}});
     _bar = _bottomBar();
     _bar->hide();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(page, 1);
-    layout->addWidget(_bar);
+    placeAboveBar(this, page, _bar);
 
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saveKey, &QShortcut::activated, this, [this] {
         if (_typed.loaded)
             QCoro::connect(save(false), this, [] {});
-    });    if (_typed.loaded)
+    });
+    if (_typed.loaded)
         _showSheet();
 }
 
@@ -123,11 +121,7 @@ QWidget *StockCountForm::renewed()
 
 QWidget *StockCountForm::_fields()
 {
-    auto *panel = new QFrame;
-    panel->setProperty("card", true);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(14);
+    const auto [panel, column] = fieldsCard();
 
     auto *hint = new ThemedLabel(
         tr("Enter what you physically counted; differences are booked to inventory adjustment when posted."),
