@@ -32,6 +32,8 @@ public:
     // What the entries ask the document with from now on (a report whose
     // period changed).
     void setParameters(Json parameters);
+    // The document the entries ask for from now on (a report about another record).
+    void setPath(QString path) { _path = std::move(path); }
 
 private:
     void _popUp();

@@ -423,6 +423,15 @@ void TestReportScreens::pickedRecordReports()
     QCOMPARE(pathOf(reports.last()), u"reports/ledger/7"_qs);
     QCOMPARE(queryOf(reports.last()).keys(), (QStringList{"from", "to"}));
     QVERIFY(screen->printMenu()->isVisibleTo(screen));
+    // Printing asks for the picked account's ledger, over the same period.
+    UrlCatcher browser;
+    entryNamed(screen->printMenu()->entries(), u"Print"_qs)->trigger();
+    QTRY_COMPARE(browser.opened.size(), 1);
+    const auto printed = std::find_if(reports.session.server.requests.cbegin(), reports.session.server.requests.cend(),
+                                      [](const RecordedRequest &r) { return r.url.path().endsWith(u"/document"); });
+    QVERIFY(printed != reports.session.server.requests.cend());
+    QCOMPARE(pathOf(*printed), u"reports/ledger/7/document"_qs);
+    QCOMPARE(queryOf(*printed).value(u"from"_qs), yearStart);
 
     // Batches show no dates but still send this year's.
     auto *batches = new TableReportScreen(*reports.session.state, *tableReportNamed(u"batchesReport"_qs));

@@ -191,6 +191,7 @@ void TableReportScreen::_updateHeader()
 {
     const bool ready = !_report.ref || !_picked.isEmpty();
     _print->setVisible(ready);
+    _print->setPath(_report.pathFor(_picked));
     _print->setParameters(_report.ranged ? _query() : Json::object());
     if (_share)
         _share->setVisible(ready);
