@@ -54,8 +54,13 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
     const QCommandLineOption secretsKey(QStringLiteral("secrets-key-file"),
                                         QStringLiteral("File of the key that seals saved secrets; made when missing."),
                                         QStringLiteral("FILE"));
+    const QCommandLineOption messageTimeoutOption(QStringLiteral("delivery-timeout-ms"),
+                                             QStringLiteral("Time a company's SMTP server or SMS gateway has to take a message."),
+                                             QStringLiteral("N"), QString::number(settings.deliveryTimeout.count()));
+    const QCommandLineOption plainMail(QStringLiteral("smtp-plain-loopback"),
+                                       QStringLiteral("Allow plain SMTP with a mail server on 127.0.0.1 that offers no STARTTLS."));
     parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha, requestTimeout, passwordRounds, faultMarker,
-                       webhookTimeout, webhookCa, secretsKey});
+                       webhookTimeout, webhookCa, secretsKey, messageTimeoutOption, plainMail});
     parser.process(application);
 
     bool ok = false;
@@ -101,6 +106,13 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
     }
     settings.webhookTimeout = std::chrono::milliseconds(deliveryTimeout);
     settings.webhookCaFile = parser.value(webhookCa);
+    const qint64 messageTimeout = parser.value(messageTimeoutOption).toLongLong(&ok);
+    if (!ok || messageTimeout < 1) {
+        complain(QStringLiteral("--delivery-timeout-ms takes a whole number of 1 or more"));
+        return std::nullopt;
+    }
+    settings.deliveryTimeout = std::chrono::milliseconds(messageTimeout);
+    settings.plainMailOnLoopback = parser.isSet(plainMail);
     settings.secretsKeyFile = parser.value(secretsKey);
     if (settings.secretsKeyFile.isEmpty() && !settings.dataDirectory.isEmpty())
         settings.secretsKeyFile = QDir(settings.dataDirectory).filePath(QStringLiteral("secrets.key"));

@@ -2,6 +2,7 @@
 
 #include "http/access_gate.h"
 #include "auth/account_routes.h"
+#include "banking/bank_routes.h"
 #include "ledger/advance_routes.h"
 #include "records/attachment_routes.h"
 #include "storage/audit_log.h"
@@ -10,6 +11,9 @@
 #include "storage/clock.h"
 #include "records/collection_action_routes.h"
 #include "auth/companies.h"
+#include "company/company_assets.h"
+#include "company/company_export.h"
+#include "company/company_settings_routes.h"
 #include "auth/company_routes.h"
 #include "storage/counters.h"
 #include "ledger/credit_routes.h"
@@ -26,6 +30,8 @@
 #include "documents/invoice_share_routes.h"
 #include "ledger/ledger.h"
 #include "records/notification_routes.h"
+#include "outgoing/outbox.h"
+#include "outgoing/reminder_routes.h"
 #include "auth/one_time_codes.h"
 #include "documents/payment_link_routes.h"
 #include "storage/record_store.h"
@@ -36,13 +42,19 @@
 #include "auth/secret_box.h"
 #include "http/server_address.h"
 #include "auth/sessions.h"
+#include "auth/sign_in_history.h"
 #include "auth/sign_in_routes.h"
+#include "auth/two_factor.h"
+#include "auth/two_factor_routes.h"
 #include "sync/store_hook_address.h"
 #include "sync/store_hook_routes.h"
 #include "sync/sync_routes.h"
 #include "auth/team_routes.h"
 #include "auth/url_signer.h"
 #include "records/webhook_routes.h"
+#include "support/assistant_routes.h"
+#include "support/chat_routes.h"
+#include "support/support_routes.h"
 #include "reports/reports.h"
 
 // Members are built in order: storage first, routes last.
@@ -54,7 +66,7 @@ struct Sandbox::Parts {
           records(database, clock, counters, [this](const QString &table) { return catalog.searchKeys(table); }),
           ledger(database, records, counters),
           audit(records),
-          accounts(database, clock, settings.passwordRounds),
+          accounts(database, clock, secretBox, settings.passwordRounds),
           sessions(database, clock),
           codes(database),
           companies(database, records, clock),
@@ -62,7 +74,10 @@ struct Sandbox::Parts {
           router(gate),
           server(router, {.requestTimeout = settings.requestTimeout}),
           captcha(database, address),
-          signIn(accounts, sessions, codes, captcha, settings),
+          twoFactor(database, accounts, secretBox),
+          signInHistory(database, clock),
+          signIn(accounts, sessions, codes, twoFactor, signInHistory, captcha, settings),
+          twoFactorRoutes(accounts, twoFactor, signInHistory),
           account(accounts, sessions, companies, codes),
           companyRoutes(database, companies, records),
           team(accounts, companies, records),
@@ -70,7 +85,8 @@ struct Sandbox::Parts {
           notifications(database),
           attachments(database, records, clock, signer, address),
           reports(database, records, ledger, companies, signer, address),
-          pages(records, companies, catalog, reports),
+          companyAssets(database, clock),
+          pages(records, companies, companyAssets, catalog, reports),
           documents(database, records, pages, catalog, clock, signer, address),
           resources(catalog, database, records, ledger, audit),
           credit(records),
@@ -79,13 +95,21 @@ struct Sandbox::Parts {
           webhooks(records, audit, *catalog.byTable(QStringLiteral("webhooks")),
                    {.timeout = settings.webhookTimeout, .extraCaFile = settings.webhookCaFile}),
           storeHooks(database, records, companies, ledger, audit),
-          invoiceSending(database, records, clock),
+          integrations(records, audit, secretBox),
+          outbox(integrations, {.timeout = settings.deliveryTimeout, .plainMailOnLoopback = settings.plainMailOnLoopback}),
+          invoiceSending(database, records, clock, pages, outbox),
+          reminders(database, records, clock, pages, outbox),
+          companySettingsRoutes(companies, companyAssets, audit, signer, address),
+          companyExport(database, companies, catalog, signer, address),
           invoiceSharing(database, records, pages, clock, address),
           einvoices(records, companies, signer, address),
           advances(database, records, ledger, audit),
-          integrations(records, audit, secretBox),
           paymentLinks(database, records, companies, ledger, audit, clock, signer, address),
-          imports(database, ledger, audit)
+          imports(database, ledger, audit),
+          banking(database, records, ledger, audit),
+          support(database, clock, gate),
+          chat(database, clock, companies),
+          assistant(database, clock)
     {
         storeHookAddress::publish(address);
         createSchema(database);
@@ -113,7 +137,10 @@ struct Sandbox::Parts {
     Router router;
     SandboxServer server;
     Captcha captcha;
+    TwoFactor twoFactor;
+    SignInHistory signInHistory;
     SignInRoutes signIn;
+    TwoFactorRoutes twoFactorRoutes;
     AccountRoutes account;
     CompanyRoutes companyRoutes;
     TeamRoutes team;
@@ -122,6 +149,7 @@ struct Sandbox::Parts {
     AttachmentRoutes attachments;
     // Before the pages, which print its reports.
     Reports reports;
+    CompanyAssets companyAssets;
     DocumentPages pages;
     DocumentRoutes documents;
     ResourceRoutes resources;
@@ -130,13 +158,22 @@ struct Sandbox::Parts {
     CollectionActionRoutes collectionActions;
     WebhookRoutes webhooks;
     StoreHookRoutes storeHooks;
+    // Before the outbox, which sends through the providers saved here.
+    IntegrationRoutes integrations;
+    Outbox outbox;
     InvoiceSendRoutes invoiceSending;
+    ReminderRoutes reminders;
+    CompanySettingsRoutes companySettingsRoutes;
+    CompanyExport companyExport;
     InvoiceShareRoutes invoiceSharing;
     EInvoiceRoutes einvoices;
     AdvanceRoutes advances;
-    IntegrationRoutes integrations;
     PaymentLinkRoutes paymentLinks;
     ImportRoutes imports;
+    BankRoutes banking;
+    SupportRoutes support;
+    ChatRoutes chat;
+    AssistantRoutes assistant;
 };
 
 Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings))
@@ -144,6 +181,7 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     Router &router = _parts->router;
     _parts->captcha.addRoutes(router);
     _parts->signIn.addRoutes(router);
+    _parts->twoFactorRoutes.addRoutes(router);
     _parts->account.addRoutes(router);
     _parts->companyRoutes.addRoutes(router);
     _parts->team.addRoutes(router);
@@ -158,12 +196,19 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->credit.addRoutes(router);
     _parts->serialRoutes.addRoutes(router);
     _parts->invoiceSending.addRoutes(router);
+    _parts->reminders.addRoutes(router);
+    _parts->companySettingsRoutes.addRoutes(router);
+    _parts->companyExport.addRoutes(router);
     _parts->invoiceSharing.addRoutes(router);
     _parts->einvoices.addRoutes(router);
     _parts->advances.addRoutes(router);
     _parts->integrations.addRoutes(router);
     _parts->paymentLinks.addRoutes(router);
     _parts->imports.addRoutes(router);
+    _parts->banking.addRoutes(router);
+    _parts->support.addRoutes(router);
+    _parts->chat.addRoutes(router);
+    _parts->assistant.addRoutes(router);
     _parts->reports.addRoutes(router);
     // "…/document" paths first: they would otherwise read as row actions.
     router.apiFallback([this](const QByteArray &method, const QStringList &segments) {

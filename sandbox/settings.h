@@ -27,6 +27,11 @@ struct Settings {
     std::chrono::milliseconds webhookTimeout{10'000};
     // Further certificates that webhook deliveries trust (PEM); empty: the system's only.
     QString webhookCaFile;
+    // The whole exchange with a company's SMTP server or SMS gateway.
+    std::chrono::milliseconds deliveryTimeout{30'000};
+    // Plain SMTP with a mail server on this machine that offers no STARTTLS
+    // (a local relay, a test server); elsewhere mail is always encrypted.
+    bool plainMailOnLoopback = false;
     // The key that seals the secrets companies save (64 hex digits), made
     // when missing. Empty: "secrets.key" beside the data, or a key for this
     // run only when the data lives in memory.

@@ -16,7 +16,12 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   openssl libssl-dev
   libquazip1-qt6-dev
-  libzint-dev libzxing-dev
+  # the host's Windows layer (cross-built and run under Wine) and the Debian package
+  g++-mingw-w64-x86-64-posix wine64 dpkg-dev appstream desktop-file-utils x11-utils python3-xlib
+  libzint-dev libzxing-dev libqrencode-dev
+  libcurl4-openssl-dev python3-aiosmtpd
+  # workbooks the bank statement tests make
+  python3-openpyxl
 )
 
 missing=()

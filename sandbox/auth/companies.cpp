@@ -40,6 +40,12 @@ std::optional<Json> Companies::find(qint64 companyId)
     return body.isValid() ? std::optional(decode(body)) : std::nullopt;
 }
 
+void Companies::save(const Json &company)
+{
+    _database.exec(QStringLiteral("UPDATE companies SET body = ? WHERE id = ?"),
+                   {QString::fromStdString(company.dump()), company.at("id").get<qint64>()});
+}
+
 void Companies::addMember(qint64 companyId, qint64 userId, const QString &role)
 {
     _database.exec(QStringLiteral("INSERT INTO members (company_id, user_id, role) VALUES (?, ?, ?)"),

@@ -34,6 +34,8 @@ public:
     // Stores the company record and returns it with its new "id".
     Json create(Json company);
     std::optional<Json> find(qint64 companyId);
+    // Stores a record read by find() back, changed.
+    void save(const Json &company);
 
     void addMember(qint64 companyId, qint64 userId, const QString &role);
     void setRole(qint64 companyId, qint64 userId, const QString &role);

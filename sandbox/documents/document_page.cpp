@@ -1,6 +1,7 @@
 #include "documents/document_page.h"
 
 #include "auth/companies.h"
+#include "company/company_assets.h"
 #include "http/fields.h"
 #include "http/html.h"
 #include "storage/record_store.h"
@@ -102,21 +103,47 @@ QString cellText(const std::string &key, const Json &value, Lang lang)
     return textOf(value);
 }
 
-QString header(const QString &title, const Json &company, Lang lang)
+QString header(const QString &title, const Json &company, Lang lang, const Look &look)
 {
-    QStringList contact = {textOf(company.value("address", Json(""))), textOf(company.value("phone", Json(""))),
-                           textOf(company.value("tax_number", Json("")))};
+    QStringList contact = {companySettings::detail(company, "address"), companySettings::detail(company, "phone"),
+                           companySettings::detail(company, "tax_number")};
     contact.removeAll(QString());
-    return QStringLiteral("<header><h1>%1</h1><div><strong>%2</strong></div><div class=\"muted ltr\">%3</div></header>")
-        .arg(html::escaped(title), html::escaped(localized(company.value("name", Json("")), lang)),
+    const QString logo = look.logo.isEmpty() ? QString()
+                                             : QStringLiteral("<img class=\"logo\" src=\"%1\" alt=\"\">").arg(look.logo);
+    const QString tagline = look.design.headerText.isEmpty()
+                                ? QString()
+                                : QStringLiteral("<div class=\"tagline\">%1</div>").arg(html::escaped(look.design.headerText));
+    return QStringLiteral("<header>%1<div><h1>%2</h1><div><strong>%3</strong></div>%4<div class=\"muted ltr\">%5</div></div></header>")
+        .arg(logo, html::escaped(title), html::escaped(localized(company.value("name", Json("")), lang)), tagline,
              html::escaped(contact.join(QStringLiteral(" · "))));
 }
 
-QString footer(Lang lang, bool openPrintDialog)
+QString closing(Lang lang, const Look &look)
 {
-    QString text = QStringLiteral("<p class=\"muted\">%1</p><p class=\"no-print\"><button onclick=\"window.print()\">%2</button></p>")
-                       .arg(html::escaped(Text{Msg::DocumentFooter, {QDateTime::currentDateTime().toString(Qt::ISODate)}}.in(lang)),
-                            html::escaped(translate(Msg::DocumentPrint, lang)));
+    QString text;
+    if (!look.design.terms.isEmpty())
+        text += QStringLiteral("<section class=\"terms\"><h2>%1</h2><p>%2</p></section>")
+                    .arg(html::escaped(translate(Msg::DocumentTerms, lang)), html::escaped(look.design.terms));
+    const QString stamp =
+        look.stamp.isEmpty() ? QString() : QStringLiteral("<img class=\"stamp\" src=\"%1\" alt=\"\">").arg(look.stamp);
+    if (look.design.showSignature)
+        text += QStringLiteral("<section class=\"signatures\"><div class=\"signature\">%1%2</div>"
+                               "<div class=\"signature\">%3</div></section>")
+                    .arg(html::escaped(translate(Msg::DocumentSellerSignature, lang)), stamp,
+                         html::escaped(translate(Msg::DocumentRecipientSignature, lang)));
+    else if (!stamp.isEmpty())
+        text += QStringLiteral("<section class=\"signatures\">%1</section>").arg(stamp);
+    return text;
+}
+
+QString footer(Lang lang, bool openPrintDialog, const Look &look)
+{
+    QString text = look.design.footerText.isEmpty()
+                       ? QString()
+                       : QStringLiteral("<footer class=\"company-footer\">%1</footer>").arg(html::escaped(look.design.footerText));
+    text += QStringLiteral("<p class=\"muted\">%1</p><p class=\"no-print\"><button onclick=\"window.print()\">%2</button></p>")
+                .arg(html::escaped(Text{Msg::DocumentFooter, {QDateTime::currentDateTime().toString(Qt::ISODate)}}.in(lang)),
+                     html::escaped(translate(Msg::DocumentPrint, lang)));
     if (openPrintDialog)
         text += QStringLiteral("<script>window.addEventListener('load', () => window.print());</script>");
     return text;
@@ -202,9 +229,43 @@ QString paperStyle(PaperFormat format)
     return QStringLiteral("@page{size:A4;margin:15mm}");
 }
 
-QString page(Lang lang, const QString &title, const QString &body, PaperFormat format, const QString &extraStyle)
+namespace {
+
+// The company's template in its brand colour. The colour is checked as "#"
+// and six hexadecimal digits before it is stored and again when read, so it
+// goes into the style as it is.
+QString lookStyle(const Look &look)
 {
-    return html::page(lang, title, body, paperStyle(format) + extraStyle);
+    const QString color = look.design.color;
+    QString style = QStringLiteral(
+        "header{display:flex;gap:16px;align-items:center}"
+        "img.logo{max-height:72px;max-width:200px}img.stamp{max-height:100px;max-width:160px;display:block;margin-top:8px}"
+        ".tagline{margin-top:2px}.terms p{white-space:pre-wrap}"
+        ".signatures{display:flex;gap:48px;margin-top:40px}"
+        ".signature{flex:1;min-height:110px;border-top:1px solid #012148;padding-top:6px}"
+        ".company-footer{margin-top:24px;text-align:center}");
+    if (look.design.templateName == u"modern")
+        style += QStringLiteral("header{background:%1;color:#fff;padding:16px 20px;border-radius:8px;margin-bottom:16px}"
+                                "header .muted{color:#fff}th{background:%1;color:#fff}h2{color:%1}")
+                     .arg(color);
+    else if (look.design.templateName == u"minimal")
+        style += QStringLiteral("header{margin-bottom:20px}h1{font-weight:400;color:%1}"
+                                "th{background:none;border-bottom:1px solid %1;font-weight:600}td{border-bottom-color:#EEF1F6}")
+                     .arg(color);
+    else
+        style += QStringLiteral("header{border-bottom:3px solid %1;padding-bottom:12px;margin-bottom:16px}h1{color:%1}"
+                                "th{border-bottom:2px solid %1}")
+                     .arg(color);
+    return style;
+}
+
+} // namespace
+
+QString page(Lang lang, const QString &title, const QString &body, PaperFormat format, const Look &look, const QString &extraStyle)
+{
+    return html::page(lang, title,
+                      QStringLiteral("<main class=\"template-%1\">%2</main>").arg(look.design.templateName, body),
+                      paperStyle(format) + lookStyle(look) + extraStyle);
 }
 
 } // namespace printed
@@ -213,8 +274,10 @@ std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
 {
     if (request.path == LabelSheet::path())
         return _labels.draw(request.company, request.parameters, request.lang, request.openPrintDialog);
+    const Json company = _companies.find(request.company).value_or(Json::object());
+    const printed::Look look = lookOf(request.company, company);
     if (ReportDocument::isReport(request.path))
-        return _reports.draw(request);
+        return _reports.draw(request, look);
     const Lang lang = request.lang;
     const QStringList path = request.path.split(u'/');
     qsizetype consumed = 0;
@@ -224,7 +287,7 @@ std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
     const Resource &resource = *found;
     const QString title = titleOf(resource.path, lang);
 
-    QString body = printed::header(title, _companies.find(request.company).value_or(Json::object()), lang);
+    QString body = printed::header(title, company, lang, look);
     if (path.size() > consumed) {
         const std::optional<Json> row = _records.find(request.company, resource.table, path[consumed].toLongLong());
         if (!row)
@@ -254,6 +317,7 @@ std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
             body += QStringLiteral("<h2>%1</h2>").arg(html::escaped(translate(listed->heading, lang)))
                   + rowsTable(rows, listed->columns, lang);
         }
+        body += printed::closing(lang, look);
     } else {
         const Json &parameters = request.parameters;
         ListQuery query;
@@ -275,6 +339,13 @@ std::optional<QString> DocumentPages::draw(const DocumentRequest &request)
                     .arg(html::escaped(Text{Msg::DocumentRecords, {QString::number(listed.total)}}.in(lang)))
               + rowsTable(rows, columns, lang);
     }
-    body += printed::footer(lang, request.openPrintDialog);
-    return printed::page(lang, title, body, request.format);
+    body += printed::footer(lang, request.openPrintDialog, look);
+    return printed::page(lang, title, body, request.format, look);
+}
+
+printed::Look DocumentPages::lookOf(qint64 company, const Json &record)
+{
+    return {.design = companySettings::designOf(record),
+            .logo = _assets.dataAddress(company, QStringLiteral("logo")),
+            .stamp = _assets.dataAddress(company, QStringLiteral("stamp"))};
 }

@@ -4,14 +4,27 @@
 #include "http/fields.h"
 #include "auth/identity.h"
 #include "documents/payment_methods.h"
+#include "outgoing/providers.h"
 #include "storage/record_store.h"
 #include "http/router.h"
 #include "auth/secret_box.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString table = QStringLiteral("integrations");
-const QStringList integrationKinds = {QStringLiteral("payment")};
+const QStringList integrationKinds = QStringList{QStringLiteral("payment")} + providers::messageKinds;
+
+QStringList driversOf(const QString &kind)
+{
+    if (kind != u"payment")
+        return providers::driversOf(kind);
+    QStringList codes;
+    for (const PaymentMethod &method : paymentMethods())
+        codes.append(QString::fromLatin1(method.code));
+    return codes;
+}
 
 // Where a row's sealed secrets may be opened: its company, kind and driver.
 QByteArray sealContext(qint64 company, const Json &row)
@@ -71,6 +84,22 @@ std::optional<Json> IntegrationRoutes::activePayment(RecordStore &records, qint6
     return found;
 }
 
+std::optional<ActiveIntegration> IntegrationRoutes::active(qint64 company, const QString &kind)
+{
+    ListQuery query;
+    query.equals = {{QStringLiteral("kind"), kind}, {QStringLiteral("is_active"), QStringLiteral("true")}};
+    const ListPage found = _records.list(company, table, query);
+    if (found.rows.isEmpty())
+        return std::nullopt;
+    // Of several active providers of one kind, the one saved last carries the messages.
+    const Json row = *std::max_element(found.rows.begin(), found.rows.end(), [](const Json &left, const Json &right) {
+        return textOf(left.value("updated_at", Json())) < textOf(right.value("updated_at", Json()));
+    });
+    Json config = row.value("config", Json::object());
+    config.update(_savedSecrets(company, row));
+    return ActiveIntegration{textOf(row.value("driver", Json())), config};
+}
+
 void IntegrationRoutes::addRoutes(Router &router)
 {
     router.api("GET", QStringLiteral("payment-methods/catalog"), Access::Member, [this](Call &call) {
@@ -106,11 +135,8 @@ Json IntegrationRoutes::_save(const Membership &member, const Json &body, bool &
 {
     const qint64 company = member.companyId;
     Fields fields(body);
-    QStringList codes;
-    for (const PaymentMethod &method : paymentMethods())
-        codes.append(QString::fromLatin1(method.code));
     const std::optional<QString> kind = fields.choice("kind", integrationKinds, Fields::Required);
-    const std::optional<QString> driver = fields.choice("driver", codes, Fields::Required);
+    const std::optional<QString> driver = fields.choice("driver", driversOf(kind.value_or(QString())), Fields::Required);
     const bool active = fields.boolean("is_active").value_or(true);
     const Json config = body.value("config", Json::object());
     if (!config.is_object())
@@ -119,8 +145,9 @@ Json IntegrationRoutes::_save(const Membership &member, const Json &body, bool &
 
     const std::optional<Json> before = integrationOf(_records, company, *kind, *driver);
     Json row = before.value_or(Json{{"kind", *kind}, {"driver", *driver}});
-    const MethodConfig checked =
-        checkMethodConfig(*paymentMethodNamed(*driver), config, before ? _savedSecrets(company, *before) : Json::object());
+    const Json saved = before ? _savedSecrets(company, *before) : Json::object();
+    const MethodConfig checked = *kind == u"payment" ? checkMethodConfig(*paymentMethodNamed(*driver), config, saved)
+                                                     : providers::checkConfig(*kind, *driver, config, saved);
     row["is_active"] = active;
     row["config"] = checked.visible;
     row["secrets_set"] = Json::array();

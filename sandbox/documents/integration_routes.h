@@ -2,6 +2,8 @@
 
 #include "http/json.h"
 
+#include <QString>
+
 #include <optional>
 
 class AuditLog;
@@ -10,9 +12,17 @@ class Router;
 class SecretBox;
 struct Membership;
 
-// A company's integrations with outside services; for now the payment
-// methods its payment links offer. Their secrets are stored sealed
-// (SecretBox) and never shown by any route: lists say only which are set.
+// A provider a company saved and switched on, with its secrets opened: only
+// for the code that calls the provider, never for a reply or a log.
+struct ActiveIntegration {
+    QString driver;
+    Json config;
+};
+
+// A company's integrations with outside services: the payment methods its
+// payment links offer, its SMTP server and its SMS and WhatsApp providers.
+// Their secrets are stored sealed (SecretBox) and never shown by any route:
+// lists say only which are set.
 class IntegrationRoutes {
 public:
     IntegrationRoutes(RecordStore &records, AuditLog &audit, const SecretBox &box)
@@ -24,6 +34,8 @@ public:
 
     // The active payment integration of `driver`, if the company has one.
     static std::optional<Json> activePayment(RecordStore &records, qint64 company, const QString &driver);
+    // The company's active provider of a message kind ("email", "sms", "whatsapp").
+    std::optional<ActiveIntegration> active(qint64 company, const QString &kind);
 
 private:
     Json _save(const Membership &member, const Json &body, bool &created);

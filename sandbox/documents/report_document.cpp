@@ -226,7 +226,7 @@ void ReportDocument::check(const Call &call, const QString &path, const Json &pa
     _reports.answer(path, parameters, call.lang(), call.member());
 }
 
-std::optional<QString> ReportDocument::draw(const DocumentRequest &request)
+std::optional<QString> ReportDocument::draw(const DocumentRequest &request, const printed::Look &look)
 {
     const std::optional<Json> company = _companies.find(request.company);
     if (!company)
@@ -242,10 +242,10 @@ std::optional<QString> ReportDocument::draw(const DocumentRequest &request)
         return std::nullopt;
     }
     const QString title = titleOf(request.path, request.lang);
-    QString body = printed::header(title, *company, request.lang) + _scope(request, reply);
+    QString body = printed::header(title, *company, request.lang, look) + _scope(request, reply);
     body += members(reply, request.lang, 2, {"from", "to", "date"});
-    body += printed::footer(request.lang, request.openPrintDialog);
-    return printed::page(request.lang, title, body, request.format, reportStyle);
+    body += printed::footer(request.lang, request.openPrintDialog, look);
+    return printed::page(request.lang, title, body, request.format, look, reportStyle);
 }
 
 QString ReportDocument::_scope(const DocumentRequest &request, const Json &reply)

@@ -11,6 +11,9 @@ class Call;
 class Companies;
 class RecordStore;
 struct DocumentRequest;
+namespace printed {
+struct Look;
+}
 struct Reports;
 
 // Printable reports: any "reports/…" route of the service, computed afresh
@@ -29,7 +32,7 @@ public:
     void check(const Call &call, const QString &path, const Json &parameters);
     // The page; nothing when the company is gone or the report refuses now
     // (an account deleted since, say).
-    std::optional<QString> draw(const DocumentRequest &request);
+    std::optional<QString> draw(const DocumentRequest &request, const printed::Look &look);
 
 private:
     // The period or day the reply covers and the branch asked for.

@@ -1,23 +1,10 @@
 #include "ledger/credit_routes.h"
 
+#include "company/company_settings.h"
 #include "ledger/amounts.h"
 #include "http/fields.h"
 #include "storage/record_store.h"
 #include "http/router.h"
-
-namespace {
-
-const QStringList creditModes = {QStringLiteral("off"), QStringLiteral("warn"), QStringLiteral("block")};
-
-// The company's policy; "warn" unless it chose another known one.
-QString creditMode(const Membership &member)
-{
-    const Json settings = member.company.value("settings", Json::object());
-    const Json mode = settings.is_object() ? settings.value("credit_limit_mode", Json()) : Json();
-    return mode.is_string() && creditModes.contains(mode.get<QString>()) ? mode.get<QString>() : QStringLiteral("warn");
-}
-
-} // namespace
 
 void CreditRoutes::addRoutes(Router &router)
 {
@@ -56,7 +43,7 @@ Json CreditRoutes::_credit(const Membership &member, const Json &contact)
         exposure += kind == u"sales_invoice" ? open : -open;
     }
     return {{"limit", limit.is_number() ? limit : Json()},
-            {"mode", creditMode(member)},
+            {"mode", companySettings::creditModeOf(member.company)},
             {"currency", currency},
             {"exposure", storedMoney(std::max(exposure, Decimal()))}};
 }

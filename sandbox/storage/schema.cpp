@@ -28,6 +28,21 @@ void createSchema(Database &database)
                        " challenge_hash TEXT PRIMARY KEY,"
                        " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
                        " device TEXT, expires_at TEXT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0)"),
+        // A two-step set-up waiting for its first code: the new secret, sealed.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS two_factor_setups ("
+                       " user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,"
+                       " secret TEXT NOT NULL, expires_at TEXT NOT NULL)"),
+        // Recovery codes as salted hashes ("salt$hash"); a spent code keeps its row.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS recovery_codes ("
+                       " id INTEGER PRIMARY KEY,"
+                       " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                       " code_hash TEXT NOT NULL, spent_at TEXT)"),
+        // Every sign-in attempt on an account, for its history.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS sign_ins ("
+                       " id INTEGER PRIMARY KEY,"
+                       " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                       " result TEXT NOT NULL, method TEXT, channel TEXT NOT NULL, ip TEXT, device TEXT, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS sign_ins_by_user ON sign_ins (user_id, id)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS captchas ("
                        " nonce TEXT PRIMARY KEY, state TEXT NOT NULL, expires_at TEXT NOT NULL)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS companies (id INTEGER PRIMARY KEY, body TEXT NOT NULL)"),
@@ -82,6 +97,25 @@ void createSchema(Database &database)
         // alone, and no wider index covering the same columns wins instead.
         QStringLiteral("CREATE INDEX IF NOT EXISTS postings_by_document_line ON postings"
                        " (company_id, document_type, document_id, line)"),
+        // Bank statements as the bank sent them, and which book line (a
+        // posting on the cash box's account) each of their lines stands for.
+        // Amounts are exact decimal texts in the cash box's currency. A book
+        // line stands for one statement line at most, whichever statement.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS bank_statements ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, cash_box_id INTEGER NOT NULL,"
+                       " name TEXT NOT NULL, file_name TEXT NOT NULL, start_date TEXT NOT NULL, end_date TEXT NOT NULL,"
+                       " opening_balance TEXT NOT NULL, closing_balance TEXT NOT NULL, status TEXT NOT NULL,"
+                       " created_by INTEGER NOT NULL, created_at TEXT NOT NULL, reconciled_at TEXT)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS bank_statement_lines ("
+                       " id INTEGER PRIMARY KEY,"
+                       " statement_id INTEGER NOT NULL REFERENCES bank_statements(id) ON DELETE CASCADE,"
+                       " company_id INTEGER NOT NULL, row INTEGER NOT NULL, date TEXT NOT NULL,"
+                       " description TEXT NOT NULL, reference TEXT NOT NULL, amount TEXT NOT NULL,"
+                       " posting_id INTEGER, match_type TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS bank_statement_lines_by_statement ON bank_statement_lines"
+                       " (statement_id, date, row)"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS bank_statement_lines_by_posting ON bank_statement_lines"
+                       " (posting_id) WHERE posting_id IS NOT NULL"),
         // Every change of stock, one row per item, warehouse and document
         // line: what a warehouse holds is the sum of its rows, so no stored
         // figure can drift from them. Quantities are whole millionths of the
@@ -124,6 +158,15 @@ void createSchema(Database &database)
                        " owner_type TEXT NOT NULL, owner_id INTEGER NOT NULL, name TEXT NOT NULL,"
                        " mime TEXT NOT NULL, size INTEGER NOT NULL, content BLOB NOT NULL, created_at TEXT NOT NULL)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS attachments_by_owner ON attachments (company_id, owner_type, owner_id)"),
+        // A company's logo and stamp, printed on its documents.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS company_assets ("
+                       " company_id INTEGER NOT NULL, kind TEXT NOT NULL, mime TEXT NOT NULL, content BLOB NOT NULL,"
+                       " updated_at TEXT NOT NULL, PRIMARY KEY (company_id, kind))"),
+        // Each payment reminder sent: an invoice is reminded once per chosen day.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS sent_reminders ("
+                       " company_id INTEGER NOT NULL, invoice_id INTEGER NOT NULL, day INTEGER NOT NULL,"
+                       " channel TEXT NOT NULL, recipient TEXT NOT NULL, sent_at TEXT NOT NULL,"
+                       " PRIMARY KEY (company_id, invoice_id, day))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS documents ("
                        " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL, path TEXT NOT NULL,"
                        " parameters TEXT NOT NULL, lang TEXT NOT NULL, created_at TEXT NOT NULL)"),
@@ -150,6 +193,32 @@ void createSchema(Database &database)
                        " announcement_id INTEGER NOT NULL REFERENCES announcements(id) ON DELETE CASCADE,"
                        " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
                        " PRIMARY KEY (announcement_id, user_id))"),
+        // Support tickets with both sides of their threads, the service's own
+        // support staff, team chat and the assistant's conversations.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS support_staff ("
+                       " user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS support_tickets ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL REFERENCES companies(id) ON DELETE CASCADE,"
+                       " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+                       " subject TEXT NOT NULL, category TEXT NOT NULL, status TEXT NOT NULL,"
+                       " created_at TEXT NOT NULL, last_reply_at TEXT, closed_at TEXT, closed_by INTEGER)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS support_tickets_by_company ON support_tickets (company_id, user_id)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS support_messages ("
+                       " id INTEGER PRIMARY KEY, ticket_id INTEGER NOT NULL REFERENCES support_tickets(id) ON DELETE CASCADE,"
+                       " user_id INTEGER NOT NULL, is_staff INTEGER NOT NULL, body TEXT NOT NULL, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS support_messages_by_ticket ON support_messages (ticket_id, id)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS chat_messages ("
+                       " id INTEGER PRIMARY KEY, company_id INTEGER NOT NULL REFERENCES companies(id) ON DELETE CASCADE,"
+                       " sender_id INTEGER NOT NULL, peer_id INTEGER NOT NULL, body TEXT NOT NULL, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS chat_messages_by_thread ON chat_messages (company_id, peer_id, sender_id, id)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS chat_reads ("
+                       " company_id INTEGER NOT NULL, user_id INTEGER NOT NULL, peer_id INTEGER NOT NULL, last_id INTEGER NOT NULL,"
+                       " PRIMARY KEY (company_id, user_id, peer_id))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS assistant_conversations ("
+                       " id TEXT PRIMARY KEY, company_id INTEGER NOT NULL, user_id INTEGER NOT NULL, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS assistant_messages ("
+                       " id INTEGER PRIMARY KEY, conversation_id TEXT NOT NULL REFERENCES assistant_conversations(id) ON DELETE CASCADE,"
+                       " role TEXT NOT NULL, content TEXT NOT NULL, article TEXT, created_at TEXT NOT NULL)"),
     };
     Database::Transaction transaction(database);
     for (const QString &statement : statements)
