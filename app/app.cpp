@@ -35,7 +35,7 @@ QuibelApp::QuibelApp(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state), _layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("root"));
-    setWindowTitle(QStringLiteral("Quibel"));
+    setWindowTitle(QStringLiteral("Quibelar"));
     setAttribute(Qt::WA_StyledBackground);
     _layout->setContentsMargins(0, 0, 0, 0);
     connect(&_state, &AppState::changed, this, &QuibelApp::_follow);

@@ -7,14 +7,20 @@
 #include "theme/fonts.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QSettings>
 
-int quibelarMain(int argc, char *argv[])
+#include <cstdio>
+
+int quibelarMain(int argc, char *argv[], const ShowWindow &showWindow)
 {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quibelar"));
     QApplication::setApplicationName(QStringLiteral("Quibelar"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/quibelar-icon.png")));
+    // Matches the desktop entry, so the desktop groups the window under its launcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.quibelar.Quibelar"));
     Fonts::load();
 
     QSettings preferences;
@@ -23,16 +29,17 @@ int quibelarMain(int argc, char *argv[])
         db = LocalDb::open();
     } catch (const std::exception &error) {
         // Nothing can be shown or kept without the local store.
-        QMessageBox::critical(nullptr, QStringLiteral("Quibel"),
-                              QApplication::translate("QuibelApp", "The local data file cannot be opened:\n%1")
-                                  .arg(QString::fromUtf8(error.what())));
+        const QString message = QApplication::translate("QuibelApp", "The local data file cannot be opened:\n%1")
+                                    .arg(QString::fromUtf8(error.what()));
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        QMessageBox::critical(nullptr, QStringLiteral("Quibelar"), message);
         return 1;
     }
     KeychainTokenStore tokens;
     AppState state(preferences, *db, tokens);
 
     QuibelApp root(state);
-    root.resize(1200, 780);
-    root.show();
+    if (!showWindow(root))
+        return 1;
     return application.exec();
 }

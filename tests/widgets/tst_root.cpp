@@ -225,7 +225,7 @@ void TestRoot::screenFollowsTheState()
         state.setVerification(Json{{"blocked", true}});
     QuibelApp root(state);
     QCOMPARE(int(root.screen()), screen);
-    QCOMPARE(root.windowTitle(), QStringLiteral("Quibel"));
+    QCOMPARE(root.windowTitle(), QStringLiteral("Quibelar"));
 }
 
 void TestRoot::storedSignInOpensTheCompanyOffline()
