@@ -128,6 +128,15 @@ bool isTableName(std::string_view name)
     });
 }
 
+// Takes an operation out of the outbox together with its provisional row.
+void removeOperation(LocalDb::Transaction &writes, qint64 company, const QString &uuid, const Json &operation)
+{
+    const Json &table = json::member(operation, "table");
+    if (table.is_string())
+        writes.remove(LocalDb::tableStore(company, json::text(table)), localPrefix + uuid);
+    writes.remove(LocalDb::outboxStore(company), uuid);
+}
+
 // A reply that arrived but says something the engine cannot go on from.
 class UnreadableReply : public std::runtime_error {
 public:
@@ -484,7 +493,7 @@ QString SyncEngine::_nextCreatedAt(qint64 company) const
 }
 
 QString SyncEngine::enqueue(const QString &type, const Json &data, const std::optional<Json> &row,
-                            const std::optional<QString> &table)
+                            const std::optional<QString> &table, const std::optional<QString> &replaces)
 {
     if (!_companyId)
         throw std::logic_error("enqueue needs an attached company");
@@ -498,7 +507,15 @@ QString SyncEngine::enqueue(const QString &type, const Json &data, const std::op
                             {"table", table ? Json(*table) : Json(nullptr)},
                             {"status", "pending"},
                             {"created_at", _nextCreatedAt(company)}};
+    // Only a refused operation can be replaced: one still pending may be on
+    // its way to the service already. One discarded meanwhile leaves nothing
+    // to replace, and the corrected change is queued on its own.
+    const std::optional<Json> replaced = replaces ? _db.get(LocalDb::outboxStore(company), *replaces) : std::nullopt;
+    if (replaced && json::member(*replaced, "status") != "failed")
+        throw std::logic_error("only a failed operation can be replaced");
     _db.transaction([&](LocalDb::Transaction &writes) {
+        if (replaced)
+            removeOperation(writes, company, *replaces, *replaced);
         if (table) {
             Json provisional = row && row->is_object() ? *row : Json::object();
             provisional["id"] = temporaryId;
@@ -529,15 +546,9 @@ void SyncEngine::discard(const QString &uuid)
     if (!_companyId)
         return;
     const qint64 company = *_companyId;
-    const QString outbox = LocalDb::outboxStore(company);
-    const std::optional<Json> operation = _db.get(outbox, uuid);
+    const std::optional<Json> operation = _db.get(LocalDb::outboxStore(company), uuid);
     if (!operation)
         return;
-    _db.transaction([&](LocalDb::Transaction &writes) {
-        const Json &table = json::member(*operation, "table");
-        if (table.is_string())
-            writes.remove(LocalDb::tableStore(company, json::text(table)), localPrefix + uuid);
-        writes.remove(outbox, uuid);
-    });
+    _db.transaction([&](LocalDb::Transaction &writes) { removeOperation(writes, company, uuid, *operation); });
     _count();
 }

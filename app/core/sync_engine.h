@@ -53,9 +53,13 @@ public:
     QCoro::Task<> sync();
 
     // Queues an operation (and its provisional row when a table is given) in
-    // one transaction, starts a pass, and returns the temporary id.
+    // one transaction, starts a pass, and returns the temporary id. With
+    // `replaces`, the failed operation of that uuid and its provisional row go
+    // in the same transaction: a corrected change takes the refused one's
+    // place, so the outbox never holds both or neither.
     QString enqueue(const QString &type, const Json &data, const std::optional<Json> &row = std::nullopt,
-                    const std::optional<QString> &table = std::nullopt);
+                    const std::optional<QString> &table = std::nullopt,
+                    const std::optional<QString> &replaces = std::nullopt);
     static QString newId();
 
     // Outbox operations refused by the server, in key order.

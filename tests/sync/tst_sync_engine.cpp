@@ -98,6 +98,7 @@ private Q_SLOTS:
     void serverErrorMidPushKeepsAppliedResults();
     void offlineKeepsEverythingPending();
     void discardAndFailedOps();
+    void correctedOperationReplacesTheRefusedOne();
     void attachRemembersDeviceAndLastSync();
     void enqueueWithoutCompanyIsRefused();
 };
@@ -760,6 +761,42 @@ void TestSyncEngine::discardAndFailedOps()
 
     f.engine.discard(QStringLiteral("no-such-uuid"));  // nothing to do, nothing thrown
     QVERIFY(f.engine.failedOps().isEmpty());
+}
+
+void TestSyncEngine::correctedOperationReplacesTheRefusedOne()
+{
+    Fixture f;
+    f.attachOffline();
+    const QString refused = uuidOf(f.engine.enqueue(QStringLiteral("invoice.create"), Json{{"n", 1}}, Json{{"n", 1}},
+                                                    QStringLiteral("invoices")));
+    const QString waiting = uuidOf(f.engine.enqueue(QStringLiteral("item.upsert"), Json{{"n", 2}}));
+    f.settle();
+    Json failed = *f.operation(refused);
+    failed["status"] = "failed";
+    failed["error"] = "The item does not exist.";
+    f.db->put(LocalDb::outboxStore(company), refused, failed);
+
+    // A change still waiting to be sent is never replaced: nothing is written.
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, f.engine.enqueue(QStringLiteral("item.upsert"), Json{{"n", 3}},
+                                                                std::nullopt, std::nullopt, waiting));
+    QCOMPARE(f.db->records(LocalDb::outboxStore(company)).size(), std::size_t(2));
+
+    const QString corrected = f.engine.enqueue(QStringLiteral("invoice.create"), Json{{"n", 4}}, Json{{"n", 4}},
+                                               QStringLiteral("invoices"), refused);
+    f.settle();
+    QVERIFY(!f.operation(refused));
+    QVERIFY(!f.row(QStringLiteral("invoices"), u"local:" + refused));
+    QCOMPARE_JSON(json::member(*f.operation(uuidOf(corrected)), "data"), (Json{{"n", 4}}));
+    QVERIFY(json::member(*f.row(QStringLiteral("invoices"), corrected), "_status") == "pending");
+    QVERIFY(f.engine.failedOps().isEmpty());
+    QCOMPARE(f.engine.pending(), 2);
+
+    // The refused change was discarded meanwhile: the corrected one is queued on its own.
+    const QString alone = f.engine.enqueue(QStringLiteral("contact.upsert"), Json{{"n", 5}}, std::nullopt,
+                                           std::nullopt, refused);
+    f.settle();
+    QVERIFY(f.operation(uuidOf(alone)));
+    QCOMPARE(f.engine.pending(), 3);
 }
 
 void TestSyncEngine::attachRemembersDeviceAndLastSync()
