@@ -11,6 +11,7 @@
 #include "storage/record_store.h"
 #include "auth/secrets.h"
 #include "settings.h"
+#include "support/support_routes.h"
 
 #include <QDate>
 #include <QMap>
@@ -26,6 +27,7 @@ const QString DemoData::viewerEmail = QStringLiteral("viewer@quibelar.test");
 const QString DemoData::auditorEmail = QStringLiteral("auditor@quibelar.test");
 const QString DemoData::twoFactorEmail = QStringLiteral("twofactor@quibelar.test");
 const QString DemoData::partnerEmail = QStringLiteral("partner@quibelar.test");
+const QString DemoData::supportEmail = QStringLiteral("support@quibelar.test");
 
 namespace {
 
@@ -96,6 +98,7 @@ QStringList DemoData::banner(const Settings &settings, const QString &location)
         QStringLiteral("demo account: %1 (owner), password: %2").arg(ownerEmail, settings.demoPassword),
         QStringLiteral("same password: %1 (cashier), %2 (viewer), %3 (custom role \"Auditor\"), %4 (owner of a second company)")
             .arg(cashierEmail, viewerEmail, auditorEmail, partnerEmail),
+        QStringLiteral("support staff: %1, same password; answers every company's support tickets").arg(supportEmail),
         QStringLiteral("two-factor account: %1 (accountant), same password; its current code is printed here at every"
                        " sign-in (TOTP secret from --two-factor-secret)")
             .arg(twoFactorEmail),
@@ -164,6 +167,8 @@ void DemoData::seed(const Settings &settings)
     const User auditor = account("Huda Saleh", auditorEmail, QStringLiteral("ar"));
     const User twoFactor = account("Karim Mansour", twoFactorEmail, QStringLiteral("en"), settings.twoFactorSecret);
     const User partner = account("Rania Aziz", partnerEmail, QStringLiteral("tr"));
+    // The service's support desk, a member of no company.
+    SupportRoutes::addStaff(_database, account("Maya Support", supportEmail, QStringLiteral("en")).id);
 
     const Json company = _companies.create({{"name", names("Al Nakheel Trading", "شركة النخيل للتجارة", "Al Nakheel Ticaret")},
                                             {"base_currency", "USD"},

@@ -39,6 +39,7 @@ public:
     static const QString auditorEmail;
     static const QString twoFactorEmail;
     static const QString partnerEmail;
+    static const QString supportEmail;
 
 private:
     struct Catalogue;
