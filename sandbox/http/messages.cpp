@@ -307,7 +307,11 @@ QString Text::in(Lang lang) const
         return text.arg(args[0]);
     case 2:
         return text.arg(args[0], args[1]);
-    default:
+    case 3:
         return text.arg(args[0], args[1], args[2]);
+    case 4:
+        return text.arg(args[0], args[1], args[2], args[3]);
+    default:
+        return text.arg(args[0], args[1], args[2], args[3], args[4]);
     }
 }

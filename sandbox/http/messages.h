@@ -228,7 +228,7 @@ enum class Msg {
 
 QString translate(Msg msg, Lang lang);
 
-// A message with its arguments, put into words once the language is known.
+// A message with its arguments (up to five), put into words once the language is known.
 struct Text {
     Msg msg;
     QStringList args = {};

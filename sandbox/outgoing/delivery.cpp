@@ -121,6 +121,12 @@ QByteArray formEncoded(const Json &parameters)
 
 } // namespace
 
+bool isMailAddress(const QString &address)
+{
+    static const QRegularExpression email(QStringLiteral("^[^@\\s<>,;\"]+@[^@\\s<>,;\"]+\\.[^@\\s<>,;\"]+$"));
+    return email.match(address).hasMatch();
+}
+
 QByteArray mimeMessage(const Mail &mail, const QDateTime &date, const QString &messageId)
 {
     const QByteArray boundary = "=_quibelar_" + messageId.toLatin1().toHex().left(24);
@@ -156,6 +162,14 @@ std::optional<QString> sendMail(const Json &smtp, const Mail &mail, const Delive
     const qint64 port = smtp.value("port", Json()).is_number_integer() ? smtp["port"].get<qint64>() : (ssl ? 465 : 587);
     const QString hostPart = QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol ? u'[' + host + u']' : host;
     const QByteArray url = QStringLiteral("%1://%2:%3").arg(ssl ? QStringLiteral("smtps") : QStringLiteral("smtp"), hostPart).arg(port).toUtf8();
+
+    // Addresses come from the company's records as typed: one that could
+    // smuggle in a header or a command is not sent to.
+    for (const QString &address : {mail.fromAddress, mail.to})
+        if (!isMailAddress(address))
+            return QStringLiteral("%1 is not a valid e-mail address").arg(address.simplified());
+    if (!mail.replyTo.isEmpty() && !isMailAddress(mail.replyTo))
+        return QStringLiteral("%1 is not a valid e-mail address").arg(mail.replyTo.simplified());
 
     char errors[CURL_ERROR_SIZE] = {};
     Easy easy = newEasy(options, errors);

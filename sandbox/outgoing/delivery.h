@@ -31,6 +31,9 @@ struct Mail {
     QByteArray attachment;   // an HTML page
 };
 
+// One e-mail address and nothing that could end a header or an SMTP command.
+bool isMailAddress(const QString &address);
+
 // The message as it is sent (RFC 5322 with MIME): a text part and the page
 // attached. Header texts are encoded, so no value can add a header line.
 QByteArray mimeMessage(const Mail &mail, const QDateTime &date, const QString &messageId);

@@ -1,6 +1,7 @@
 #include "outgoing/providers.h"
 
 #include "http/fields.h"
+#include "outgoing/delivery.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -39,17 +40,10 @@ bool isHostName(const QString &host)
     return name.match(host).hasMatch() || !QHostAddress(host).isNull();
 }
 
-bool isEmailAddress(const QString &address)
-{
-    // One address, nothing that could end a header or an SMTP command.
-    static const QRegularExpression email(QStringLiteral("^[^@\\s<>,;\"]+@[^@\\s<>,;\"]+\\.[^@\\s<>,;\"]+$"));
-    return email.match(address).hasMatch();
-}
-
 void checkEmailMember(Fields &fields, const char *key, Fields::Need need, MethodConfig &checked)
 {
     if (const std::optional<QString> address = fields.text(key, need)) {
-        if (isEmailAddress(*address))
+        if (isMailAddress(*address))
             checked.visible[key] = *address;
         else
             fields.fail(fields.nameOf(key), {Msg::EmailInvalid});
