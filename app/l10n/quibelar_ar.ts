@@ -39,6 +39,75 @@
     </message>
 </context>
 <context>
+    <name>AssetRow</name>
+    <message>
+        <source>PNG or JPG, up to 1 MB</source>
+        <translation>PNG أو JPG، حتى 1 ميغابايت</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>رفع</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>الصور</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>تعذّرت قراءة الملف: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AssetThumbnail</name>
+    <message>
+        <source>The image cannot be shown</source>
+        <translation>لا يمكن عرض الصورة</translation>
+    </message>
+</context>
+<context>
+    <name>AssistantScreen</name>
+    <message>
+        <source>How do I issue a return invoice?</source>
+        <translation>كيف أصدر فاتورة مرتجع؟</translation>
+    </message>
+    <message>
+        <source>How do I add a teammate?</source>
+        <translation>كيف أضيف زميلًا إلى الفريق؟</translation>
+    </message>
+    <message>
+        <source>How do I import items from Excel?</source>
+        <translation>كيف أستورد الأصناف من إكسل؟</translation>
+    </message>
+    <message>
+        <source>Type your question…</source>
+        <translation>اكتب سؤالك…</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message>
+        <source>AI assistant</source>
+        <translation>المساعد الذكي</translation>
+    </message>
+    <message>
+        <source>The assistant is not enabled right now. You can open a support ticket.</source>
+        <translation>المساعد غير مفعّل حاليًا. يمكنك فتح تذكرة دعم.</translation>
+    </message>
+    <message>
+        <source>Hi! I am the Quibel assistant. Ask me how to do anything in the app.</source>
+        <translation>مرحبًا! أنا مساعد كويبل. اسألني كيف تنجز أي شيء في التطبيق.</translation>
+    </message>
+    <message>
+        <source>New ticket</source>
+        <translation>تذكرة جديدة</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsPanel</name>
     <message>
         <source>Attach file</source>
@@ -254,6 +323,131 @@
     <message>
         <source>VAT</source>
         <translation>ضريبة القيمة المضافة</translation>
+    </message>
+</context>
+<context>
+    <name>BankReconciliation</name>
+    <message>
+        <source>Import statement</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>CSV or Excel with columns: date, description, reference and amount (or in/out).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation type="unfinished">الصندوق</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">الاسم</translation>
+    </message>
+    <message>
+        <source>Opening balance</source>
+        <translation type="unfinished">الرصيد الافتتاحي</translation>
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation type="unfinished">الرصيد الختامي</translation>
+    </message>
+    <message>
+        <source>Choose a file (CSV or XLSX)</source>
+        <translation type="unfinished">اختر ملفًا (CSV أو XLSX)</translation>
+    </message>
+    <message>
+        <source>Bank statements</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation type="unfinished">تعذّرت قراءة الملف: %1</translation>
+    </message>
+    <message>
+        <source>Choose the matching book entry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No nearby unmatched entries</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Create entry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Counter account</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished">مطلوب</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished">ملاحظة</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">حفظ</translation>
+    </message>
+</context>
+<context>
+    <name>BankReconciliationScreen</name>
+    <message>
+        <source>Import statement</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Bank reconciliation</source>
+        <translation type="unfinished">التسوية البنكية</translation>
+    </message>
+    <message>
+        <source>Import a bank statement and match it to your books</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished">الاسم</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation type="unfinished">الرصيد الختامي</translation>
+    </message>
+    <message>
+        <source>Matched</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">الحالة</translation>
+    </message>
+    <message>
+        <source>Reconciled</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No statements yet</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>BranchChooser</name>
+    <message>
+        <source>Branch</source>
+        <translation>الفرع</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>كل الفروع</translation>
     </message>
 </context>
 <context>
@@ -493,6 +687,40 @@
         <source>CSV files</source>
         <translation>ملفات CSV</translation>
     </message>
+    <message>
+        <source>Edit and resend</source>
+        <translation>تعديل وإعادة الإرسال</translation>
+    </message>
+</context>
+<context>
+    <name>ChatScreen</name>
+    <message>
+        <source>Pick a conversation</source>
+        <translation>اختر محادثة</translation>
+    </message>
+    <message>
+        <source>Team chat</source>
+        <translation>محادثة الفريق</translation>
+    </message>
+    <message>
+        <source>Talk with your teammates inside the company</source>
+        <translation>تحدّث مع زملائك داخل الشركة</translation>
+    </message>
+    <message>
+        <source>General channel</source>
+        <translation>القناة العامة</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>لا رسائل غير مقروءة</numerusform>
+            <numerusform>رسالة واحدة غير مقروءة</numerusform>
+            <numerusform>رسالتان غير مقروءتين</numerusform>
+            <numerusform>%n رسائل غير مقروءة</numerusform>
+            <numerusform>%n رسالة غير مقروءة</numerusform>
+            <numerusform>%n رسالة غير مقروءة</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CollectSheet</name>
@@ -527,6 +755,13 @@
     <message>
         <source>Saved on this device; it will be sent on sync</source>
         <translation>حُفظ على هذا الجهاز؛ سيُرسل عند المزامنة</translation>
+    </message>
+</context>
+<context>
+    <name>CompanyCard</name>
+    <message>
+        <source>Save</source>
+        <translation>حفظ</translation>
     </message>
 </context>
 <context>
@@ -582,6 +817,48 @@
     <message>
         <source>Role: %1</source>
         <translation>الدور: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Conversation</name>
+    <message>
+        <source>Type a message…</source>
+        <translation>اكتب رسالة…</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message>
+        <source>No messages yet</source>
+        <translation>لا توجد رسائل بعد</translation>
+    </message>
+</context>
+<context>
+    <name>CreditPolicyCard</name>
+    <message>
+        <source>Ignore</source>
+        <translation>تجاهل</translation>
+    </message>
+    <message>
+        <source>Warn</source>
+        <translation>تنبيه</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>منع</translation>
+    </message>
+    <message>
+        <source>What happens when a posted sales invoice takes a customer over the credit limit on their card.</source>
+        <translation>ماذا يحدث عندما تتجاوز فاتورة مبيعات مرحّلة حدّ الائتمان المسجّل في بطاقة العميل.</translation>
+    </message>
+    <message>
+        <source>Customer credit limit</source>
+        <translation>حد ائتمان العميل</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>تم الحفظ</translation>
     </message>
 </context>
 <context>
@@ -751,6 +1028,152 @@
     <message>
         <source>Next month</source>
         <translation>الشهر التالي</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentDesignCard</name>
+    <message>
+        <source>Address</source>
+        <translation>العنوان</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>الهاتف</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>الرقم الضريبي</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>بيانات الشركة</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>الشعار</translation>
+    </message>
+    <message>
+        <source>Stamp</source>
+        <translation>الختم</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>كلاسيكي</translation>
+    </message>
+    <message>
+        <source>Modern</source>
+        <translation>حديث</translation>
+    </message>
+    <message>
+        <source>Minimal</source>
+        <translation>بسيط</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>التخطيط</translation>
+    </message>
+    <message>
+        <source>Brand color</source>
+        <translation>لون العلامة التجارية</translation>
+    </message>
+    <message>
+        <source>Line under the company name (tagline)</source>
+        <translation>سطر تحت اسم الشركة (شعار نصي)</translation>
+    </message>
+    <message>
+        <source>Page footer</source>
+        <translation>تذييل الصفحة</translation>
+    </message>
+    <message>
+        <source>Default terms and conditions</source>
+        <translation>الشروط والأحكام الافتراضية</translation>
+    </message>
+    <message>
+        <source>Show seller and recipient signature boxes</source>
+        <translation>إظهار خانتي توقيع البائع والمستلم</translation>
+    </message>
+    <message>
+        <source>Your company details and how invoices look in print and PDF: layout, color, logo, stamp, header, footer and terms.</source>
+        <translation>بيانات شركتك وشكل الفواتير المطبوعة وملفات PDF: التخطيط واللون والشعار والختم والترويسة والتذييل والشروط.</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>تعديل</translation>
+    </message>
+    <message>
+        <source>Document design</source>
+        <translation>تصميم المستندات</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>تم الحفظ</translation>
+    </message>
+</context>
+<context>
+    <name>EmailSettingsCard</name>
+    <message>
+        <source>SMTP host</source>
+        <translation>خادم SMTP</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>المنفذ</translation>
+    </message>
+    <message>
+        <source>STARTTLS</source>
+        <translation>STARTTLS</translation>
+    </message>
+    <message>
+        <source>SSL</source>
+        <translation>SSL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>اسم المستخدم</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>إظهار</translation>
+    </message>
+    <message>
+        <source>From address</source>
+        <translation>عنوان المرسل</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Reply-to</source>
+        <translation>عنوان الرد</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>مفعّل</translation>
+    </message>
+    <message>
+        <source>Without setup, emails go from the platform address with your reply-to. Add your own SMTP server to send from your domain.</source>
+        <translation>دون إعداد، تُرسل الرسائل من عنوان المنصة مع عنوان الرد الخاص بك. أضف خادم SMTP الخاص بك للإرسال من نطاقك.</translation>
+    </message>
+    <message>
+        <source>Email settings (SMTP)</source>
+        <translation>إعدادات البريد الإلكتروني (SMTP)</translation>
+    </message>
+    <message>
+        <source>Leave empty to keep the saved value</source>
+        <translation>اتركه فارغًا للإبقاء على القيمة المحفوظة</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>معطّل</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>تم الحفظ</translation>
     </message>
 </context>
 <context>
@@ -944,6 +1367,57 @@
     <message>
         <source>Import report</source>
         <translation>تقرير الاستيراد</translation>
+    </message>
+</context>
+<context>
+    <name>InventoryLines</name>
+    <message>
+        <source>Book qty</source>
+        <translation>الكمية الدفترية</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>المعدود</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>الأصناف</translation>
+    </message>
+    <message>
+        <source>Surplus</source>
+        <translation>الزيادة</translation>
+    </message>
+    <message>
+        <source>Shortage</source>
+        <translation>العجز</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>التكلفة</translation>
+    </message>
+    <message>
+        <source>Credit (we owe)</source>
+        <translation>دائن (علينا)</translation>
+    </message>
+    <message>
+        <source>Debit (owed to us)</source>
+        <translation>مدين (مستحق لنا)</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation>مخزون أول المدة</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
     </message>
 </context>
 <context>
@@ -1367,6 +1841,144 @@
     </message>
 </context>
 <context>
+    <name>LabelsScreen</name>
+    <message>
+        <source>Print barcode labels</source>
+        <translation>طباعة ملصقات الباركود</translation>
+    </message>
+    <message>
+        <source>Choose items and how many labels of each; the barcode comes from the item's barcode or code.</source>
+        <translation>اختر الأصناف وعدد الملصقات لكل منها؛ يؤخذ الباركود من باركود الصنف أو رمزه.</translation>
+    </message>
+    <message>
+        <source>Label size</source>
+        <translation>حجم الملصق</translation>
+    </message>
+    <message>
+        <source>A4 sheet (70×37 mm)</source>
+        <translation>ورقة A4 (70×37 مم)</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 مم</translation>
+    </message>
+    <message>
+        <source>Show price</source>
+        <translation>إظهار السعر</translation>
+    </message>
+    <message>
+        <source>Show company name</source>
+        <translation>إظهار اسم الشركة</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>No items with a barcode or code</source>
+        <translation>لا توجد أصناف لها باركود أو رمز</translation>
+    </message>
+    <message>
+        <source>One label fewer: %1</source>
+        <translation>ملصق أقل: %1</translation>
+    </message>
+    <message>
+        <source>One label more: %1</source>
+        <translation>ملصق إضافي: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LandedCostForm</name>
+    <message>
+        <source>Paid from cash box</source>
+        <translation>مدفوعة من صندوق</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>الصندوق</translation>
+    </message>
+    <message>
+        <source>Owed to supplier</source>
+        <translation>مستحقة للمورد</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>المورد</translation>
+    </message>
+    <message>
+        <source>Credit account</source>
+        <translation>حساب دائن</translation>
+    </message>
+    <message>
+        <source>Record freight, customs and clearing costs against posted purchase bills; they are spread over the bills' items and raise their cost. The share of goods already sold goes to cost of sales.</source>
+        <translation>سجّل تكاليف الشحن والجمارك والتخليص على فواتير شراء مرحّلة؛ تُوزَّع على أصناف الفواتير وترفع تكلفتها. حصة البضاعة المباعة من قبل تذهب إلى تكلفة المبيعات.</translation>
+    </message>
+    <message>
+        <source>Purchase bills</source>
+        <translation>فواتير الشراء</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>حفظ وترحيل</translation>
+    </message>
+    <message>
+        <source>New landed cost</source>
+        <translation>تكلفة إضافية جديدة</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>المبلغ</translation>
+    </message>
+    <message>
+        <source>By value</source>
+        <translation>حسب القيمة</translation>
+    </message>
+    <message>
+        <source>By quantity</source>
+        <translation>حسب الكمية</translation>
+    </message>
+    <message>
+        <source>Allocation</source>
+        <translation>التوزيع</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>ملاحظة</translation>
+    </message>
+    <message>
+        <source>Landed cost</source>
+        <translation>التكلفة الإضافية</translation>
+    </message>
+    <message>
+        <source>Enter the amount, choose a cash box or account and at least one purchase bill</source>
+        <translation>أدخل المبلغ واختر صندوقًا أو حسابًا وفاتورة شراء واحدة على الأقل</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>الصنف</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>الحصة</translation>
+    </message>
+    <message>
+        <source>To inventory</source>
+        <translation>إلى المخزون</translation>
+    </message>
+    <message>
+        <source>To cost of sales</source>
+        <translation>إلى تكلفة المبيعات</translation>
+    </message>
+</context>
+<context>
     <name>Loader</name>
     <message>
         <source>This report needs an internet connection.</source>
@@ -1556,6 +2168,149 @@
     </message>
 </context>
 <context>
+    <name>MessagingCard</name>
+    <message>
+        <source>Twilio</source>
+        <translation>Twilio</translation>
+    </message>
+    <message>
+        <source>Account SID</source>
+        <translation>معرّف الحساب (SID)</translation>
+    </message>
+    <message>
+        <source>Auth Token</source>
+        <translation>رمز المصادقة</translation>
+    </message>
+    <message>
+        <source>Sender number</source>
+        <translation>رقم المرسل</translation>
+    </message>
+    <message>
+        <source>Messaging Service SID (optional)</source>
+        <translation>معرّف خدمة المراسلة (اختياري)</translation>
+    </message>
+    <message>
+        <source>Vonage (Nexmo)</source>
+        <translation>Vonage (Nexmo)</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>مفتاح API</translation>
+    </message>
+    <message>
+        <source>API Secret</source>
+        <translation>سر API</translation>
+    </message>
+    <message>
+        <source>WhatsApp Cloud (Meta)</source>
+        <translation>واتساب السحابي (Meta)</translation>
+    </message>
+    <message>
+        <source>Phone number ID</source>
+        <translation>معرّف رقم الهاتف</translation>
+    </message>
+    <message>
+        <source>Access token</source>
+        <translation>رمز الوصول</translation>
+    </message>
+    <message>
+        <source>HTTP gateway (local SMS company)</source>
+        <translation>بوابة HTTP (شركة رسائل محلية)</translation>
+    </message>
+    <message>
+        <source>URL (https://)</source>
+        <translation>الرابط (https://)</translation>
+    </message>
+    <message>
+        <source>Recipient number field name</source>
+        <translation>اسم حقل رقم المستلم</translation>
+    </message>
+    <message>
+        <source>Message text field name</source>
+        <translation>اسم حقل نص الرسالة</translation>
+    </message>
+    <message>
+        <source>Sender field name (optional)</source>
+        <translation>اسم حقل المرسل (اختياري)</translation>
+    </message>
+    <message>
+        <source>Sender name</source>
+        <translation>اسم المرسل</translation>
+    </message>
+    <message>
+        <source>Extra fields (one per line: key=value)</source>
+        <translation>حقول إضافية (واحد في كل سطر: key=value)</translation>
+    </message>
+    <message>
+        <source>Test (log only)</source>
+        <translation>تجريبي (تسجيل فقط)</translation>
+    </message>
+    <message>
+        <source>SMS</source>
+        <translation>رسائل SMS</translation>
+    </message>
+    <message>
+        <source>WhatsApp</source>
+        <translation>واتساب</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>المزوّد</translation>
+    </message>
+    <message>
+        <source>For WhatsApp via Twilio, use a WhatsApp-enabled number in your account (or the Sandbox number for testing).</source>
+        <translation>لواتساب عبر Twilio، استخدم رقمًا مفعّلًا لواتساب في حسابك (أو رقم Sandbox للتجربة).</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>الطريقة</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>صيغة المحتوى</translation>
+    </message>
+    <message>
+        <source>JSON</source>
+        <translation>JSON</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>نموذج</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>مفعّل</translation>
+    </message>
+    <message>
+        <source>To send invoices and reminders by SMS or WhatsApp. Choose Twilio, Vonage, Meta WhatsApp, or any local SMS company with an HTTP API.</source>
+        <translation>لإرسال الفواتير والتذكيرات عبر الرسائل القصيرة أو واتساب. اختر Twilio أو Vonage أو واتساب من Meta أو أي شركة رسائل محلية لديها واجهة HTTP.</translation>
+    </message>
+    <message>
+        <source>Set up a provider</source>
+        <translation>إعداد مزوّد</translation>
+    </message>
+    <message>
+        <source>SMS and WhatsApp providers</source>
+        <translation>مزوّدو الرسائل القصيرة وواتساب</translation>
+    </message>
+    <message>
+        <source>api_key=XXXX</source>
+        <translation>api_key=XXXX</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>إظهار</translation>
+    </message>
+    <message>
+        <source>Leave empty to keep the saved value</source>
+        <translation>اتركه فارغًا للإبقاء على القيمة المحفوظة</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>تم الحفظ</translation>
+    </message>
+</context>
+<context>
     <name>MethodForm</name>
     <message>
         <source>Bank name</source>
@@ -1661,6 +2416,45 @@
     </message>
 </context>
 <context>
+    <name>NewTicketSheet</name>
+    <message>
+        <source>General</source>
+        <translation>عام</translation>
+    </message>
+    <message>
+        <source>Technical issue</source>
+        <translation>مشكلة تقنية</translation>
+    </message>
+    <message>
+        <source>Billing</source>
+        <translation>الفوترة</translation>
+    </message>
+    <message>
+        <source>Feature request</source>
+        <translation>طلب ميزة</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>الموضوع</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message>
+        <source>New ticket</source>
+        <translation>تذكرة جديدة</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>الفئة</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>الرسالة</translation>
+    </message>
+</context>
+<context>
     <name>NotificationBell</name>
     <message>
         <source>Notifications</source>
@@ -1691,6 +2485,97 @@
     <message>
         <source>Nothing needs your attention right now.</source>
         <translation>لا شيء يحتاج إلى انتباهك الآن.</translation>
+    </message>
+</context>
+<context>
+    <name>OpeningBalanceForm</name>
+    <message>
+        <source>New opening balance</source>
+        <translation>رصيد افتتاحي جديد</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation>مخزون أول المدة</translation>
+    </message>
+    <message>
+        <source>Enter the quantity on hand and unit cost of each item; stock is added to the warehouse and booked against opening balances.</source>
+        <translation>أدخل الكمية المتوفرة وتكلفة الوحدة لكل صنف؛ يُضاف المخزون إلى المستودع ويُقيَّد مقابل الأرصدة الافتتاحية.</translation>
+    </message>
+    <message>
+        <source>Enter what each customer owes and what you owe each supplier on your start date; each balance becomes an opening document you can collect or pay later.</source>
+        <translation>أدخل ما يدين به كل عميل وما تدين به لكل مورد في تاريخ البدء؛ يصبح كل رصيد مستنداً افتتاحياً يمكنك تحصيله أو دفعه لاحقاً.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>المستودع</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>ملاحظة</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>حفظ وترحيل</translation>
+    </message>
+    <message>
+        <source>No stock items</source>
+        <translation>لا توجد أصناف مخزنية</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>لا توجد جهات اتصال</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>الجانب</translation>
+    </message>
+    <message>
+        <source>Debit (owed to us)</source>
+        <translation>مدين (مستحق لنا)</translation>
+    </message>
+    <message>
+        <source>Credit (we owe)</source>
+        <translation>دائن (علينا)</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>المبلغ</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>التكلفة</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>الأرقام التسلسلية</translation>
+    </message>
+    <message>
+        <source>One per line or comma separated; the quantity equals their count</source>
+        <translation>رقم في كل سطر أو مفصولة بفواصل؛ الكمية تساوي عددها</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>رقم الدفعة</translation>
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation>تاريخ الانتهاء</translation>
     </message>
 </context>
 <context>
@@ -2011,6 +2896,13 @@
     <message>
         <source>Download PDF</source>
         <translation>تنزيل PDF</translation>
+    </message>
+</context>
+<context>
+    <name>QrCodeView</name>
+    <message>
+        <source>QR code</source>
+        <translation>رمز QR</translation>
     </message>
 </context>
 <context>
@@ -3162,230 +4054,70 @@
     </message>
 </context>
 <context>
-    <name>ScreenDirectory</name>
+    <name>RemindersCard</name>
     <message>
-        <source>This screen is on its way. It arrives with one of the next versions.</source>
-        <translation>هذه الشاشة في الطريق، وستصل مع أحد الإصدارات القادمة.</translation>
-    </message>
-</context>
-<context>
-    <name>Sidebar</name>
-    <message>
-        <source>Search menu...</source>
-        <translation>ابحث في القائمة...</translation>
+        <source>Remind customers about unpaid invoices</source>
+        <translation>تذكير العملاء بالفواتير غير المدفوعة</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>مفتوحة</translation>
+        <source>The customer gets the balance and a payment link on the days you choose. Needs WhatsApp or SMS set up.</source>
+        <translation>يتلقى العميل الرصيد ورابط الدفع في الأيام التي تختارها. يتطلب إعداد واتساب أو الرسائل القصيرة.</translation>
     </message>
     <message>
-        <source>Closed</source>
-        <translation>مغلقة</translation>
-    </message>
-</context>
-<context>
-    <name>Spinner</name>
-    <message>
-        <source>Loading</source>
-        <translation>جارٍ التحميل</translation>
-    </message>
-</context>
-<context>
-    <name>Status</name>
-    <message>
-        <source>Draft</source>
-        <translation>مسودة</translation>
+        <source>WhatsApp</source>
+        <translation>واتساب</translation>
     </message>
     <message>
-        <source>Posted</source>
-        <translation>مرحّلة</translation>
+        <source>SMS</source>
+        <translation>رسائل SMS</translation>
     </message>
     <message>
-        <source>Void</source>
-        <translation>ملغاة</translation>
-    </message>
-    <message>
-        <source>Waiting to sync</source>
-        <translation>بانتظار المزامنة</translation>
-    </message>
-    <message>
-        <source>Sent</source>
-        <translation>مُرسلة</translation>
-    </message>
-    <message>
-        <source>Accepted</source>
-        <translation>مقبولة</translation>
-    </message>
-    <message>
-        <source>Rejected</source>
-        <translation>مرفوضة</translation>
-    </message>
-    <message>
-        <source>Converted</source>
-        <translation>محوّلة</translation>
-    </message>
-    <message>
-        <source>Active</source>
-        <translation>نشط</translation>
-    </message>
-    <message>
-        <source>Expired</source>
-        <translation>انتهت صلاحيته</translation>
-    </message>
-    <message>
-        <source>Terminated</source>
-        <translation>تم إنهاؤه</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>مفتوحة</translation>
-    </message>
-    <message>
-        <source>Answered</source>
-        <translation>تم الرد</translation>
-    </message>
-    <message>
-        <source>Waiting for you</source>
-        <translation>بانتظار ردك</translation>
-    </message>
-    <message>
-        <source>Closed</source>
-        <translation>مغلقة</translation>
-    </message>
-    <message>
-        <source>Paid</source>
-        <translation>مدفوعة</translation>
-    </message>
-    <message>
-        <source>Inactive</source>
-        <translation>غير نشط</translation>
-    </message>
-    <message>
-        <source>In hand</source>
-        <translation>في الحوزة</translation>
-    </message>
-    <message>
-        <source>Deposited</source>
-        <translation>مودَع في البنك</translation>
-    </message>
-    <message>
-        <source>Issued</source>
-        <translation>صادر</translation>
-    </message>
-    <message>
-        <source>Cleared</source>
-        <translation>محصَّل</translation>
-    </message>
-    <message>
-        <source>Bounced</source>
-        <translation>مرتجع</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>ملغى</translation>
-    </message>
-</context>
-<context>
-    <name>SyncStatus</name>
-    <message>
-        <source>You are offline. Changes will be sent when you reconnect.</source>
-        <translation>أنت تعمل دون اتصال. ستُرسل التغييرات عند عودة الاتصال.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n changes waiting to be sent</source>
-        <translation>
-            <numerusform>لا تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>تغيير واحد بانتظار الإرسال</numerusform>
-            <numerusform>تغييران بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
-            <numerusform>%n تغييرًا بانتظار الإرسال</numerusform>
-            <numerusform>%n تغيير بانتظار الإرسال</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Everything is synced</source>
-        <translation>كل شيء متزامن</translation>
-    </message>
-</context>
-<context>
-    <name>TextField</name>
-    <message>
-        <source>Required</source>
-        <translation>مطلوب</translation>
-    </message>
-</context>
-<context>
-    <name>VerificationScreen</name>
-    <message>
-        <source>Verified</source>
-        <translation>تم التحقق</translation>
-    </message>
-    <message>
-        <source>Your account needs to be verified before you can open your companies.</source>
-        <translation>يجب التحقق من حسابك قبل أن تتمكن من فتح شركاتك.</translation>
-    </message>
-    <message>
-        <source>Confirm your details to keep your account secure and to receive important notices.</source>
-        <translation>أكّد بياناتك للحفاظ على أمان حسابك ولتصلك الإشعارات المهمة.</translation>
-    </message>
-    <message>
-        <source>Verify your account</source>
-        <translation>تحقّق من حسابك</translation>
-    </message>
-    <message>
-        <source>Sign out</source>
-        <translation>تسجيل الخروج</translation>
-    </message>
-    <message>
-        <source>6-digit code</source>
-        <translation>رمز من 6 أرقام</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>تأكيد</translation>
-    </message>
-    <message>
-        <source>Email address</source>
+        <source>Email</source>
         <translation>البريد الإلكتروني</translation>
     </message>
     <message>
-        <source>Mobile number</source>
-        <translation>رقم الجوال</translation>
+        <source>Reminder days</source>
+        <translation>أيام التذكير</translation>
     </message>
     <message>
-        <source>The code is sent by SMS.</source>
-        <translation>يُرسَل الرمز برسالة نصية قصيرة.</translation>
+        <source>Automatic payment reminders</source>
+        <translation>تذكيرات الدفع التلقائية</translation>
     </message>
     <message>
-        <source>The code is sent by WhatsApp.</source>
-        <translation>يُرسَل الرمز عبر واتساب.</translation>
+        <source>7 days before</source>
+        <translation>قبل 7 أيام</translation>
     </message>
     <message>
-        <source>Mobile number with country code</source>
-        <translation>رقم الجوال مع رمز الدولة</translation>
+        <source>3 days before</source>
+        <translation>قبل 3 أيام</translation>
     </message>
     <message>
-        <source>Resend code</source>
-        <translation>إعادة إرسال الرمز</translation>
+        <source>On the due date</source>
+        <translation>في تاريخ الاستحقاق</translation>
     </message>
     <message>
-        <source>Send code</source>
-        <translation>إرسال الرمز</translation>
+        <source>1 day after</source>
+        <translation>بعد يوم واحد</translation>
     </message>
     <message>
-        <source>Change number</source>
-        <translation>تغيير الرقم</translation>
-    </message>
-</context>
-<context>
-    <name>BranchChooser</name>
-    <message>
-        <source>Branch</source>
-        <translation>الفرع</translation>
+        <source>3 days after</source>
+        <translation>بعد 3 أيام</translation>
     </message>
     <message>
-        <source>All branches</source>
-        <translation>كل الفروع</translation>
+        <source>7 days after</source>
+        <translation>بعد 7 أيام</translation>
+    </message>
+    <message>
+        <source>14 days after</source>
+        <translation>بعد 14 يومًا</translation>
+    </message>
+    <message>
+        <source>30 days after</source>
+        <translation>بعد 30 يومًا</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>تم الحفظ</translation>
     </message>
 </context>
 <context>
@@ -3622,6 +4354,473 @@
     </message>
 </context>
 <context>
+    <name>RoleEditor</name>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>الصلاحيات</translation>
+    </message>
+    <message>
+        <source>New role</source>
+        <translation>دور جديد</translation>
+    </message>
+    <message>
+        <source>Team and integration settings stay with owners and admins.</source>
+        <translation>تبقى إعدادات الفريق والتكاملات للمالكين والمديرين.</translation>
+    </message>
+    <message>
+        <source>No access</source>
+        <translation>بلا وصول</translation>
+    </message>
+    <message>
+        <source>Read only</source>
+        <translation>قراءة فقط</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>كامل</translation>
+    </message>
+</context>
+<context>
+    <name>Roles</name>
+    <message>
+        <source>Sales invoices</source>
+        <translation>فواتير المبيعات</translation>
+    </message>
+    <message>
+        <source>Purchase orders</source>
+        <translation>أوامر الشراء</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>العملاء والموردون</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>الأصناف</translation>
+    </message>
+    <message>
+        <source>Cash and banks</source>
+        <translation>الصناديق والبنوك</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>المصروفات</translation>
+    </message>
+    <message>
+        <source>Chart of accounts</source>
+        <translation>دليل الحسابات</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>التقارير</translation>
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation>نقطة البيع</translation>
+    </message>
+    <message>
+        <source>Fixed assets</source>
+        <translation>الأصول الثابتة</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>الموظفون</translation>
+    </message>
+</context>
+<context>
+    <name>RolesScreen</name>
+    <message>
+        <source>New role</source>
+        <translation>دور جديد</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>الصلاحيات</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>الفريق</translation>
+    </message>
+    <message>
+        <source>No custom roles yet</source>
+        <translation>لا توجد أدوار مخصصة بعد</translation>
+    </message>
+    <message>
+        <source>Roles &amp; permissions</source>
+        <translation>الأدوار والصلاحيات</translation>
+    </message>
+    <message>
+        <source>Create roles that set what each member can see and change</source>
+        <translation>أنشئ أدوارًا تحدد ما يمكن لكل عضو رؤيته وتعديله</translation>
+    </message>
+    <message>
+        <source>Read only</source>
+        <translation>قراءة فقط</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenDirectory</name>
+    <message>
+        <source>This screen is on its way. It arrives with one of the next versions.</source>
+        <translation>هذه الشاشة في الطريق، وستصل مع أحد الإصدارات القادمة.</translation>
+    </message>
+</context>
+<context>
+    <name>SecurityScreen</name>
+    <message>
+        <source>Signed in</source>
+        <translation>تم تسجيل الدخول</translation>
+    </message>
+    <message>
+        <source>Wrong password</source>
+        <translation>كلمة مرور خاطئة</translation>
+    </message>
+    <message>
+        <source>Wrong code</source>
+        <translation>رمز خاطئ</translation>
+    </message>
+    <message>
+        <source>Code requested</source>
+        <translation>طُلب الرمز</translation>
+    </message>
+    <message>
+        <source>Account disabled</source>
+        <translation>الحساب معطّل</translation>
+    </message>
+    <message>
+        <source>Enter your password to continue</source>
+        <translation>أدخل كلمة المرور للمتابعة</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>تحقق</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>الأمان</translation>
+    </message>
+    <message>
+        <source>Two-step verification and sign-in history</source>
+        <translation>التحقق بخطوتين وسجل تسجيل الدخول</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>مفعّل</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>غير مفعّل</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recovery codes left</source>
+        <translation>
+            <numerusform>لم يتبقَّ أي رمز استرداد</numerusform>
+            <numerusform>بقي رمز استرداد واحد</numerusform>
+            <numerusform>بقي رمزا استرداد</numerusform>
+            <numerusform>بقيت %n رموز استرداد</numerusform>
+            <numerusform>بقي %n رمزًا للاسترداد</numerusform>
+            <numerusform>بقي %n رمز استرداد</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New recovery codes</source>
+        <translation>رموز استرداد جديدة</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>تفعيل</translation>
+    </message>
+    <message>
+        <source>Two-step verification</source>
+        <translation>التحقق بخطوتين</translation>
+    </message>
+    <message>
+        <source>After your password, sign-in asks for a 6-digit code from an authenticator app (Google Authenticator, Microsoft Authenticator, Authy…).</source>
+        <translation>بعد كلمة المرور، يطلب تسجيل الدخول رمزًا من 6 أرقام من تطبيق مصادقة (Google Authenticator أو Microsoft Authenticator أو Authy…).</translation>
+    </message>
+    <message>
+        <source>Recovery codes</source>
+        <translation>رموز الاسترداد</translation>
+    </message>
+    <message>
+        <source>Keep these somewhere safe. Each one signs you in once if you lose your phone. They are shown only now.</source>
+        <translation>احفظها في مكان آمن. كل رمز يتيح لك تسجيل الدخول مرة واحدة إذا فقدت هاتفك. لن تُعرض إلا الآن.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>نسخ</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>تم النسخ</translation>
+    </message>
+    <message>
+        <source>Scan this code with your authenticator app, or type the key, then enter the 6-digit code it shows.</source>
+        <translation>امسح هذا الرمز بتطبيق المصادقة أو اكتب المفتاح، ثم أدخل الرمز المكوّن من 6 أرقام الذي يظهره.</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>المفتاح</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>الرمز</translation>
+    </message>
+    <message>
+        <source>No sign-ins yet</source>
+        <translation>لا توجد عمليات تسجيل دخول بعد</translation>
+    </message>
+    <message>
+        <source>Sign-in history</source>
+        <translation>سجل تسجيل الدخول</translation>
+    </message>
+    <message>
+        <source>Admin panel</source>
+        <translation>لوحة الإدارة</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>التطبيق</translation>
+    </message>
+</context>
+<context>
+    <name>SerialsScreen</name>
+    <message>
+        <source>In stock</source>
+        <translation>في المخزون</translation>
+    </message>
+    <message>
+        <source>Sold</source>
+        <translation>مباع</translation>
+    </message>
+    <message>
+        <source>Returned to supplier</source>
+        <translation>أُعيد إلى المورد</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>مفقود</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>استُلم</translation>
+    </message>
+    <message>
+        <source>Returned by customer</source>
+        <translation>أعاده العميل</translation>
+    </message>
+    <message>
+        <source>Search by serial number</source>
+        <translation>ابحث بالرقم التسلسلي</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>الأرقام التسلسلية</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>الكل</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>الشراء</translation>
+    </message>
+    <message>
+        <source>Sale</source>
+        <translation>البيع</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>السجل</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Counter sale</source>
+        <translation>بيع من نقطة البيع</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>دفعة</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>صنف</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>جهة الاتصال</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>النوع</translation>
+    </message>
+    <message>
+        <source>Made on this device</source>
+        <translation>أُنشئ على هذا الجهاز</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>البنود</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>الإجمالي</translation>
+    </message>
+    <message>
+        <source>Message from the service</source>
+        <translation>رسالة الخدمة</translation>
+    </message>
+    <message>
+        <source>No message</source>
+        <translation>لا توجد رسالة</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>التفاصيل</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Edit and resend</source>
+        <translation>تعديل وإعادة الإرسال</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>اللغة</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>النظام</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>فاتح</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>داكن</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>المظهر</translation>
+    </message>
+    <message>
+        <source>Export company data</source>
+        <translation>تصدير بيانات الشركة</translation>
+    </message>
+    <message>
+        <source>A zip file with all your tables as CSV</source>
+        <translation>ملف مضغوط يضم جميع جداولك بصيغة CSV</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>الأمان</translation>
+    </message>
+    <message>
+        <source>Two-step verification and sign-in history</source>
+        <translation>التحقق بخطوتين وسجل تسجيل الدخول</translation>
+    </message>
+    <message>
+        <source>Switch company</source>
+        <translation>تبديل الشركة</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>تسجيل الخروج</translation>
+    </message>
+    <message>
+        <source>Quibel · %1</source>
+        <translation>Quibel · %1</translation>
+    </message>
+    <message>
+        <source>Last sync: %1</source>
+        <translation>آخر مزامنة: %1</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>لم تتم بعد</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to be sent</source>
+        <translation>
+            <numerusform>لا توجد تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>تغيير واحد بانتظار الإرسال</numerusform>
+            <numerusform>تغييران بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرًا بانتظار الإرسال</numerusform>
+            <numerusform>%n تغيير بانتظار الإرسال</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>المزامنة</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>زامن الآن</translation>
+    </message>
+    <message>
+        <source>Copy details</source>
+        <translation>نسخ التفاصيل</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>متصل</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>غير متصل</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>تم النسخ</translation>
+    </message>
+</context>
+<context>
     <name>ShareLinkSheet</name>
     <message>
         <source>Share with customer</source>
@@ -3638,6 +4837,366 @@
     <message>
         <source>Copy link</source>
         <translation>نسخ الرابط</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Search menu...</source>
+        <translation>ابحث في القائمة...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>مفتوحة</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>مغلقة</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>Loading</source>
+        <translation>جارٍ التحميل</translation>
+    </message>
+</context>
+<context>
+    <name>StatementPage</name>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished">إعادة المحاولة</translation>
+    </message>
+    <message>
+        <source>Bank reconciliation</source>
+        <translation type="unfinished">التسوية البنكية</translation>
+    </message>
+    <message>
+        <source>Auto match</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Close reconciliation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reconciled</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">حذف</translation>
+    </message>
+    <message>
+        <source>Bank balance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Book balance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Adjusted book balance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">التاريخ</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation type="unfinished">المبلغ</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">الحالة</translation>
+    </message>
+    <message>
+        <source>No statement lines</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Matched</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Statement lines</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Match</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Create entry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New entry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Unmatch</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished">الرقم</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished">ملاحظة</translation>
+    </message>
+    <message>
+        <source>Book items not on the statement</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Outstanding cheques or deposits within the period</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Delete this statement? Entries created from it stay in the books.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>Draft</source>
+        <translation>مسودة</translation>
+    </message>
+    <message>
+        <source>Posted</source>
+        <translation>مرحّلة</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>ملغاة</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>بانتظار المزامنة</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>مُرسلة</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>مقبولة</translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation>مرفوضة</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>محوّلة</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>نشط</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>انتهت صلاحيته</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>تم إنهاؤه</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>مفتوحة</translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation>تم الرد</translation>
+    </message>
+    <message>
+        <source>Waiting for you</source>
+        <translation>بانتظار ردك</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>مغلقة</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>مدفوعة</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>غير نشط</translation>
+    </message>
+    <message>
+        <source>In hand</source>
+        <translation>في الحوزة</translation>
+    </message>
+    <message>
+        <source>Deposited</source>
+        <translation>مودَع في البنك</translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation>صادر</translation>
+    </message>
+    <message>
+        <source>Cleared</source>
+        <translation>محصَّل</translation>
+    </message>
+    <message>
+        <source>Bounced</source>
+        <translation>مرتجع</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>ملغى</translation>
+    </message>
+</context>
+<context>
+    <name>StockCountForm</name>
+    <message>
+        <source>Enter what you physically counted; differences are booked to inventory adjustment when posted.</source>
+        <translation>أدخل ما عددته فعلياً؛ تُقيَّد الفروقات في حساب تسوية المخزون عند الترحيل.</translation>
+    </message>
+    <message>
+        <source>New stock count</source>
+        <translation>جرد مخزون جديد</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>المستودع</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>التاريخ</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>ملاحظة</translation>
+    </message>
+    <message>
+        <source>Load items</source>
+        <translation>تحميل الأصناف</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>No items</source>
+        <translation>لا توجد أصناف</translation>
+    </message>
+    <message>
+        <source>Book qty</source>
+        <translation>الكمية الدفترية</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>المعدود</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>رقم الدفعة</translation>
+    </message>
+    <message>
+        <source>New batch found (number)</source>
+        <translation>دفعة جديدة وُجدت (رقمها)</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>الكمية</translation>
+    </message>
+    <message>
+        <source>Serial numbers found</source>
+        <translation>الأرقام التسلسلية الموجودة</translation>
+    </message>
+    <message>
+        <source>On the books</source>
+        <translation>في الدفاتر</translation>
+    </message>
+    <message>
+        <source>Save as draft</source>
+        <translation>حفظ كمسودة</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>حفظ وترحيل</translation>
+    </message>
+</context>
+<context>
+    <name>SupportScreen</name>
+    <message>
+        <source>WhatsApp</source>
+        <translation>واتساب</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>البريد الإلكتروني</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>الهاتف</translation>
+    </message>
+    <message>
+        <source>New ticket</source>
+        <translation>تذكرة جديدة</translation>
+    </message>
+    <message>
+        <source>Help and support</source>
+        <translation>المساعدة والدعم</translation>
+    </message>
+    <message>
+        <source>AI assistant</source>
+        <translation>المساعد الذكي</translation>
+    </message>
+    <message>
+        <source>Ask about any step in the app and get an instant answer</source>
+        <translation>اسأل عن أي خطوة في التطبيق واحصل على إجابة فورية</translation>
+    </message>
+    <message>
+        <source>My tickets</source>
+        <translation>تذاكري</translation>
+    </message>
+    <message>
+        <source>No tickets yet. Write to us if you need help.</source>
+        <translation>لا توجد تذاكر بعد. راسلنا إذا احتجت إلى مساعدة.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncStatus</name>
+    <message>
+        <source>You are offline. Changes will be sent when you reconnect.</source>
+        <translation>أنت تعمل دون اتصال. ستُرسل التغييرات عند عودة الاتصال.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to be sent</source>
+        <translation>
+            <numerusform>لا تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>تغيير واحد بانتظار الإرسال</numerusform>
+            <numerusform>تغييران بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرات بانتظار الإرسال</numerusform>
+            <numerusform>%n تغييرًا بانتظار الإرسال</numerusform>
+            <numerusform>%n تغيير بانتظار الإرسال</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Everything is synced</source>
+        <translation>كل شيء متزامن</translation>
     </message>
 </context>
 <context>
@@ -3867,6 +5426,36 @@
     </message>
 </context>
 <context>
+    <name>TextField</name>
+    <message>
+        <source>Required</source>
+        <translation>مطلوب</translation>
+    </message>
+</context>
+<context>
+    <name>TicketScreen</name>
+    <message>
+        <source>Close ticket</source>
+        <translation>إغلاق التذكرة</translation>
+    </message>
+    <message>
+        <source>Write a reply…</source>
+        <translation>اكتب ردًا…</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message>
+        <source>Ticket</source>
+        <translation>التذكرة</translation>
+    </message>
+    <message>
+        <source>Support team</source>
+        <translation>فريق الدعم</translation>
+    </message>
+</context>
+<context>
     <name>TotalRow</name>
     <message>
         <source>Total</source>
@@ -3878,405 +5467,66 @@
     </message>
 </context>
 <context>
-    <name>LandedCostForm</name>
+    <name>VerificationScreen</name>
     <message>
-        <source>Paid from cash box</source>
-        <translation>مدفوعة من صندوق</translation>
+        <source>Verified</source>
+        <translation>تم التحقق</translation>
     </message>
     <message>
-        <source>Cash box</source>
-        <translation>الصندوق</translation>
+        <source>Your account needs to be verified before you can open your companies.</source>
+        <translation>يجب التحقق من حسابك قبل أن تتمكن من فتح شركاتك.</translation>
     </message>
     <message>
-        <source>Owed to supplier</source>
-        <translation>مستحقة للمورد</translation>
+        <source>Confirm your details to keep your account secure and to receive important notices.</source>
+        <translation>أكّد بياناتك للحفاظ على أمان حسابك ولتصلك الإشعارات المهمة.</translation>
     </message>
     <message>
-        <source>Supplier</source>
-        <translation>المورد</translation>
+        <source>Verify your account</source>
+        <translation>تحقّق من حسابك</translation>
     </message>
     <message>
-        <source>Credit account</source>
-        <translation>حساب دائن</translation>
+        <source>Sign out</source>
+        <translation>تسجيل الخروج</translation>
     </message>
     <message>
-        <source>Record freight, customs and clearing costs against posted purchase bills; they are spread over the bills' items and raise their cost. The share of goods already sold goes to cost of sales.</source>
-        <translation>سجّل تكاليف الشحن والجمارك والتخليص على فواتير شراء مرحّلة؛ تُوزَّع على أصناف الفواتير وترفع تكلفتها. حصة البضاعة المباعة من قبل تذهب إلى تكلفة المبيعات.</translation>
+        <source>6-digit code</source>
+        <translation>رمز من 6 أرقام</translation>
     </message>
     <message>
-        <source>Purchase bills</source>
-        <translation>فواتير الشراء</translation>
+        <source>Confirm</source>
+        <translation>تأكيد</translation>
     </message>
     <message>
-        <source>Save and post</source>
-        <translation>حفظ وترحيل</translation>
+        <source>Email address</source>
+        <translation>البريد الإلكتروني</translation>
     </message>
     <message>
-        <source>New landed cost</source>
-        <translation>تكلفة إضافية جديدة</translation>
+        <source>Mobile number</source>
+        <translation>رقم الجوال</translation>
     </message>
     <message>
-        <source>Date</source>
-        <translation>التاريخ</translation>
+        <source>The code is sent by SMS.</source>
+        <translation>يُرسَل الرمز برسالة نصية قصيرة.</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>المبلغ</translation>
+        <source>The code is sent by WhatsApp.</source>
+        <translation>يُرسَل الرمز عبر واتساب.</translation>
     </message>
     <message>
-        <source>By value</source>
-        <translation>حسب القيمة</translation>
+        <source>Mobile number with country code</source>
+        <translation>رقم الجوال مع رمز الدولة</translation>
     </message>
     <message>
-        <source>By quantity</source>
-        <translation>حسب الكمية</translation>
+        <source>Resend code</source>
+        <translation>إعادة إرسال الرمز</translation>
     </message>
     <message>
-        <source>Allocation</source>
-        <translation>التوزيع</translation>
+        <source>Send code</source>
+        <translation>إرسال الرمز</translation>
     </message>
     <message>
-        <source>Note</source>
-        <translation>ملاحظة</translation>
-    </message>
-    <message>
-        <source>Landed cost</source>
-        <translation>التكلفة الإضافية</translation>
-    </message>
-    <message>
-        <source>Enter the amount, choose a cash box or account and at least one purchase bill</source>
-        <translation>أدخل المبلغ واختر صندوقًا أو حسابًا وفاتورة شراء واحدة على الأقل</translation>
-    </message>
-    <message>
-        <source>Item</source>
-        <translation>الصنف</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>الكمية</translation>
-    </message>
-    <message>
-        <source>Share</source>
-        <translation>الحصة</translation>
-    </message>
-    <message>
-        <source>To inventory</source>
-        <translation>إلى المخزون</translation>
-    </message>
-    <message>
-        <source>To cost of sales</source>
-        <translation>إلى تكلفة المبيعات</translation>
-    </message>
-</context>
-<context>
-    <name>SerialsScreen</name>
-    <message>
-        <source>In stock</source>
-        <translation>في المخزون</translation>
-    </message>
-    <message>
-        <source>Sold</source>
-        <translation>مباع</translation>
-    </message>
-    <message>
-        <source>Returned to supplier</source>
-        <translation>أُعيد إلى المورد</translation>
-    </message>
-    <message>
-        <source>Missing</source>
-        <translation>مفقود</translation>
-    </message>
-    <message>
-        <source>Received</source>
-        <translation>استُلم</translation>
-    </message>
-    <message>
-        <source>Returned by customer</source>
-        <translation>أعاده العميل</translation>
-    </message>
-    <message>
-        <source>Search by serial number</source>
-        <translation>ابحث بالرقم التسلسلي</translation>
-    </message>
-    <message>
-        <source>Serial numbers</source>
-        <translation>الأرقام التسلسلية</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>الكل</translation>
-    </message>
-    <message>
-        <source>Purchase</source>
-        <translation>الشراء</translation>
-    </message>
-    <message>
-        <source>Sale</source>
-        <translation>البيع</translation>
-    </message>
-    <message>
-        <source>History</source>
-        <translation>السجل</translation>
-    </message>
-</context>
-<context>
-    <name>LabelsScreen</name>
-    <message>
-        <source>Print barcode labels</source>
-        <translation>طباعة ملصقات الباركود</translation>
-    </message>
-    <message>
-        <source>Choose items and how many labels of each; the barcode comes from the item's barcode or code.</source>
-        <translation>اختر الأصناف وعدد الملصقات لكل منها؛ يؤخذ الباركود من باركود الصنف أو رمزه.</translation>
-    </message>
-    <message>
-        <source>Label size</source>
-        <translation>حجم الملصق</translation>
-    </message>
-    <message>
-        <source>A4 sheet (70×37 mm)</source>
-        <translation>ورقة A4 (70×37 مم)</translation>
-    </message>
-    <message>
-        <source>%1 mm</source>
-        <translation>%1 مم</translation>
-    </message>
-    <message>
-        <source>Show price</source>
-        <translation>إظهار السعر</translation>
-    </message>
-    <message>
-        <source>Show company name</source>
-        <translation>إظهار اسم الشركة</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>بحث</translation>
-    </message>
-    <message>
-        <source>No items with a barcode or code</source>
-        <translation>لا توجد أصناف لها باركود أو رمز</translation>
-    </message>
-    <message>
-        <source>One label fewer: %1</source>
-        <translation>ملصق أقل: %1</translation>
-    </message>
-    <message>
-        <source>One label more: %1</source>
-        <translation>ملصق إضافي: %1</translation>
-    </message>
-</context>
-<context>
-    <name>StockCountForm</name>
-    <message>
-        <source>Enter what you physically counted; differences are booked to inventory adjustment when posted.</source>
-        <translation>أدخل ما عددته فعلياً؛ تُقيَّد الفروقات في حساب تسوية المخزون عند الترحيل.</translation>
-    </message>
-    <message>
-        <source>New stock count</source>
-        <translation>جرد مخزون جديد</translation>
-    </message>
-    <message>
-        <source>Warehouse</source>
-        <translation>المستودع</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>التاريخ</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>ملاحظة</translation>
-    </message>
-    <message>
-        <source>Load items</source>
-        <translation>تحميل الأصناف</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>بحث</translation>
-    </message>
-    <message>
-        <source>No items</source>
-        <translation>لا توجد أصناف</translation>
-    </message>
-    <message>
-        <source>Book qty</source>
-        <translation>الكمية الدفترية</translation>
-    </message>
-    <message>
-        <source>Counted</source>
-        <translation>المعدود</translation>
-    </message>
-    <message>
-        <source>Batch no.</source>
-        <translation>رقم الدفعة</translation>
-    </message>
-    <message>
-        <source>New batch found (number)</source>
-        <translation>دفعة جديدة وُجدت (رقمها)</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>الكمية</translation>
-    </message>
-    <message>
-        <source>Serial numbers found</source>
-        <translation>الأرقام التسلسلية الموجودة</translation>
-    </message>
-    <message>
-        <source>On the books</source>
-        <translation>في الدفاتر</translation>
-    </message>
-    <message>
-        <source>Save as draft</source>
-        <translation>حفظ كمسودة</translation>
-    </message>
-    <message>
-        <source>Save and post</source>
-        <translation>حفظ وترحيل</translation>
-    </message>
-</context>
-<context>
-    <name>OpeningBalanceForm</name>
-    <message>
-        <source>New opening balance</source>
-        <translation>رصيد افتتاحي جديد</translation>
-    </message>
-    <message>
-        <source>Customers &amp; suppliers</source>
-        <translation>العملاء والموردون</translation>
-    </message>
-    <message>
-        <source>Opening stock</source>
-        <translation>مخزون أول المدة</translation>
-    </message>
-    <message>
-        <source>Enter the quantity on hand and unit cost of each item; stock is added to the warehouse and booked against opening balances.</source>
-        <translation>أدخل الكمية المتوفرة وتكلفة الوحدة لكل صنف؛ يُضاف المخزون إلى المستودع ويُقيَّد مقابل الأرصدة الافتتاحية.</translation>
-    </message>
-    <message>
-        <source>Enter what each customer owes and what you owe each supplier on your start date; each balance becomes an opening document you can collect or pay later.</source>
-        <translation>أدخل ما يدين به كل عميل وما تدين به لكل مورد في تاريخ البدء؛ يصبح كل رصيد مستنداً افتتاحياً يمكنك تحصيله أو دفعه لاحقاً.</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>التاريخ</translation>
-    </message>
-    <message>
-        <source>Warehouse</source>
-        <translation>المستودع</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>ملاحظة</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>بحث</translation>
-    </message>
-    <message>
-        <source>Save and post</source>
-        <translation>حفظ وترحيل</translation>
-    </message>
-    <message>
-        <source>No stock items</source>
-        <translation>لا توجد أصناف مخزنية</translation>
-    </message>
-    <message>
-        <source>No contacts</source>
-        <translation>لا توجد جهات اتصال</translation>
-    </message>
-    <message>
-        <source>Side</source>
-        <translation>الجانب</translation>
-    </message>
-    <message>
-        <source>Debit (owed to us)</source>
-        <translation>مدين (مستحق لنا)</translation>
-    </message>
-    <message>
-        <source>Credit (we owe)</source>
-        <translation>دائن (علينا)</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>المبلغ</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>الكمية</translation>
-    </message>
-    <message>
-        <source>Cost</source>
-        <translation>التكلفة</translation>
-    </message>
-    <message>
-        <source>Serial numbers</source>
-        <translation>الأرقام التسلسلية</translation>
-    </message>
-    <message>
-        <source>One per line or comma separated; the quantity equals their count</source>
-        <translation>رقم في كل سطر أو مفصولة بفواصل؛ الكمية تساوي عددها</translation>
-    </message>
-    <message>
-        <source>Batch no.</source>
-        <translation>رقم الدفعة</translation>
-    </message>
-    <message>
-        <source>Expiry date</source>
-        <translation>تاريخ الانتهاء</translation>
-    </message>
-</context>
-<context>
-    <name>InventoryLines</name>
-    <message>
-        <source>Book qty</source>
-        <translation>الكمية الدفترية</translation>
-    </message>
-    <message>
-        <source>Counted</source>
-        <translation>المعدود</translation>
-    </message>
-    <message>
-        <source>Items</source>
-        <translation>الأصناف</translation>
-    </message>
-    <message>
-        <source>Surplus</source>
-        <translation>الزيادة</translation>
-    </message>
-    <message>
-        <source>Shortage</source>
-        <translation>العجز</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>الكمية</translation>
-    </message>
-    <message>
-        <source>Cost</source>
-        <translation>التكلفة</translation>
-    </message>
-    <message>
-        <source>Credit (we owe)</source>
-        <translation>دائن (علينا)</translation>
-    </message>
-    <message>
-        <source>Debit (owed to us)</source>
-        <translation>مدين (مستحق لنا)</translation>
-    </message>
-    <message>
-        <source>Opening stock</source>
-        <translation>مخزون أول المدة</translation>
-    </message>
-    <message>
-        <source>Customers &amp; suppliers</source>
-        <translation>العملاء والموردون</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>الإجمالي</translation>
+        <source>Change number</source>
+        <translation>تغيير الرقم</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,75 @@
     </message>
 </context>
 <context>
+    <name>AssetRow</name>
+    <message>
+        <source>PNG or JPG, up to 1 MB</source>
+        <translation>PNG veya JPG, en fazla 1 MB</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Yükle</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sil</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Görseller</translation>
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>Dosya okunamadı: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AssetThumbnail</name>
+    <message>
+        <source>The image cannot be shown</source>
+        <translation>Görsel gösterilemiyor</translation>
+    </message>
+</context>
+<context>
+    <name>AssistantScreen</name>
+    <message>
+        <source>How do I issue a return invoice?</source>
+        <translation>İade faturasını nasıl düzenlerim?</translation>
+    </message>
+    <message>
+        <source>How do I add a teammate?</source>
+        <translation>Ekibe nasıl arkadaş eklerim?</translation>
+    </message>
+    <message>
+        <source>How do I import items from Excel?</source>
+        <translation>Ürünleri Excel'den nasıl içe aktarırım?</translation>
+    </message>
+    <message>
+        <source>Type your question…</source>
+        <translation>Sorunuzu yazın…</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Gönder</translation>
+    </message>
+    <message>
+        <source>AI assistant</source>
+        <translation>Yapay zekâ asistanı</translation>
+    </message>
+    <message>
+        <source>The assistant is not enabled right now. You can open a support ticket.</source>
+        <translation>Asistan şu anda etkin değil. Bir destek talebi açabilirsiniz.</translation>
+    </message>
+    <message>
+        <source>Hi! I am the Quibel assistant. Ask me how to do anything in the app.</source>
+        <translation>Merhaba! Ben Quibel asistanıyım. Uygulamada herhangi bir şeyi nasıl yapacağınızı bana sorun.</translation>
+    </message>
+    <message>
+        <source>New ticket</source>
+        <translation>Yeni talep</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsPanel</name>
     <message>
         <source>Attach file</source>
@@ -254,6 +323,131 @@
     <message>
         <source>VAT</source>
         <translation>KDV</translation>
+    </message>
+</context>
+<context>
+    <name>BankReconciliation</name>
+    <message>
+        <source>Import statement</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>CSV or Excel with columns: date, description, reference and amount (or in/out).</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation type="unfinished">Kasa</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Opening balance</source>
+        <translation type="unfinished">Açılış bakiyesi</translation>
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation type="unfinished">Kapanış bakiyesi</translation>
+    </message>
+    <message>
+        <source>Choose a file (CSV or XLSX)</source>
+        <translation type="unfinished">Bir dosya seçin (CSV veya XLSX)</translation>
+    </message>
+    <message>
+        <source>Bank statements</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation type="unfinished">Dosya okunamadı: %1</translation>
+    </message>
+    <message>
+        <source>Choose the matching book entry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No nearby unmatched entries</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Create entry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Counter account</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished">Zorunlu</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished">Not</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">Kaydet</translation>
+    </message>
+</context>
+<context>
+    <name>BankReconciliationScreen</name>
+    <message>
+        <source>Import statement</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Bank reconciliation</source>
+        <translation type="unfinished">Banka mutabakatı</translation>
+    </message>
+    <message>
+        <source>Import a bank statement and match it to your books</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Period</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation type="unfinished">Kapanış bakiyesi</translation>
+    </message>
+    <message>
+        <source>Matched</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">Durum</translation>
+    </message>
+    <message>
+        <source>Reconciled</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No statements yet</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>BranchChooser</name>
+    <message>
+        <source>Branch</source>
+        <translation>Şube</translation>
+    </message>
+    <message>
+        <source>All branches</source>
+        <translation>Tüm şubeler</translation>
     </message>
 </context>
 <context>
@@ -488,6 +682,35 @@
         <source>CSV files</source>
         <translation>CSV dosyaları</translation>
     </message>
+    <message>
+        <source>Edit and resend</source>
+        <translation>Düzenle ve yeniden gönder</translation>
+    </message>
+</context>
+<context>
+    <name>ChatScreen</name>
+    <message>
+        <source>Pick a conversation</source>
+        <translation>Bir sohbet seçin</translation>
+    </message>
+    <message>
+        <source>Team chat</source>
+        <translation>Ekip sohbeti</translation>
+    </message>
+    <message>
+        <source>Talk with your teammates inside the company</source>
+        <translation>Şirket içindeki ekip arkadaşlarınızla konuşun</translation>
+    </message>
+    <message>
+        <source>General channel</source>
+        <translation>Genel kanal</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n okunmamış</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CollectSheet</name>
@@ -522,6 +745,13 @@
     <message>
         <source>Saved on this device; it will be sent on sync</source>
         <translation>Bu cihazda kaydedildi; eşitlemede gönderilecek</translation>
+    </message>
+</context>
+<context>
+    <name>CompanyCard</name>
+    <message>
+        <source>Save</source>
+        <translation>Kaydet</translation>
     </message>
 </context>
 <context>
@@ -577,6 +807,48 @@
     <message>
         <source>Role: %1</source>
         <translation>Rol: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Conversation</name>
+    <message>
+        <source>Type a message…</source>
+        <translation>Bir mesaj yazın…</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Gönder</translation>
+    </message>
+    <message>
+        <source>No messages yet</source>
+        <translation>Henüz mesaj yok</translation>
+    </message>
+</context>
+<context>
+    <name>CreditPolicyCard</name>
+    <message>
+        <source>Ignore</source>
+        <translation>Yok say</translation>
+    </message>
+    <message>
+        <source>Warn</source>
+        <translation>Uyar</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Engelle</translation>
+    </message>
+    <message>
+        <source>What happens when a posted sales invoice takes a customer over the credit limit on their card.</source>
+        <translation>Kesinleşen bir satış faturası müşteriyi kartındaki kredi limitinin üzerine çıkardığında ne olacağı.</translation>
+    </message>
+    <message>
+        <source>Customer credit limit</source>
+        <translation>Müşteri kredi limiti</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Kaydedildi</translation>
     </message>
 </context>
 <context>
@@ -746,6 +1018,152 @@
     <message>
         <source>Next month</source>
         <translation>Sonraki ay</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentDesignCard</name>
+    <message>
+        <source>Address</source>
+        <translation>Adres</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Tax number</source>
+        <translation>Vergi numarası</translation>
+    </message>
+    <message>
+        <source>Company details</source>
+        <translation>Şirket bilgileri</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Stamp</source>
+        <translation>Kaşe</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klasik</translation>
+    </message>
+    <message>
+        <source>Modern</source>
+        <translation>Modern</translation>
+    </message>
+    <message>
+        <source>Minimal</source>
+        <translation>Sade</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Düzen</translation>
+    </message>
+    <message>
+        <source>Brand color</source>
+        <translation>Marka rengi</translation>
+    </message>
+    <message>
+        <source>Line under the company name (tagline)</source>
+        <translation>Şirket adının altındaki satır (slogan)</translation>
+    </message>
+    <message>
+        <source>Page footer</source>
+        <translation>Sayfa altlığı</translation>
+    </message>
+    <message>
+        <source>Default terms and conditions</source>
+        <translation>Varsayılan şartlar ve koşullar</translation>
+    </message>
+    <message>
+        <source>Show seller and recipient signature boxes</source>
+        <translation>Satıcı ve alıcı imza kutularını göster</translation>
+    </message>
+    <message>
+        <source>Your company details and how invoices look in print and PDF: layout, color, logo, stamp, header, footer and terms.</source>
+        <translation>Şirket bilgileriniz ve faturaların baskıda ve PDF'te görünümü: düzen, renk, logo, kaşe, üst bilgi, altlık ve şartlar.</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Düzenle</translation>
+    </message>
+    <message>
+        <source>Document design</source>
+        <translation>Belge tasarımı</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Kaydedildi</translation>
+    </message>
+</context>
+<context>
+    <name>EmailSettingsCard</name>
+    <message>
+        <source>SMTP host</source>
+        <translation>SMTP sunucusu</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>STARTTLS</source>
+        <translation>STARTTLS</translation>
+    </message>
+    <message>
+        <source>SSL</source>
+        <translation>SSL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Kullanıcı adı</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Parola</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Göster</translation>
+    </message>
+    <message>
+        <source>From address</source>
+        <translation>Gönderen adresi</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Ad</translation>
+    </message>
+    <message>
+        <source>Reply-to</source>
+        <translation>Yanıt adresi</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Etkin</translation>
+    </message>
+    <message>
+        <source>Without setup, emails go from the platform address with your reply-to. Add your own SMTP server to send from your domain.</source>
+        <translation>Kurulum yapılmazsa e-postalar platform adresinden, sizin yanıt adresinizle gider. Kendi alan adınızdan göndermek için kendi SMTP sunucunuzu ekleyin.</translation>
+    </message>
+    <message>
+        <source>Email settings (SMTP)</source>
+        <translation>E-posta ayarları (SMTP)</translation>
+    </message>
+    <message>
+        <source>Leave empty to keep the saved value</source>
+        <translation>Kayıtlı değeri korumak için boş bırakın</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Kaydedildi</translation>
     </message>
 </context>
 <context>
@@ -939,6 +1357,57 @@
     <message>
         <source>Import report</source>
         <translation>İçe aktarma raporu</translation>
+    </message>
+</context>
+<context>
+    <name>InventoryLines</name>
+    <message>
+        <source>Book qty</source>
+        <translation>Kayıtlı miktar</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>Sayılan</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Ürünler</translation>
+    </message>
+    <message>
+        <source>Surplus</source>
+        <translation>Fazla</translation>
+    </message>
+    <message>
+        <source>Shortage</source>
+        <translation>Eksik</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Maliyet</translation>
+    </message>
+    <message>
+        <source>Credit (we owe)</source>
+        <translation>Alacak (biz borçluyuz)</translation>
+    </message>
+    <message>
+        <source>Debit (owed to us)</source>
+        <translation>Borç (bize borçlu)</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation>Açılış stoku</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>Müşteriler ve tedarikçiler</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
     </message>
 </context>
 <context>
@@ -1357,6 +1826,144 @@
     </message>
 </context>
 <context>
+    <name>LabelsScreen</name>
+    <message>
+        <source>Print barcode labels</source>
+        <translation>Barkod etiketleri yazdır</translation>
+    </message>
+    <message>
+        <source>Choose items and how many labels of each; the barcode comes from the item's barcode or code.</source>
+        <translation>Ürünleri ve her birinden kaç etiket istediğinizi seçin; barkod, ürünün barkodundan ya da kodundan alınır.</translation>
+    </message>
+    <message>
+        <source>Label size</source>
+        <translation>Etiket boyutu</translation>
+    </message>
+    <message>
+        <source>A4 sheet (70×37 mm)</source>
+        <translation>A4 sayfa (70×37 mm)</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>Show price</source>
+        <translation>Fiyatı göster</translation>
+    </message>
+    <message>
+        <source>Show company name</source>
+        <translation>Şirket adını göster</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+    <message>
+        <source>No items with a barcode or code</source>
+        <translation>Barkodu ya da kodu olan ürün yok</translation>
+    </message>
+    <message>
+        <source>One label fewer: %1</source>
+        <translation>Bir etiket eksik: %1</translation>
+    </message>
+    <message>
+        <source>One label more: %1</source>
+        <translation>Bir etiket fazla: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LandedCostForm</name>
+    <message>
+        <source>Paid from cash box</source>
+        <translation>Kasadan ödendi</translation>
+    </message>
+    <message>
+        <source>Cash box</source>
+        <translation>Kasa</translation>
+    </message>
+    <message>
+        <source>Owed to supplier</source>
+        <translation>Tedarikçiye borç</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Tedarikçi</translation>
+    </message>
+    <message>
+        <source>Credit account</source>
+        <translation>Alacak hesabı</translation>
+    </message>
+    <message>
+        <source>Record freight, customs and clearing costs against posted purchase bills; they are spread over the bills' items and raise their cost. The share of goods already sold goes to cost of sales.</source>
+        <translation>Navlun, gümrük ve gümrükleme masraflarını onaylı alış faturalarına kaydedin; faturaların ürünlerine dağıtılır ve maliyetlerini artırır. Satılmış malların payı satışların maliyetine gider.</translation>
+    </message>
+    <message>
+        <source>Purchase bills</source>
+        <translation>Alış faturaları</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>Kaydet ve onayla</translation>
+    </message>
+    <message>
+        <source>New landed cost</source>
+        <translation>Yeni ek maliyet</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>By value</source>
+        <translation>Değere göre</translation>
+    </message>
+    <message>
+        <source>By quantity</source>
+        <translation>Miktara göre</translation>
+    </message>
+    <message>
+        <source>Allocation</source>
+        <translation>Dağıtım</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Not</translation>
+    </message>
+    <message>
+        <source>Landed cost</source>
+        <translation>Ek maliyet</translation>
+    </message>
+    <message>
+        <source>Enter the amount, choose a cash box or account and at least one purchase bill</source>
+        <translation>Tutarı girin, bir kasa veya hesap ve en az bir alış faturası seçin</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ürün</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Pay</translation>
+    </message>
+    <message>
+        <source>To inventory</source>
+        <translation>Stoğa</translation>
+    </message>
+    <message>
+        <source>To cost of sales</source>
+        <translation>Satışların maliyetine</translation>
+    </message>
+</context>
+<context>
     <name>Loader</name>
     <message>
         <source>This report needs an internet connection.</source>
@@ -1546,6 +2153,149 @@
     </message>
 </context>
 <context>
+    <name>MessagingCard</name>
+    <message>
+        <source>Twilio</source>
+        <translation>Twilio</translation>
+    </message>
+    <message>
+        <source>Account SID</source>
+        <translation>Hesap SID</translation>
+    </message>
+    <message>
+        <source>Auth Token</source>
+        <translation>Kimlik Doğrulama Belirteci</translation>
+    </message>
+    <message>
+        <source>Sender number</source>
+        <translation>Gönderen numarası</translation>
+    </message>
+    <message>
+        <source>Messaging Service SID (optional)</source>
+        <translation>Mesajlaşma Hizmeti SID (isteğe bağlı)</translation>
+    </message>
+    <message>
+        <source>Vonage (Nexmo)</source>
+        <translation>Vonage (Nexmo)</translation>
+    </message>
+    <message>
+        <source>API Key</source>
+        <translation>API Anahtarı</translation>
+    </message>
+    <message>
+        <source>API Secret</source>
+        <translation>API Gizli Anahtarı</translation>
+    </message>
+    <message>
+        <source>WhatsApp Cloud (Meta)</source>
+        <translation>WhatsApp Cloud (Meta)</translation>
+    </message>
+    <message>
+        <source>Phone number ID</source>
+        <translation>Telefon numarası kimliği</translation>
+    </message>
+    <message>
+        <source>Access token</source>
+        <translation>Erişim belirteci</translation>
+    </message>
+    <message>
+        <source>HTTP gateway (local SMS company)</source>
+        <translation>HTTP ağ geçidi (yerel SMS şirketi)</translation>
+    </message>
+    <message>
+        <source>URL (https://)</source>
+        <translation>URL (https://)</translation>
+    </message>
+    <message>
+        <source>Recipient number field name</source>
+        <translation>Alıcı numarası alanının adı</translation>
+    </message>
+    <message>
+        <source>Message text field name</source>
+        <translation>Mesaj metni alanının adı</translation>
+    </message>
+    <message>
+        <source>Sender field name (optional)</source>
+        <translation>Gönderen alanının adı (isteğe bağlı)</translation>
+    </message>
+    <message>
+        <source>Sender name</source>
+        <translation>Gönderen adı</translation>
+    </message>
+    <message>
+        <source>Extra fields (one per line: key=value)</source>
+        <translation>Ek alanlar (her satıra bir tane: key=value)</translation>
+    </message>
+    <message>
+        <source>Test (log only)</source>
+        <translation>Test (yalnızca kayıt)</translation>
+    </message>
+    <message>
+        <source>SMS</source>
+        <translation>SMS</translation>
+    </message>
+    <message>
+        <source>WhatsApp</source>
+        <translation>WhatsApp</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>Sağlayıcı</translation>
+    </message>
+    <message>
+        <source>For WhatsApp via Twilio, use a WhatsApp-enabled number in your account (or the Sandbox number for testing).</source>
+        <translation>Twilio üzerinden WhatsApp için hesabınızda WhatsApp etkin bir numara kullanın (deneme için Sandbox numarasını).</translation>
+    </message>
+    <message>
+        <source>Method</source>
+        <translation>Yöntem</translation>
+    </message>
+    <message>
+        <source>Body</source>
+        <translation>Gövde biçimi</translation>
+    </message>
+    <message>
+        <source>JSON</source>
+        <translation>JSON</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Etkin</translation>
+    </message>
+    <message>
+        <source>To send invoices and reminders by SMS or WhatsApp. Choose Twilio, Vonage, Meta WhatsApp, or any local SMS company with an HTTP API.</source>
+        <translation>Faturaları ve hatırlatmaları SMS veya WhatsApp ile göndermek için. Twilio, Vonage, Meta WhatsApp veya HTTP arayüzü olan herhangi bir yerel SMS şirketini seçin.</translation>
+    </message>
+    <message>
+        <source>Set up a provider</source>
+        <translation>Sağlayıcı kur</translation>
+    </message>
+    <message>
+        <source>SMS and WhatsApp providers</source>
+        <translation>SMS ve WhatsApp sağlayıcıları</translation>
+    </message>
+    <message>
+        <source>api_key=XXXX</source>
+        <translation>api_key=XXXX</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Göster</translation>
+    </message>
+    <message>
+        <source>Leave empty to keep the saved value</source>
+        <translation>Kayıtlı değeri korumak için boş bırakın</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Kaydedildi</translation>
+    </message>
+</context>
+<context>
     <name>MethodForm</name>
     <message>
         <source>Bank name</source>
@@ -1651,6 +2401,45 @@
     </message>
 </context>
 <context>
+    <name>NewTicketSheet</name>
+    <message>
+        <source>General</source>
+        <translation>Genel</translation>
+    </message>
+    <message>
+        <source>Technical issue</source>
+        <translation>Teknik sorun</translation>
+    </message>
+    <message>
+        <source>Billing</source>
+        <translation>Faturalandırma</translation>
+    </message>
+    <message>
+        <source>Feature request</source>
+        <translation>Özellik isteği</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Konu</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Gönder</translation>
+    </message>
+    <message>
+        <source>New ticket</source>
+        <translation>Yeni talep</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategori</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mesaj</translation>
+    </message>
+</context>
+<context>
     <name>NotificationBell</name>
     <message>
         <source>Notifications</source>
@@ -1676,6 +2465,97 @@
     <message>
         <source>Nothing needs your attention right now.</source>
         <translation>Şu anda ilgilenmeniz gereken bir şey yok.</translation>
+    </message>
+</context>
+<context>
+    <name>OpeningBalanceForm</name>
+    <message>
+        <source>New opening balance</source>
+        <translation>Yeni açılış bakiyesi</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>Müşteriler ve tedarikçiler</translation>
+    </message>
+    <message>
+        <source>Opening stock</source>
+        <translation>Açılış stoku</translation>
+    </message>
+    <message>
+        <source>Enter the quantity on hand and unit cost of each item; stock is added to the warehouse and booked against opening balances.</source>
+        <translation>Her ürünün eldeki miktarını ve birim maliyetini girin; stok depoya eklenir ve açılış bakiyelerine karşı kaydedilir.</translation>
+    </message>
+    <message>
+        <source>Enter what each customer owes and what you owe each supplier on your start date; each balance becomes an opening document you can collect or pay later.</source>
+        <translation>Başlangıç tarihinizde her müşterinin borcunu ve her tedarikçiye borcunuzu girin; her bakiye daha sonra tahsil edebileceğiniz veya ödeyebileceğiniz bir açılış belgesi olur.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>Depo</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Not</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>Kaydet ve işle</translation>
+    </message>
+    <message>
+        <source>No stock items</source>
+        <translation>Stok ürünü yok</translation>
+    </message>
+    <message>
+        <source>No contacts</source>
+        <translation>Kişi yok</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Taraf</translation>
+    </message>
+    <message>
+        <source>Debit (owed to us)</source>
+        <translation>Borç (bize borçlu)</translation>
+    </message>
+    <message>
+        <source>Credit (we owe)</source>
+        <translation>Alacak (biz borçluyuz)</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Tutar</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation>Maliyet</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>Seri numaraları</translation>
+    </message>
+    <message>
+        <source>One per line or comma separated; the quantity equals their count</source>
+        <translation>Her satıra bir tane veya virgülle ayrılmış; miktar sayılarına eşittir</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>Parti no.</translation>
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation>Son kullanma tarihi</translation>
     </message>
 </context>
 <context>
@@ -1991,6 +2871,13 @@
     <message>
         <source>Download PDF</source>
         <translation>PDF indir</translation>
+    </message>
+</context>
+<context>
+    <name>QrCodeView</name>
+    <message>
+        <source>QR code</source>
+        <translation>QR kodu</translation>
     </message>
 </context>
 <context>
@@ -3122,225 +4009,70 @@
     </message>
 </context>
 <context>
-    <name>ScreenDirectory</name>
+    <name>RemindersCard</name>
     <message>
-        <source>This screen is on its way. It arrives with one of the next versions.</source>
-        <translation>Bu ekran yolda; sonraki sürümlerden biriyle gelecek.</translation>
-    </message>
-</context>
-<context>
-    <name>Sidebar</name>
-    <message>
-        <source>Search menu...</source>
-        <translation>Menüde ara...</translation>
+        <source>Remind customers about unpaid invoices</source>
+        <translation>Müşterilere ödenmemiş faturaları hatırlat</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Açık</translation>
+        <source>The customer gets the balance and a payment link on the days you choose. Needs WhatsApp or SMS set up.</source>
+        <translation>Müşteri, seçtiğiniz günlerde bakiyeyi ve bir ödeme bağlantısını alır. WhatsApp veya SMS kurulumu gerekir.</translation>
     </message>
     <message>
-        <source>Closed</source>
-        <translation>Kapalı</translation>
-    </message>
-</context>
-<context>
-    <name>Spinner</name>
-    <message>
-        <source>Loading</source>
-        <translation>Yükleniyor</translation>
-    </message>
-</context>
-<context>
-    <name>Status</name>
-    <message>
-        <source>Draft</source>
-        <translation>Taslak</translation>
+        <source>WhatsApp</source>
+        <translation>WhatsApp</translation>
     </message>
     <message>
-        <source>Posted</source>
-        <translation>Onaylı</translation>
+        <source>SMS</source>
+        <translation>SMS</translation>
     </message>
     <message>
-        <source>Void</source>
-        <translation>Geçersiz</translation>
+        <source>Email</source>
+        <translation>E-posta</translation>
     </message>
     <message>
-        <source>Waiting to sync</source>
-        <translation>Eşitleme bekliyor</translation>
+        <source>Reminder days</source>
+        <translation>Hatırlatma günleri</translation>
     </message>
     <message>
-        <source>Sent</source>
-        <translation>Gönderildi</translation>
+        <source>Automatic payment reminders</source>
+        <translation>Otomatik ödeme hatırlatmaları</translation>
     </message>
     <message>
-        <source>Accepted</source>
-        <translation>Kabul edildi</translation>
+        <source>7 days before</source>
+        <translation>7 gün önce</translation>
     </message>
     <message>
-        <source>Rejected</source>
-        <translation>Reddedildi</translation>
+        <source>3 days before</source>
+        <translation>3 gün önce</translation>
     </message>
     <message>
-        <source>Converted</source>
-        <translation>Dönüştürüldü</translation>
+        <source>On the due date</source>
+        <translation>Vade tarihinde</translation>
     </message>
     <message>
-        <source>Active</source>
-        <translation>Aktif</translation>
+        <source>1 day after</source>
+        <translation>1 gün sonra</translation>
     </message>
     <message>
-        <source>Expired</source>
-        <translation>Süresi doldu</translation>
+        <source>3 days after</source>
+        <translation>3 gün sonra</translation>
     </message>
     <message>
-        <source>Terminated</source>
-        <translation>Feshedildi</translation>
+        <source>7 days after</source>
+        <translation>7 gün sonra</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Açık</translation>
+        <source>14 days after</source>
+        <translation>14 gün sonra</translation>
     </message>
     <message>
-        <source>Answered</source>
-        <translation>Yanıtlandı</translation>
+        <source>30 days after</source>
+        <translation>30 gün sonra</translation>
     </message>
     <message>
-        <source>Waiting for you</source>
-        <translation>Yanıtınızı bekliyor</translation>
-    </message>
-    <message>
-        <source>Closed</source>
-        <translation>Kapalı</translation>
-    </message>
-    <message>
-        <source>Paid</source>
-        <translation>Ödendi</translation>
-    </message>
-    <message>
-        <source>Inactive</source>
-        <translation>Pasif</translation>
-    </message>
-    <message>
-        <source>In hand</source>
-        <translation>Portföyde</translation>
-    </message>
-    <message>
-        <source>Deposited</source>
-        <translation>Bankaya yatırıldı</translation>
-    </message>
-    <message>
-        <source>Issued</source>
-        <translation>Düzenlendi</translation>
-    </message>
-    <message>
-        <source>Cleared</source>
-        <translation>Tahsil edildi</translation>
-    </message>
-    <message>
-        <source>Bounced</source>
-        <translation>Karşılıksız</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>İptal edildi</translation>
-    </message>
-</context>
-<context>
-    <name>SyncStatus</name>
-    <message>
-        <source>You are offline. Changes will be sent when you reconnect.</source>
-        <translation>Çevrimdışısınız. Değişiklikler bağlantı geri geldiğinde gönderilecek.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n changes waiting to be sent</source>
-        <translation>
-            <numerusform>Gönderilmeyi bekleyen %n değişiklik</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Everything is synced</source>
-        <translation>Her şey eşitlendi</translation>
-    </message>
-</context>
-<context>
-    <name>TextField</name>
-    <message>
-        <source>Required</source>
-        <translation>Zorunlu</translation>
-    </message>
-</context>
-<context>
-    <name>VerificationScreen</name>
-    <message>
-        <source>Verified</source>
-        <translation>Doğrulandı</translation>
-    </message>
-    <message>
-        <source>Your account needs to be verified before you can open your companies.</source>
-        <translation>Şirketlerinizi açabilmeniz için hesabınızın doğrulanması gerekiyor.</translation>
-    </message>
-    <message>
-        <source>Confirm your details to keep your account secure and to receive important notices.</source>
-        <translation>Hesabınızı güvende tutmak ve önemli bildirimleri alabilmek için bilgilerinizi doğrulayın.</translation>
-    </message>
-    <message>
-        <source>Verify your account</source>
-        <translation>Hesabınızı doğrulayın</translation>
-    </message>
-    <message>
-        <source>Sign out</source>
-        <translation>Oturumu kapat</translation>
-    </message>
-    <message>
-        <source>6-digit code</source>
-        <translation>6 haneli kod</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Onayla</translation>
-    </message>
-    <message>
-        <source>Email address</source>
-        <translation>E-posta adresi</translation>
-    </message>
-    <message>
-        <source>Mobile number</source>
-        <translation>Cep telefonu</translation>
-    </message>
-    <message>
-        <source>The code is sent by SMS.</source>
-        <translation>Kod SMS ile gönderilir.</translation>
-    </message>
-    <message>
-        <source>The code is sent by WhatsApp.</source>
-        <translation>Kod WhatsApp ile gönderilir.</translation>
-    </message>
-    <message>
-        <source>Mobile number with country code</source>
-        <translation>Ülke kodu ile cep telefonu numarası</translation>
-    </message>
-    <message>
-        <source>Resend code</source>
-        <translation>Kodu yeniden gönder</translation>
-    </message>
-    <message>
-        <source>Send code</source>
-        <translation>Kod gönder</translation>
-    </message>
-    <message>
-        <source>Change number</source>
-        <translation>Numarayı değiştir</translation>
-    </message>
-</context>
-<context>
-    <name>BranchChooser</name>
-    <message>
-        <source>Branch</source>
-        <translation>Şube</translation>
-    </message>
-    <message>
-        <source>All branches</source>
-        <translation>Tüm şubeler</translation>
+        <source>Saved</source>
+        <translation>Kaydedildi</translation>
     </message>
 </context>
 <context>
@@ -3577,6 +4309,463 @@
     </message>
 </context>
 <context>
+    <name>RoleEditor</name>
+    <message>
+        <source>Name</source>
+        <translation>Ad</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Kaydet</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>İzinler</translation>
+    </message>
+    <message>
+        <source>New role</source>
+        <translation>Yeni rol</translation>
+    </message>
+    <message>
+        <source>Team and integration settings stay with owners and admins.</source>
+        <translation>Ekip ve entegrasyon ayarları sahiplerde ve yöneticilerde kalır.</translation>
+    </message>
+    <message>
+        <source>No access</source>
+        <translation>Erişim yok</translation>
+    </message>
+    <message>
+        <source>Read only</source>
+        <translation>Salt okunur</translation>
+    </message>
+    <message>
+        <source>Full</source>
+        <translation>Tam</translation>
+    </message>
+</context>
+<context>
+    <name>Roles</name>
+    <message>
+        <source>Sales invoices</source>
+        <translation>Satış faturaları</translation>
+    </message>
+    <message>
+        <source>Purchase orders</source>
+        <translation>Satın alma siparişleri</translation>
+    </message>
+    <message>
+        <source>Customers &amp; suppliers</source>
+        <translation>Müşteriler ve tedarikçiler</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Ürünler</translation>
+    </message>
+    <message>
+        <source>Cash and banks</source>
+        <translation>Kasa ve bankalar</translation>
+    </message>
+    <message>
+        <source>Expenses</source>
+        <translation>Giderler</translation>
+    </message>
+    <message>
+        <source>Chart of accounts</source>
+        <translation>Hesap planı</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Raporlar</translation>
+    </message>
+    <message>
+        <source>Point of sale</source>
+        <translation>Satış noktası</translation>
+    </message>
+    <message>
+        <source>Fixed assets</source>
+        <translation>Duran varlıklar</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>Çalışanlar</translation>
+    </message>
+</context>
+<context>
+    <name>RolesScreen</name>
+    <message>
+        <source>New role</source>
+        <translation>Yeni rol</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Ad</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>İzinler</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Ekip</translation>
+    </message>
+    <message>
+        <source>No custom roles yet</source>
+        <translation>Henüz özel rol yok</translation>
+    </message>
+    <message>
+        <source>Roles &amp; permissions</source>
+        <translation>Roller ve izinler</translation>
+    </message>
+    <message>
+        <source>Create roles that set what each member can see and change</source>
+        <translation>Her üyenin neyi görüp değiştirebileceğini belirleyen roller oluşturun</translation>
+    </message>
+    <message>
+        <source>Read only</source>
+        <translation>Salt okunur</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sil</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenDirectory</name>
+    <message>
+        <source>This screen is on its way. It arrives with one of the next versions.</source>
+        <translation>Bu ekran yolda; sonraki sürümlerden biriyle gelecek.</translation>
+    </message>
+</context>
+<context>
+    <name>SecurityScreen</name>
+    <message>
+        <source>Signed in</source>
+        <translation>Giriş yapıldı</translation>
+    </message>
+    <message>
+        <source>Wrong password</source>
+        <translation>Yanlış parola</translation>
+    </message>
+    <message>
+        <source>Wrong code</source>
+        <translation>Yanlış kod</translation>
+    </message>
+    <message>
+        <source>Code requested</source>
+        <translation>Kod istendi</translation>
+    </message>
+    <message>
+        <source>Account disabled</source>
+        <translation>Hesap devre dışı</translation>
+    </message>
+    <message>
+        <source>Enter your password to continue</source>
+        <translation>Devam etmek için parolanızı girin</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Parola</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Doğrula</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Güvenlik</translation>
+    </message>
+    <message>
+        <source>Two-step verification and sign-in history</source>
+        <translation>İki adımlı doğrulama ve giriş geçmişi</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recovery codes left</source>
+        <translation>
+            <numerusform>%n kurtarma kodu kaldı</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New recovery codes</source>
+        <translation>Yeni kurtarma kodları</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Kapat</translation>
+    </message>
+    <message>
+        <source>Turn on</source>
+        <translation>Aç</translation>
+    </message>
+    <message>
+        <source>Two-step verification</source>
+        <translation>İki adımlı doğrulama</translation>
+    </message>
+    <message>
+        <source>After your password, sign-in asks for a 6-digit code from an authenticator app (Google Authenticator, Microsoft Authenticator, Authy…).</source>
+        <translation>Parolanızdan sonra giriş, bir doğrulama uygulamasından (Google Authenticator, Microsoft Authenticator, Authy…) 6 haneli bir kod ister.</translation>
+    </message>
+    <message>
+        <source>Recovery codes</source>
+        <translation>Kurtarma kodları</translation>
+    </message>
+    <message>
+        <source>Keep these somewhere safe. Each one signs you in once if you lose your phone. They are shown only now.</source>
+        <translation>Bunları güvenli bir yerde saklayın. Telefonunuzu kaybederseniz her biri sizi bir kez giriş yaptırır. Yalnızca şimdi gösterilirler.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopyala</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopyalandı</translation>
+    </message>
+    <message>
+        <source>Scan this code with your authenticator app, or type the key, then enter the 6-digit code it shows.</source>
+        <translation>Bu kodu doğrulama uygulamanızla tarayın veya anahtarı yazın, ardından gösterdiği 6 haneli kodu girin.</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Anahtar</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Kod</translation>
+    </message>
+    <message>
+        <source>No sign-ins yet</source>
+        <translation>Henüz giriş yok</translation>
+    </message>
+    <message>
+        <source>Sign-in history</source>
+        <translation>Giriş geçmişi</translation>
+    </message>
+    <message>
+        <source>Admin panel</source>
+        <translation>Yönetim paneli</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>Uygulama</translation>
+    </message>
+</context>
+<context>
+    <name>SerialsScreen</name>
+    <message>
+        <source>In stock</source>
+        <translation>Stokta</translation>
+    </message>
+    <message>
+        <source>Sold</source>
+        <translation>Satıldı</translation>
+    </message>
+    <message>
+        <source>Returned to supplier</source>
+        <translation>Tedarikçiye iade edildi</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Kayıp</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Teslim alındı</translation>
+    </message>
+    <message>
+        <source>Returned by customer</source>
+        <translation>Müşteri iade etti</translation>
+    </message>
+    <message>
+        <source>Search by serial number</source>
+        <translation>Seri numarasıyla ara</translation>
+    </message>
+    <message>
+        <source>Serial numbers</source>
+        <translation>Seri numaraları</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tümü</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>Alış</translation>
+    </message>
+    <message>
+        <source>Sale</source>
+        <translation>Satış</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Geçmiş</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Counter sale</source>
+        <translation>Kasa satışı</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Ödeme</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Ürün</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kişi</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tür</translation>
+    </message>
+    <message>
+        <source>Made on this device</source>
+        <translation>Bu cihazda oluşturuldu</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Ad</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Satırlar</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Toplam</translation>
+    </message>
+    <message>
+        <source>Message from the service</source>
+        <translation>Hizmetin mesajı</translation>
+    </message>
+    <message>
+        <source>No message</source>
+        <translation>Mesaj yok</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Ayrıntılar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Kapat</translation>
+    </message>
+    <message>
+        <source>Edit and resend</source>
+        <translation>Düzenle ve yeniden gönder</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ayarlar</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Dil</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistem</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Koyu</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Görünüm</translation>
+    </message>
+    <message>
+        <source>Export company data</source>
+        <translation>Şirket verilerini dışa aktar</translation>
+    </message>
+    <message>
+        <source>A zip file with all your tables as CSV</source>
+        <translation>Tüm tablolarınızı CSV olarak içeren bir zip dosyası</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Güvenlik</translation>
+    </message>
+    <message>
+        <source>Two-step verification and sign-in history</source>
+        <translation>İki adımlı doğrulama ve oturum açma geçmişi</translation>
+    </message>
+    <message>
+        <source>Switch company</source>
+        <translation>Şirket değiştir</translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation>Oturumu kapat</translation>
+    </message>
+    <message>
+        <source>Quibel · %1</source>
+        <translation>Quibel · %1</translation>
+    </message>
+    <message>
+        <source>Last sync: %1</source>
+        <translation>Son eşitleme: %1</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>hiç</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to be sent</source>
+        <translation>
+            <numerusform>Gönderilmeyi bekleyen %n değişiklik</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Eşitleme</translation>
+    </message>
+    <message>
+        <source>Sync now</source>
+        <translation>Şimdi eşitle</translation>
+    </message>
+    <message>
+        <source>Copy details</source>
+        <translation>Ayrıntıları kopyala</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Çevrimiçi</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Çevrimdışı</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Sil</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopyalandı</translation>
+    </message>
+</context>
+<context>
     <name>ShareLinkSheet</name>
     <message>
         <source>Share with customer</source>
@@ -3593,6 +4782,361 @@
     <message>
         <source>Copy link</source>
         <translation>Bağlantıyı kopyala</translation>
+    </message>
+</context>
+<context>
+    <name>Sidebar</name>
+    <message>
+        <source>Search menu...</source>
+        <translation>Menüde ara...</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Kapalı</translation>
+    </message>
+</context>
+<context>
+    <name>Spinner</name>
+    <message>
+        <source>Loading</source>
+        <translation>Yükleniyor</translation>
+    </message>
+</context>
+<context>
+    <name>StatementPage</name>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished">Yeniden dene</translation>
+    </message>
+    <message>
+        <source>Bank reconciliation</source>
+        <translation type="unfinished">Banka mutabakatı</translation>
+    </message>
+    <message>
+        <source>Auto match</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Close reconciliation</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Reconciled</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Sil</translation>
+    </message>
+    <message>
+        <source>Bank balance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Book balance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Adjusted book balance</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">Tarih</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Açıklama</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation type="unfinished">Tutar</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished">Durum</translation>
+    </message>
+    <message>
+        <source>No statement lines</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Matched</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Statement lines</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Match</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Create entry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New entry</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Unmatch</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished">Numara</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished">Not</translation>
+    </message>
+    <message>
+        <source>Book items not on the statement</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Outstanding cheques or deposits within the period</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Delete this statement? Entries created from it stay in the books.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>Draft</source>
+        <translation>Taslak</translation>
+    </message>
+    <message>
+        <source>Posted</source>
+        <translation>Onaylı</translation>
+    </message>
+    <message>
+        <source>Void</source>
+        <translation>Geçersiz</translation>
+    </message>
+    <message>
+        <source>Waiting to sync</source>
+        <translation>Eşitleme bekliyor</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gönderildi</translation>
+    </message>
+    <message>
+        <source>Accepted</source>
+        <translation>Kabul edildi</translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation>Reddedildi</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Dönüştürüldü</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktif</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Süresi doldu</translation>
+    </message>
+    <message>
+        <source>Terminated</source>
+        <translation>Feshedildi</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Açık</translation>
+    </message>
+    <message>
+        <source>Answered</source>
+        <translation>Yanıtlandı</translation>
+    </message>
+    <message>
+        <source>Waiting for you</source>
+        <translation>Yanıtınızı bekliyor</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Kapalı</translation>
+    </message>
+    <message>
+        <source>Paid</source>
+        <translation>Ödendi</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Pasif</translation>
+    </message>
+    <message>
+        <source>In hand</source>
+        <translation>Portföyde</translation>
+    </message>
+    <message>
+        <source>Deposited</source>
+        <translation>Bankaya yatırıldı</translation>
+    </message>
+    <message>
+        <source>Issued</source>
+        <translation>Düzenlendi</translation>
+    </message>
+    <message>
+        <source>Cleared</source>
+        <translation>Tahsil edildi</translation>
+    </message>
+    <message>
+        <source>Bounced</source>
+        <translation>Karşılıksız</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>İptal edildi</translation>
+    </message>
+</context>
+<context>
+    <name>StockCountForm</name>
+    <message>
+        <source>Enter what you physically counted; differences are booked to inventory adjustment when posted.</source>
+        <translation>Fiziksel olarak saydığınızı girin; farklar işlendiğinde stok düzeltme hesabına kaydedilir.</translation>
+    </message>
+    <message>
+        <source>New stock count</source>
+        <translation>Yeni stok sayımı</translation>
+    </message>
+    <message>
+        <source>Warehouse</source>
+        <translation>Depo</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Tarih</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Not</translation>
+    </message>
+    <message>
+        <source>Load items</source>
+        <translation>Ürünleri yükle</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+    <message>
+        <source>No items</source>
+        <translation>Ürün yok</translation>
+    </message>
+    <message>
+        <source>Book qty</source>
+        <translation>Kayıtlı miktar</translation>
+    </message>
+    <message>
+        <source>Counted</source>
+        <translation>Sayılan</translation>
+    </message>
+    <message>
+        <source>Batch no.</source>
+        <translation>Parti no.</translation>
+    </message>
+    <message>
+        <source>New batch found (number)</source>
+        <translation>Bulunan yeni parti (numarası)</translation>
+    </message>
+    <message>
+        <source>Qty</source>
+        <translation>Miktar</translation>
+    </message>
+    <message>
+        <source>Serial numbers found</source>
+        <translation>Bulunan seri numaraları</translation>
+    </message>
+    <message>
+        <source>On the books</source>
+        <translation>Kayıtlarda</translation>
+    </message>
+    <message>
+        <source>Save as draft</source>
+        <translation>Taslak olarak kaydet</translation>
+    </message>
+    <message>
+        <source>Save and post</source>
+        <translation>Kaydet ve işle</translation>
+    </message>
+</context>
+<context>
+    <name>SupportScreen</name>
+    <message>
+        <source>WhatsApp</source>
+        <translation>WhatsApp</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-posta</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>New ticket</source>
+        <translation>Yeni talep</translation>
+    </message>
+    <message>
+        <source>Help and support</source>
+        <translation>Yardım ve destek</translation>
+    </message>
+    <message>
+        <source>AI assistant</source>
+        <translation>Yapay zekâ asistanı</translation>
+    </message>
+    <message>
+        <source>Ask about any step in the app and get an instant answer</source>
+        <translation>Uygulamadaki herhangi bir adımı sorun, anında yanıt alın</translation>
+    </message>
+    <message>
+        <source>My tickets</source>
+        <translation>Taleplerim</translation>
+    </message>
+    <message>
+        <source>No tickets yet. Write to us if you need help.</source>
+        <translation>Henüz talep yok. Yardıma ihtiyacınız olursa bize yazın.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncStatus</name>
+    <message>
+        <source>You are offline. Changes will be sent when you reconnect.</source>
+        <translation>Çevrimdışısınız. Değişiklikler bağlantı geri geldiğinde gönderilecek.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes waiting to be sent</source>
+        <translation>
+            <numerusform>Gönderilmeyi bekleyen %n değişiklik</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Everything is synced</source>
+        <translation>Her şey eşitlendi</translation>
     </message>
 </context>
 <context>
@@ -3822,6 +5366,36 @@
     </message>
 </context>
 <context>
+    <name>TextField</name>
+    <message>
+        <source>Required</source>
+        <translation>Zorunlu</translation>
+    </message>
+</context>
+<context>
+    <name>TicketScreen</name>
+    <message>
+        <source>Close ticket</source>
+        <translation>Talebi kapat</translation>
+    </message>
+    <message>
+        <source>Write a reply…</source>
+        <translation>Bir yanıt yazın…</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Gönder</translation>
+    </message>
+    <message>
+        <source>Ticket</source>
+        <translation>Talep</translation>
+    </message>
+    <message>
+        <source>Support team</source>
+        <translation>Destek ekibi</translation>
+    </message>
+</context>
+<context>
     <name>TotalRow</name>
     <message>
         <source>Total</source>
@@ -3833,405 +5407,66 @@
     </message>
 </context>
 <context>
-    <name>LandedCostForm</name>
+    <name>VerificationScreen</name>
     <message>
-        <source>Paid from cash box</source>
-        <translation>Kasadan ödendi</translation>
+        <source>Verified</source>
+        <translation>Doğrulandı</translation>
     </message>
     <message>
-        <source>Cash box</source>
-        <translation>Kasa</translation>
+        <source>Your account needs to be verified before you can open your companies.</source>
+        <translation>Şirketlerinizi açabilmeniz için hesabınızın doğrulanması gerekiyor.</translation>
     </message>
     <message>
-        <source>Owed to supplier</source>
-        <translation>Tedarikçiye borç</translation>
+        <source>Confirm your details to keep your account secure and to receive important notices.</source>
+        <translation>Hesabınızı güvende tutmak ve önemli bildirimleri alabilmek için bilgilerinizi doğrulayın.</translation>
     </message>
     <message>
-        <source>Supplier</source>
-        <translation>Tedarikçi</translation>
+        <source>Verify your account</source>
+        <translation>Hesabınızı doğrulayın</translation>
     </message>
     <message>
-        <source>Credit account</source>
-        <translation>Alacak hesabı</translation>
+        <source>Sign out</source>
+        <translation>Oturumu kapat</translation>
     </message>
     <message>
-        <source>Record freight, customs and clearing costs against posted purchase bills; they are spread over the bills' items and raise their cost. The share of goods already sold goes to cost of sales.</source>
-        <translation>Navlun, gümrük ve gümrükleme masraflarını onaylı alış faturalarına kaydedin; faturaların ürünlerine dağıtılır ve maliyetlerini artırır. Satılmış malların payı satışların maliyetine gider.</translation>
+        <source>6-digit code</source>
+        <translation>6 haneli kod</translation>
     </message>
     <message>
-        <source>Purchase bills</source>
-        <translation>Alış faturaları</translation>
+        <source>Confirm</source>
+        <translation>Onayla</translation>
     </message>
     <message>
-        <source>Save and post</source>
-        <translation>Kaydet ve onayla</translation>
+        <source>Email address</source>
+        <translation>E-posta adresi</translation>
     </message>
     <message>
-        <source>New landed cost</source>
-        <translation>Yeni ek maliyet</translation>
+        <source>Mobile number</source>
+        <translation>Cep telefonu</translation>
     </message>
     <message>
-        <source>Date</source>
-        <translation>Tarih</translation>
+        <source>The code is sent by SMS.</source>
+        <translation>Kod SMS ile gönderilir.</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Tutar</translation>
+        <source>The code is sent by WhatsApp.</source>
+        <translation>Kod WhatsApp ile gönderilir.</translation>
     </message>
     <message>
-        <source>By value</source>
-        <translation>Değere göre</translation>
+        <source>Mobile number with country code</source>
+        <translation>Ülke kodu ile cep telefonu numarası</translation>
     </message>
     <message>
-        <source>By quantity</source>
-        <translation>Miktara göre</translation>
+        <source>Resend code</source>
+        <translation>Kodu yeniden gönder</translation>
     </message>
     <message>
-        <source>Allocation</source>
-        <translation>Dağıtım</translation>
+        <source>Send code</source>
+        <translation>Kod gönder</translation>
     </message>
     <message>
-        <source>Note</source>
-        <translation>Not</translation>
-    </message>
-    <message>
-        <source>Landed cost</source>
-        <translation>Ek maliyet</translation>
-    </message>
-    <message>
-        <source>Enter the amount, choose a cash box or account and at least one purchase bill</source>
-        <translation>Tutarı girin, bir kasa veya hesap ve en az bir alış faturası seçin</translation>
-    </message>
-    <message>
-        <source>Item</source>
-        <translation>Ürün</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>Miktar</translation>
-    </message>
-    <message>
-        <source>Share</source>
-        <translation>Pay</translation>
-    </message>
-    <message>
-        <source>To inventory</source>
-        <translation>Stoğa</translation>
-    </message>
-    <message>
-        <source>To cost of sales</source>
-        <translation>Satışların maliyetine</translation>
-    </message>
-</context>
-<context>
-    <name>SerialsScreen</name>
-    <message>
-        <source>In stock</source>
-        <translation>Stokta</translation>
-    </message>
-    <message>
-        <source>Sold</source>
-        <translation>Satıldı</translation>
-    </message>
-    <message>
-        <source>Returned to supplier</source>
-        <translation>Tedarikçiye iade edildi</translation>
-    </message>
-    <message>
-        <source>Missing</source>
-        <translation>Kayıp</translation>
-    </message>
-    <message>
-        <source>Received</source>
-        <translation>Teslim alındı</translation>
-    </message>
-    <message>
-        <source>Returned by customer</source>
-        <translation>Müşteri iade etti</translation>
-    </message>
-    <message>
-        <source>Search by serial number</source>
-        <translation>Seri numarasıyla ara</translation>
-    </message>
-    <message>
-        <source>Serial numbers</source>
-        <translation>Seri numaraları</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>Tümü</translation>
-    </message>
-    <message>
-        <source>Purchase</source>
-        <translation>Alış</translation>
-    </message>
-    <message>
-        <source>Sale</source>
-        <translation>Satış</translation>
-    </message>
-    <message>
-        <source>History</source>
-        <translation>Geçmiş</translation>
-    </message>
-</context>
-<context>
-    <name>LabelsScreen</name>
-    <message>
-        <source>Print barcode labels</source>
-        <translation>Barkod etiketleri yazdır</translation>
-    </message>
-    <message>
-        <source>Choose items and how many labels of each; the barcode comes from the item's barcode or code.</source>
-        <translation>Ürünleri ve her birinden kaç etiket istediğinizi seçin; barkod, ürünün barkodundan ya da kodundan alınır.</translation>
-    </message>
-    <message>
-        <source>Label size</source>
-        <translation>Etiket boyutu</translation>
-    </message>
-    <message>
-        <source>A4 sheet (70×37 mm)</source>
-        <translation>A4 sayfa (70×37 mm)</translation>
-    </message>
-    <message>
-        <source>%1 mm</source>
-        <translation>%1 mm</translation>
-    </message>
-    <message>
-        <source>Show price</source>
-        <translation>Fiyatı göster</translation>
-    </message>
-    <message>
-        <source>Show company name</source>
-        <translation>Şirket adını göster</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Ara</translation>
-    </message>
-    <message>
-        <source>No items with a barcode or code</source>
-        <translation>Barkodu ya da kodu olan ürün yok</translation>
-    </message>
-    <message>
-        <source>One label fewer: %1</source>
-        <translation>Bir etiket eksik: %1</translation>
-    </message>
-    <message>
-        <source>One label more: %1</source>
-        <translation>Bir etiket fazla: %1</translation>
-    </message>
-</context>
-<context>
-    <name>StockCountForm</name>
-    <message>
-        <source>Enter what you physically counted; differences are booked to inventory adjustment when posted.</source>
-        <translation>Fiziksel olarak saydığınızı girin; farklar işlendiğinde stok düzeltme hesabına kaydedilir.</translation>
-    </message>
-    <message>
-        <source>New stock count</source>
-        <translation>Yeni stok sayımı</translation>
-    </message>
-    <message>
-        <source>Warehouse</source>
-        <translation>Depo</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Tarih</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Not</translation>
-    </message>
-    <message>
-        <source>Load items</source>
-        <translation>Ürünleri yükle</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Ara</translation>
-    </message>
-    <message>
-        <source>No items</source>
-        <translation>Ürün yok</translation>
-    </message>
-    <message>
-        <source>Book qty</source>
-        <translation>Kayıtlı miktar</translation>
-    </message>
-    <message>
-        <source>Counted</source>
-        <translation>Sayılan</translation>
-    </message>
-    <message>
-        <source>Batch no.</source>
-        <translation>Parti no.</translation>
-    </message>
-    <message>
-        <source>New batch found (number)</source>
-        <translation>Bulunan yeni parti (numarası)</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>Miktar</translation>
-    </message>
-    <message>
-        <source>Serial numbers found</source>
-        <translation>Bulunan seri numaraları</translation>
-    </message>
-    <message>
-        <source>On the books</source>
-        <translation>Kayıtlarda</translation>
-    </message>
-    <message>
-        <source>Save as draft</source>
-        <translation>Taslak olarak kaydet</translation>
-    </message>
-    <message>
-        <source>Save and post</source>
-        <translation>Kaydet ve işle</translation>
-    </message>
-</context>
-<context>
-    <name>OpeningBalanceForm</name>
-    <message>
-        <source>New opening balance</source>
-        <translation>Yeni açılış bakiyesi</translation>
-    </message>
-    <message>
-        <source>Customers &amp; suppliers</source>
-        <translation>Müşteriler ve tedarikçiler</translation>
-    </message>
-    <message>
-        <source>Opening stock</source>
-        <translation>Açılış stoku</translation>
-    </message>
-    <message>
-        <source>Enter the quantity on hand and unit cost of each item; stock is added to the warehouse and booked against opening balances.</source>
-        <translation>Her ürünün eldeki miktarını ve birim maliyetini girin; stok depoya eklenir ve açılış bakiyelerine karşı kaydedilir.</translation>
-    </message>
-    <message>
-        <source>Enter what each customer owes and what you owe each supplier on your start date; each balance becomes an opening document you can collect or pay later.</source>
-        <translation>Başlangıç tarihinizde her müşterinin borcunu ve her tedarikçiye borcunuzu girin; her bakiye daha sonra tahsil edebileceğiniz veya ödeyebileceğiniz bir açılış belgesi olur.</translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation>Tarih</translation>
-    </message>
-    <message>
-        <source>Warehouse</source>
-        <translation>Depo</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Not</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Ara</translation>
-    </message>
-    <message>
-        <source>Save and post</source>
-        <translation>Kaydet ve işle</translation>
-    </message>
-    <message>
-        <source>No stock items</source>
-        <translation>Stok ürünü yok</translation>
-    </message>
-    <message>
-        <source>No contacts</source>
-        <translation>Kişi yok</translation>
-    </message>
-    <message>
-        <source>Side</source>
-        <translation>Taraf</translation>
-    </message>
-    <message>
-        <source>Debit (owed to us)</source>
-        <translation>Borç (bize borçlu)</translation>
-    </message>
-    <message>
-        <source>Credit (we owe)</source>
-        <translation>Alacak (biz borçluyuz)</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>Tutar</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>Miktar</translation>
-    </message>
-    <message>
-        <source>Cost</source>
-        <translation>Maliyet</translation>
-    </message>
-    <message>
-        <source>Serial numbers</source>
-        <translation>Seri numaraları</translation>
-    </message>
-    <message>
-        <source>One per line or comma separated; the quantity equals their count</source>
-        <translation>Her satıra bir tane veya virgülle ayrılmış; miktar sayılarına eşittir</translation>
-    </message>
-    <message>
-        <source>Batch no.</source>
-        <translation>Parti no.</translation>
-    </message>
-    <message>
-        <source>Expiry date</source>
-        <translation>Son kullanma tarihi</translation>
-    </message>
-</context>
-<context>
-    <name>InventoryLines</name>
-    <message>
-        <source>Book qty</source>
-        <translation>Kayıtlı miktar</translation>
-    </message>
-    <message>
-        <source>Counted</source>
-        <translation>Sayılan</translation>
-    </message>
-    <message>
-        <source>Items</source>
-        <translation>Ürünler</translation>
-    </message>
-    <message>
-        <source>Surplus</source>
-        <translation>Fazla</translation>
-    </message>
-    <message>
-        <source>Shortage</source>
-        <translation>Eksik</translation>
-    </message>
-    <message>
-        <source>Qty</source>
-        <translation>Miktar</translation>
-    </message>
-    <message>
-        <source>Cost</source>
-        <translation>Maliyet</translation>
-    </message>
-    <message>
-        <source>Credit (we owe)</source>
-        <translation>Alacak (biz borçluyuz)</translation>
-    </message>
-    <message>
-        <source>Debit (owed to us)</source>
-        <translation>Borç (bize borçlu)</translation>
-    </message>
-    <message>
-        <source>Opening stock</source>
-        <translation>Açılış stoku</translation>
-    </message>
-    <message>
-        <source>Customers &amp; suppliers</source>
-        <translation>Müşteriler ve tedarikçiler</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Toplam</translation>
+        <source>Change number</source>
+        <translation>Numarayı değiştir</translation>
     </message>
 </context>
 </TS>
