@@ -219,6 +219,13 @@ std::optional<Json> contactBody(const TypedContact &typed, const std::optional<J
     return contact;
 }
 
+std::optional<Json> editedRecordOf(const Json &data)
+{
+    if (json::member(data, "id").is_null())
+        return std::nullopt;
+    return data;
+}
+
 QList<Json> priceListChoices(const AppState &state, const QList<Json> &lists, const Json &chosen)
 {
     QList<Json> choices;

@@ -103,6 +103,17 @@ TypedContact typedContact(const AppState &state, const Json &contact);
 // The data of "contact.upsert"; none when the name is empty.
 std::optional<Json> contactBody(const TypedContact &typed, const std::optional<Json> &stored, const QString &lang);
 
+// A refused "item.upsert" or "contact.upsert", to be corrected and sent again
+// in place of its outbox operation.
+struct RefusedRecord {
+    Json data;
+    QString replaces;  // the failed operation's uuid; empty for a plain form
+};
+
+// The stored record an upsert's data changes: the data itself when it names
+// an id, none when it made a new record.
+std::optional<Json> editedRecordOf(const Json &data);
+
 // The price lists a customer may be given, by name: active ones, and the one
 // `chosen` names even when it has been switched off since.
 QList<Json> priceListChoices(const AppState &state, const QList<Json> &lists, const Json &chosen);

@@ -93,22 +93,13 @@ bool InvoiceLine::hasTax(const Json &id) const
 
 InvoiceDraft::InvoiceDraft(QString kind, QString today) : kind(std::move(kind)), date(std::move(today)) {}
 
-InvoiceDraft InvoiceDraft::against(QString kind, const Json &original, const InvoiceReferences &refs, QString today)
-{
-    InvoiceDraft draft(std::move(kind), std::move(today));
-    draft.original = original;
-    draft.branchId = json::member(original, "branch_id");
-    draft.salespersonId = json::member(original, "salesperson_id");
-    if (const Json *contact = findById(refs.contacts, json::member(original, "contact_id")))
-        draft.contact = *contact;
-    else if (const Json &embedded = json::member(original, "contact"); embedded.is_object())
-        draft.contact = embedded;
-    else
-        draft.contact = Json::object();
-    draft.currency = text(json::member(original, "currency"));
+namespace {
 
-    draft.lines.clear();
-    const Json &lines = json::member(original, "lines");
+// The lines of a stored or sent document as the editor holds them, with the
+// references' item records where they are known.
+QList<InvoiceLine> linesOf(const Json &lines, const InvoiceReferences &refs)
+{
+    QList<InvoiceLine> drafted;
     for (const Json &stored : lines.is_array() ? lines : Json::array()) {
         InvoiceLine line;
         if (const Json *item = refs.item(json::member(stored, "item_id")))
@@ -128,10 +119,45 @@ InvoiceDraft InvoiceDraft::against(QString kind, const Json &original, const Inv
         for (const Json &taxId : json::member(stored, "tax_ids").is_array() ? json::member(stored, "tax_ids") : Json::array())
             if (!line.hasTax(taxId))
                 line.taxIds << taxId;
-        draft.lines << line;
+        drafted << line;
     }
-    if (draft.lines.isEmpty())
-        draft.lines << InvoiceLine();
+    if (drafted.isEmpty())
+        drafted << InvoiceLine();
+    return drafted;
+}
+
+} // namespace
+
+InvoiceDraft InvoiceDraft::against(QString kind, const Json &original, const InvoiceReferences &refs, QString today)
+{
+    InvoiceDraft draft(std::move(kind), std::move(today));
+    draft.original = original;
+    draft.branchId = json::member(original, "branch_id");
+    draft.salespersonId = json::member(original, "salesperson_id");
+    if (const Json *contact = findById(refs.contacts, json::member(original, "contact_id")))
+        draft.contact = *contact;
+    else if (const Json &embedded = json::member(original, "contact"); embedded.is_object())
+        draft.contact = embedded;
+    else
+        draft.contact = Json::object();
+    draft.currency = text(json::member(original, "currency"));
+    draft.lines = linesOf(json::member(original, "lines"), refs);
+    return draft;
+}
+
+InvoiceDraft InvoiceDraft::fromDocument(const Json &document, const InvoiceReferences &refs, std::optional<Json> original,
+                                        QString today)
+{
+    const QString date = text(json::member(document, "date"));
+    InvoiceDraft draft(text(json::member(document, "kind")), date.isEmpty() ? std::move(today) : date);
+    draft.original = std::move(original);
+    if (const Json *contact = findById(refs.contacts, json::member(document, "contact_id")))
+        draft.contact = *contact;
+    draft.currency = text(json::member(document, "currency"));
+    draft.branchId = json::member(document, "branch_id");
+    draft.salespersonId = json::member(document, "salesperson_id");
+    draft.notes = text(json::member(document, "notes"));
+    draft.lines = linesOf(json::member(document, "lines"), refs);
     return draft;
 }
 

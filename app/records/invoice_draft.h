@@ -58,6 +58,12 @@ public:
     // currency, branch, salesperson and lines, with the references' records
     // where they are known.
     static InvoiceDraft against(QString kind, const Json &original, const InvoiceReferences &refs, QString today);
+    // The draft a sent document (the data of "invoice.create") came from, to
+    // be corrected and sent again; `original` is the invoice a return is
+    // against. A contact or item missing from the references is left for the
+    // person to choose again.
+    static InvoiceDraft fromDocument(const Json &document, const InvoiceReferences &refs, std::optional<Json> original,
+                                     QString today);
 
     QString kind;
     std::optional<Json> contact;

@@ -23,10 +23,14 @@ struct Tr {
 
 class ContactForm : public FormBody {
 public:
-    ContactForm(AppState &state, std::optional<Json> contact) : _state(state), _contact(std::move(contact))
+    ContactForm(AppState &state, std::optional<Json> contact, const RefusedRecord &refused = {})
+        : _state(state), _contact(refused.replaces.isEmpty() ? std::move(contact) : editedRecordOf(refused.data)),
+          _replaces(refused.replaces.isEmpty() ? std::nullopt : std::optional(refused.replaces))
     {
         setObjectName(QStringLiteral("contactForm"));
-        const TypedContact typed = _contact ? typedContact(_state, *_contact) : TypedContact{};
+        const TypedContact typed = _replaces ? typedContact(_state, refused.data)
+                                   : _contact ? typedContact(_state, *_contact)
+                                              : TypedContact{};
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
@@ -97,9 +101,9 @@ public:
         // An edit shows in the list once the service has taken it; a new
         // contact shows at once and can be chosen on an invoice straight away.
         if (_contact)
-            _state.sync().enqueue(QStringLiteral("contact.upsert"), *body);
+            _state.sync().enqueue(QStringLiteral("contact.upsert"), *body, std::nullopt, std::nullopt, _replaces);
         else
-            _state.sync().enqueue(QStringLiteral("contact.upsert"), *body, *body, QStringLiteral("contacts"));
+            _state.sync().enqueue(QStringLiteral("contact.upsert"), *body, *body, QStringLiteral("contacts"), _replaces);
         return true;
     }
 
@@ -124,6 +128,7 @@ private:
 
     AppState &_state;
     std::optional<Json> _contact;
+    std::optional<QString> _replaces;
     QList<Json> _lists;
     TextField *_name;
     TextField *_phone;
@@ -145,4 +150,10 @@ QCoro::Task<bool> openContactForm(QWidget *context, AppState &state, std::option
 {
     const QString title = contact ? Tr::tr("Edit") : Tr::tr("New contact");
     co_return co_await FormSheet::open(context, state.sync(), title, new ContactForm(state, std::move(contact)));
+}
+
+QCoro::Task<bool> resendContact(QWidget *context, AppState &state, RefusedRecord refused)
+{
+    co_return co_await FormSheet::open(context, state.sync(), Tr::tr("Edit and resend"),
+                                       new ContactForm(state, std::nullopt, refused));
 }

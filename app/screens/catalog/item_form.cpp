@@ -174,12 +174,13 @@ QWidget *switchWithNote(QCheckBox *toggle, const QString &note)
 
 class ItemForm : public FormBody {
 public:
-    ItemForm(AppState &state, std::optional<Json> item)
-        : _state(state), _item(std::move(item)),
+    ItemForm(AppState &state, std::optional<Json> item, const RefusedRecord &refused = {})
+        : _state(state), _item(refused.replaces.isEmpty() ? std::move(item) : editedRecordOf(refused.data)),
+          _replaces(refused.replaces.isEmpty() ? std::nullopt : std::optional(refused.replaces)),
           _choices(state, _item, this)
     {
         setObjectName(QStringLiteral("itemForm"));
-        const TypedItem typed = _item ? typedItem(_state, *_item) : TypedItem{};
+        const TypedItem typed = _replaces ? typedItem(_state, refused.data) : _item ? typedItem(_state, *_item) : TypedItem{};
         _kindValue = typed.kind;
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -280,10 +281,10 @@ public:
         // An edit shows in the list once the service has taken it; a new item
         // shows at once, with nothing on hand yet.
         if (_item)
-            _state.sync().enqueue(QStringLiteral("item.upsert"), body.item);
+            _state.sync().enqueue(QStringLiteral("item.upsert"), body.item, std::nullopt, std::nullopt, _replaces);
         else
             _state.sync().enqueue(QStringLiteral("item.upsert"), body.item, newItemRow(body.item),
-                                  QStringLiteral("items"));
+                                  QStringLiteral("items"), _replaces);
         return true;
     }
 
@@ -313,6 +314,7 @@ private:
 
     AppState &_state;
     std::optional<Json> _item;
+    std::optional<QString> _replaces;
     ComponentChoices _choices;
     QString _kindValue;
     SegmentedChoice *_kind = nullptr;
@@ -334,4 +336,10 @@ QCoro::Task<bool> openItemForm(QWidget *context, AppState &state, std::optional<
 {
     const QString title = item ? Tr::tr("Edit") : Tr::tr("New item");
     co_return co_await FormSheet::open(context, state.sync(), title, new ItemForm(state, std::move(item)));
+}
+
+QCoro::Task<bool> resendItem(QWidget *context, AppState &state, RefusedRecord refused)
+{
+    co_return co_await FormSheet::open(context, state.sync(), Tr::tr("Edit and resend"),
+                                       new ItemForm(state, std::nullopt, refused));
 }

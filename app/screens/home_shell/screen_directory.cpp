@@ -4,6 +4,7 @@
 #include "components/ui.h"
 #include "records/resource_catalog.h"
 #include "screens/accounts/accounts_screen.h"
+#include "screens/bank/bank_reconciliation_screen.h"
 #include "screens/catalog/catalog_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
 #include "screens/inventory/serials_screen.h"
@@ -14,6 +15,10 @@
 #include "screens/reports/report_screen.h"
 #include "screens/reports/table_report_screen.h"
 #include "screens/resources/resource_list_screen.h"
+#include "screens/support/chat_screen.h"
+#include "screens/support/support_screen.h"
+#include "screens/roles/roles_screen.h"
+#include "screens/settings/settings_screen.h"
 
 #include <QCoreApplication>
 
@@ -48,6 +53,15 @@ const QHash<QString, Builder> &dedicatedScreens()
          [](AppState &state, const NavTarget &) -> QWidget * { return new DashboardScreen(state); }},
         {QStringLiteral("SerialsScreen"),
          [](AppState &state, const NavTarget &) -> QWidget * { return new SerialsScreen(state); }},
+        {QStringLiteral("BankReconciliationScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new BankReconciliationScreen(state); }},
+        {QStringLiteral("SupportScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new SupportScreen(state); }},
+        {QStringLiteral("ChatScreen"), [](AppState &state, const NavTarget &) -> QWidget * { return new ChatScreen(state); }},
+        {QStringLiteral("RolesScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new RolesScreen(state); }},
+        {QStringLiteral("SettingsScreen"),
+         [](AppState &state, const NavTarget &) -> QWidget * { return new SettingsScreen(state); }},
     };
     return screens;
 }
@@ -55,11 +69,7 @@ const QHash<QString, Builder> &dedicatedScreens()
 // Screens the menu names that later versions bring.
 const QStringList &stillToBuild()
 {
-    static const QStringList names{
-        QStringLiteral("BankReconciliationScreen"),
-        QStringLiteral("ChatScreen"),          QStringLiteral("SupportScreen"),
-        QStringLiteral("RolesScreen"),         QStringLiteral("SettingsScreen"),
-    };
+    static const QStringList names{};
     return names;
 }
 

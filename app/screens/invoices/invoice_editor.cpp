@@ -18,6 +18,7 @@
 #include "core/api.h"
 #include "core/app_state.h"
 #include "core/format.h"
+#include "core/local_db.h"
 #include "core/repo.h"
 #include "core/sync_engine.h"
 #include "invoice_line_box.h"
@@ -87,6 +88,26 @@ InvoiceEditor::InvoiceEditor(AppState &state, const QString &kind, std::optional
     _loadReferences();
     if (original)
         _draft = InvoiceDraft::against(kind, *original, _refs, today());
+    _build();
+}
+
+InvoiceEditor::InvoiceEditor(AppState &state, RefusedDocument refused, QWidget *parent)
+    : QWidget(parent), _state(state), _draft(QString(), today()), _replaces(std::move(refused.replaces)),
+      _busy(new BusyGroup(this))
+{
+    setObjectName(QStringLiteral("invoiceEditor"));
+    _loadReferences();
+    std::optional<Json> original;
+    if (const Json &originalId = json::member(refused.document, "original_invoice_id"); !originalId.is_null())
+        original = state.db()
+                       .get(LocalDb::tableStore(*state.companyId(), QStringLiteral("invoices")), json::text(originalId))
+                       .value_or(Json{{"id", originalId}});
+    _draft = InvoiceDraft::fromDocument(refused.document, _refs, std::move(original), today());
+    _build();
+}
+
+void InvoiceEditor::_build()
+{
     _startDocument = _draft.document(false);
 
     _main = new QWidget;
@@ -432,7 +453,7 @@ QCoro::Task<bool> InvoiceEditor::save(bool post)
     SyncEngine &sync = _state.sync();
     try {
         sync.enqueue(QStringLiteral("invoice.create"), _draft.document(post),
-                     _draft.provisionalRow(post, _refs, _state.baseCurrency()), QStringLiteral("invoices"));
+                     _draft.provisionalRow(post, _refs, _state.baseCurrency()), QStringLiteral("invoices"), _replaces);
     } catch (const std::exception &error) {
         showError(this, error);  // the local store could not take it: what was typed stays
         co_return false;
@@ -483,5 +504,14 @@ QCoro::Task<bool> writeInvoice(QWidget *from, AppState &state, QString kind, std
     if (!stack)
         co_return false;
     const QVariant saved = co_await stack->push(new InvoiceEditor(state, kind, std::move(original)));
+    co_return saved.toBool();
+}
+
+QCoro::Task<bool> rewriteInvoice(QWidget *from, AppState &state, RefusedDocument refused)
+{
+    PageStack *stack = PageStack::of(from);
+    if (!stack)
+        co_return false;
+    const QVariant saved = co_await stack->push(new InvoiceEditor(state, std::move(refused)));
     co_return saved.toBool();
 }

@@ -23,12 +23,22 @@ class QPushButton;
 class QVBoxLayout;
 class ThemedLabel;
 
+// A document the service refused, to be corrected and sent again in place of
+// the outbox operation that carried it.
+struct RefusedDocument {
+    Json document;     // the data of "invoice.create"
+    QString replaces;  // the failed operation's uuid
+};
+
 class InvoiceEditor : public QWidget, public LeaveGuard {
     Q_OBJECT
 
 public:
     InvoiceEditor(AppState &state, const QString &kind, std::optional<Json> original = std::nullopt,
                   QWidget *parent = nullptr);
+    // Filled with the refused document; saving queues the corrected one and
+    // drops the refused one in the same store transaction.
+    InvoiceEditor(AppState &state, RefusedDocument refused, QWidget *parent = nullptr);
 
     const InvoiceDraft &draft() const { return _draft; }
     // True when the document was queued; the editor then closes itself.
@@ -39,6 +49,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void _build();
     void _loadReferences();
     QWidget *_basicPanel();
     void _fillBasicFields();
@@ -61,6 +72,7 @@ private:
     AppState &_state;
     InvoiceReferences _refs;
     InvoiceDraft _draft;
+    std::optional<QString> _replaces;
     Json _startDocument;
     PageHeader *_header = nullptr;
     Panel *_basic = nullptr;
@@ -84,3 +96,5 @@ private:
 // Opens the editor on the page stack holding `from` and hands back whether a
 // document was queued once it closes.
 QCoro::Task<bool> writeInvoice(QWidget *from, AppState &state, QString kind, std::optional<Json> original = std::nullopt);
+// The same for a refused document, corrected and sent again.
+QCoro::Task<bool> rewriteInvoice(QWidget *from, AppState &state, RefusedDocument refused);
