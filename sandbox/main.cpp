@@ -59,8 +59,11 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
                                              QStringLiteral("N"), QString::number(settings.deliveryTimeout.count()));
     const QCommandLineOption plainMail(QStringLiteral("smtp-plain-loopback"),
                                        QStringLiteral("Allow plain SMTP with a mail server on 127.0.0.1 that offers no STARTTLS."));
+    const QCommandLineOption reminderInterval(QStringLiteral("reminder-interval-ms"),
+                                              QStringLiteral("How often today's payment reminders are sent; 0: only on request."),
+                                              QStringLiteral("N"), QString::number(settings.reminderInterval.count()));
     parser.addOptions({port, data, seedRows, demoPassword, twoFactorSecret, captcha, requestTimeout, passwordRounds, faultMarker,
-                       webhookTimeout, webhookCa, secretsKey, messageTimeoutOption, plainMail});
+                       webhookTimeout, webhookCa, secretsKey, messageTimeoutOption, plainMail, reminderInterval});
     parser.process(application);
 
     bool ok = false;
@@ -113,6 +116,12 @@ std::optional<Settings> parseSettings(const QCoreApplication &application)
     }
     settings.deliveryTimeout = std::chrono::milliseconds(messageTimeout);
     settings.plainMailOnLoopback = parser.isSet(plainMail);
+    const qint64 reminderEvery = parser.value(reminderInterval).toLongLong(&ok);
+    if (!ok || reminderEvery < 0) {
+        complain(QStringLiteral("--reminder-interval-ms takes a whole number of 0 or more"));
+        return std::nullopt;
+    }
+    settings.reminderInterval = std::chrono::milliseconds(reminderEvery);
     settings.secretsKeyFile = parser.value(secretsKey);
     if (settings.secretsKeyFile.isEmpty() && !settings.dataDirectory.isEmpty())
         settings.secretsKeyFile = QDir(settings.dataDirectory).filePath(QStringLiteral("secrets.key"));

@@ -98,7 +98,7 @@ struct Sandbox::Parts {
           integrations(records, audit, secretBox),
           outbox(integrations, {.timeout = settings.deliveryTimeout, .plainMailOnLoopback = settings.plainMailOnLoopback}),
           invoiceSending(database, records, clock, pages, outbox),
-          reminders(database, records, clock, pages, outbox),
+          reminders(database, records, companies, clock, pages, outbox),
           companySettingsRoutes(companies, companyAssets, audit, signer, address),
           companyExport(database, companies, catalog, signer, address),
           invoiceSharing(database, records, pages, clock, address),
@@ -197,6 +197,7 @@ Sandbox::Sandbox(Settings settings) : _settings(std::move(settings)), _parts(std
     _parts->serialRoutes.addRoutes(router);
     _parts->invoiceSending.addRoutes(router);
     _parts->reminders.addRoutes(router);
+    _parts->reminders.runEvery(_settings.reminderInterval);
     _parts->companySettingsRoutes.addRoutes(router);
     _parts->companyExport.addRoutes(router);
     _parts->invoiceSharing.addRoutes(router);

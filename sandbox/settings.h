@@ -32,6 +32,9 @@ struct Settings {
     // Plain SMTP with a mail server on this machine that offers no STARTTLS
     // (a local relay, a test server); elsewhere mail is always encrypted.
     bool plainMailOnLoopback = false;
+    // How often today's payment reminders are sent for every company; zero: only
+    // when "reminders/run" is asked.
+    std::chrono::milliseconds reminderInterval{3'600'000};
     // The key that seals the secrets companies save (64 hex digits), made
     // when missing. Empty: "secrets.key" beside the data, or a key for this
     // run only when the data lives in memory.

@@ -1,5 +1,6 @@
 #include "outgoing/reminder_routes.h"
 
+#include "auth/companies.h"
 #include "company/company_settings.h"
 #include "documents/document_page.h"
 #include "http/console.h"
@@ -11,10 +12,9 @@
 #include "storage/database.h"
 #include "storage/record_store.h"
 
-#include <QDate>
 #include <QDateTime>
-
-#include <memory>
+#include <QSqlRecord>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -32,7 +32,27 @@ Json listed(const Reminder &reminder)
     return {{"invoice_id", reminder.invoiceId}, {"number", reminder.number}, {"day", reminder.day}, {"recipient", reminder.recipient}};
 }
 
+using Failures = QList<std::optional<QString>>;
+
 } // namespace
+
+struct ReminderRoutes::Pass {
+    qint64 company = 0;
+    QDate date;
+    QString channel;
+    QList<Reminder> due;
+    Json skipped = Json::array();
+
+    // Every delivery waits for its provider: this runs off the event loop,
+    // one message after another, and touches nothing but the routes' copies.
+    Failures deliver() const
+    {
+        Failures failures;
+        for (const Reminder &reminder : due)
+            failures.append(reminder.route.deliver ? reminder.route.deliver() : std::nullopt);
+        return failures;
+    }
+};
 
 void ReminderRoutes::addRoutes(Router &router)
 {
@@ -42,73 +62,111 @@ void ReminderRoutes::addRoutes(Router &router)
         const std::optional<QString> given = fields.date("date");
         fields.check();
         const QDate date = given ? QDate::fromString(*given, Qt::ISODate) : QDateTime::currentDateTimeUtc().date();
-        const Json company = call.member().company;
-        const companySettings::Reminders settings = companySettings::remindersOf(company);
-        const Lang lang = langFromCode(textOf(company.value("default_locale", Json("ar")))).value_or(Lang::Ar);
-
-        auto due = std::make_shared<QList<Reminder>>();
-        Json skipped = Json::array();
-        if (settings.enabled) {
-            ListQuery query;
-            query.equals = {{QStringLiteral("kind"), QStringLiteral("sales_invoice")}, {QStringLiteral("status"), QStringLiteral("posted")}};
-            for (const Json &invoice : _records.list(call.company(), QStringLiteral("invoices"), query).rows) {
-                const QDate dueDate = QDate::fromString(textOf(invoice.value("due_date", Json())), Qt::ISODate);
-                const int day = dueDate.isValid() ? int(dueDate.daysTo(date)) : 0;
-                const qint64 invoiceId = invoice.at("id").get<qint64>();
-                if (!dueDate.isValid() || toNumber(invoice.value("balance", Json(0))) <= 0 || !settings.days.contains(day)
-                    || _alreadySent(call.company(), invoiceId, day))
-                    continue;
-                const std::optional<qint64> contactId = toId(invoice.value("contact_id", Json()));
-                const Json contact = contactId ? _records.find(call.company(), QStringLiteral("contacts"), *contactId).value_or(Json::object())
-                                               : Json::object();
-                Reminder reminder{invoiceId, textOf(invoice.value("number", Json())), day,
-                                  invoiceMessages::recipientOf(contact, settings.channel), {}};
-                if (reminder.recipient.isEmpty()) {
-                    skipped.push_back(listed(reminder));
-                    continue;
-                }
-                const QString page = settings.channel == u"email"
-                                         ? _pages.draw({.company = call.company(), .path = QStringLiteral("invoices/%1").arg(invoiceId), .lang = lang})
-                                               .value_or(QString())
-                                         : QString();
-                reminder.route = _outbox.routeOf(call.company(), invoiceMessages::compose(invoiceMessages::Purpose::Reminder, settings.channel,
-                                                                                        reminder.recipient, company, invoice, lang, page));
-                due->append(reminder);
-            }
-        }
-
-        // Every delivery waits for its provider: all of them run off the event loop, one after another.
-        auto deliverAll = [due] {
-            QList<std::optional<QString>> failures;
-            for (const Reminder &reminder : *due)
-                failures.append(reminder.route.deliver ? reminder.route.deliver() : std::nullopt);
-            return failures;
-        };
-        auto record = [this, due, skipped, company = call.company(), channel = settings.channel,
-                       date](const QList<std::optional<QString>> &failures) {
-            Json sent = Json::array();
-            Json failed = Json::array();
-            for (qsizetype index = 0; index < due->size(); ++index) {
-                const Reminder &reminder = due->at(index);
-                if (const std::optional<QString> &failure = failures.at(index)) {
-                    failed.push_back(listed(reminder));
-                    failed.back()["error"] = *failure;
-                    continue;
-                }
-                _database.exec(QStringLiteral("INSERT OR IGNORE INTO sent_reminders (company_id, invoice_id, day, channel, recipient, sent_at)"
-                                              " VALUES (?, ?, ?, ?, ?, ?)"),
-                               {company, reminder.invoiceId, reminder.day, channel, reminder.recipient, _clock.next()});
-                say(QStringLiteral("reminder of invoice %1 sent by %2 to %3").arg(reminder.number, channel, reminder.recipient)
-                    + (reminder.route.deliver ? QStringLiteral(" through %1").arg(reminder.route.via) : QString()));
-                sent.push_back(listed(reminder));
-            }
-            return Response::json({{"date", date.toString(Qt::ISODate)}, {"channel", channel}, {"sent", sent},
-                                   {"failed", failed}, {"skipped", skipped}});
-        };
-        if (due->isEmpty())
-            return record({});
-        return call.later(deliverAll, record);
+        const std::shared_ptr<Pass> pass = _collect(call.company(), call.member().company, date);
+        if (pass->due.isEmpty())
+            return Response::json(_record(*pass, {}));
+        return call.later([pass] { return pass->deliver(); },
+                          [this, pass](const Failures &failures) { return Response::json(_record(*pass, failures)); });
     });
+}
+
+void ReminderRoutes::runEvery(std::chrono::milliseconds interval)
+{
+    if (interval.count() <= 0)
+        return;
+    QObject::connect(&_timer, &QTimer::timeout, &_timer, [this] { _runAll(); });
+    _timer.start(interval);
+}
+
+void ReminderRoutes::_runAll()
+{
+    // A slow provider may outlast the interval: the next pass waits for this one.
+    if (_passRunning)
+        return;
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    QList<std::shared_ptr<Pass>> passes;
+    for (const QSqlRecord &row : _database.all(QStringLiteral("SELECT id FROM companies ORDER BY id"))) {
+        const qint64 company = row.value(0).toLongLong();
+        const std::optional<Json> record = _companies.find(company);
+        if (record && companySettings::remindersOf(*record).enabled)
+            if (std::shared_ptr<Pass> pass = _collect(company, *record, today); !pass->due.isEmpty())
+                passes.append(pass);
+    }
+    if (passes.isEmpty())
+        return;
+    _passRunning = true;
+    QtConcurrent::run([passes] {
+        QList<Failures> outcomes;
+        for (const std::shared_ptr<Pass> &pass : passes)
+            outcomes.append(pass->deliver());
+        return outcomes;
+    }).then(&_timer, [this, passes](const QList<Failures> &outcomes) {
+        for (qsizetype index = 0; index < passes.size(); ++index)
+            _record(*passes[index], outcomes[index]);
+        _passRunning = false;
+    });
+}
+
+std::shared_ptr<ReminderRoutes::Pass> ReminderRoutes::_collect(qint64 company, const Json &record, QDate date)
+{
+    const companySettings::Reminders settings = companySettings::remindersOf(record);
+    auto pass = std::make_shared<Pass>();
+    pass->company = company;
+    pass->date = date;
+    pass->channel = settings.channel;
+    if (!settings.enabled)
+        return pass;
+    const Lang lang = langFromCode(textOf(record.value("default_locale", Json("ar")))).value_or(Lang::Ar);
+    ListQuery query;
+    query.equals = {{QStringLiteral("kind"), QStringLiteral("sales_invoice")}, {QStringLiteral("status"), QStringLiteral("posted")}};
+    for (const Json &invoice : _records.list(company, QStringLiteral("invoices"), query).rows) {
+        const QDate dueDate = QDate::fromString(textOf(invoice.value("due_date", Json())), Qt::ISODate);
+        const int day = dueDate.isValid() ? int(dueDate.daysTo(date)) : 0;
+        const qint64 invoiceId = invoice.at("id").get<qint64>();
+        if (!dueDate.isValid() || toNumber(invoice.value("balance", Json(0))) <= 0 || !settings.days.contains(day)
+            || _alreadySent(company, invoiceId, day))
+            continue;
+        const std::optional<qint64> contactId = toId(invoice.value("contact_id", Json()));
+        const Json contact = contactId ? _records.find(company, QStringLiteral("contacts"), *contactId).value_or(Json::object())
+                                       : Json::object();
+        Reminder reminder{invoiceId, textOf(invoice.value("number", Json())), day,
+                          invoiceMessages::recipientOf(contact, settings.channel), {}};
+        if (reminder.recipient.isEmpty()) {
+            pass->skipped.push_back(listed(reminder));
+            continue;
+        }
+        const QString page = settings.channel == u"email"
+                                 ? _pages.draw({.company = company, .path = QStringLiteral("invoices/%1").arg(invoiceId), .lang = lang})
+                                       .value_or(QString())
+                                 : QString();
+        reminder.route = _outbox.routeOf(company, invoiceMessages::compose(invoiceMessages::Purpose::Reminder, settings.channel,
+                                                                          reminder.recipient, record, invoice, lang, page));
+        pass->due.append(reminder);
+    }
+    return pass;
+}
+
+Json ReminderRoutes::_record(const Pass &pass, const QList<std::optional<QString>> &failures)
+{
+    Json sent = Json::array();
+    Json failed = Json::array();
+    for (qsizetype index = 0; index < pass.due.size(); ++index) {
+        const Reminder &reminder = pass.due.at(index);
+        if (const std::optional<QString> &failure = failures.value(index)) {
+            failed.push_back(listed(reminder));
+            failed.back()["error"] = *failure;
+            continue;
+        }
+        // Another pass may have sent the same reminder meanwhile; the first one's row stays.
+        _database.exec(QStringLiteral("INSERT OR IGNORE INTO sent_reminders (company_id, invoice_id, day, channel, recipient, sent_at)"
+                                      " VALUES (?, ?, ?, ?, ?, ?)"),
+                       {pass.company, reminder.invoiceId, reminder.day, pass.channel, reminder.recipient, _clock.next()});
+        say(QStringLiteral("reminder of invoice %1 sent by %2 to %3").arg(reminder.number, pass.channel, reminder.recipient)
+            + (reminder.route.deliver ? QStringLiteral(" through %1").arg(reminder.route.via) : QString()));
+        sent.push_back(listed(reminder));
+    }
+    return {{"date", pass.date.toString(Qt::ISODate)}, {"channel", pass.channel}, {"sent", sent}, {"failed", failed},
+            {"skipped", pass.skipped}};
 }
 
 bool ReminderRoutes::_alreadySent(qint64 company, qint64 invoice, int day)

@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -149,6 +150,7 @@ private Q_SLOTS:
     void gatewayFailureIsReported();
     void otherProvidersOnlyRecord();
     void remindersOnTheChosenDays();
+    void remindersGoOutOnTheirOwn();
     void exportIsAZipOfCsvFiles();
 
 private:
@@ -698,6 +700,43 @@ void TestSandboxSettingsE2e::remindersOnTheChosenDays()
         failureOf(_sessions.as(demo::owner)->post(QStringLiteral("reminders/run"), {{"date", "tomorrow"}}));
     QVERIFY(failure);
     QCOMPARE(failure->status, 422);
+}
+
+void TestSandboxSettingsE2e::remindersGoOutOnTheirOwn()
+{
+    // A sandbox that makes its pass every 100 ms sends an invoice due today on day 0, once.
+    SandboxProcess ticking;
+    QVERIFY2(ticking.start({QStringLiteral("--reminder-interval-ms"), QStringLiteral("100")}), qPrintable(ticking.error()));
+    demo::Sessions sessions(ticking);
+    sessions.openFirstCompany(demo::owner);
+    const std::unique_ptr<Api> owner = sessions.as(demo::owner);
+    _gateway.requests.clear();
+    _gateway.setReply(ScriptedReply::json("{}"));
+    await(owner->post(QStringLiteral("integrations"),
+                      {{"kind", "whatsapp"}, {"driver", "http"},
+                       {"config", {{"url", QString(_gateway.baseUrl() + QStringLiteral("/wa"))}, {"params", {{"to", "{to}"}, {"body", "{message}"}}}}}}));
+    const Json customer = await(owner->post(QStringLiteral("contacts"), {{"name", {{"en", "Ticking buyer"}}}, {"is_customer", true},
+                                                                          {"phone", "+962790000099"}, {"currency", "USD"}}));
+    // The sandbox's day is the UTC one, whatever this machine's time zone.
+    const QString utcToday = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+    const Json invoice = await(owner->post(QStringLiteral("invoices"),
+                                           {{"kind", "sales_invoice"}, {"contact_id", idOf(customer)}, {"date", utcToday}, {"post", true},
+                                            {"lines", Json::array({Json{{"description", "Desk"}, {"qty", 1}, {"price", 10}}})}}));
+    await(owner->patch(QStringLiteral("company"), {{"settings", {{"reminders", {{"enabled", true}, {"channel", "whatsapp"}, {"days", Json::array({0})}}}}}}));
+
+    auto toCustomer = [this] {
+        QList<QJsonObject> bodies;
+        for (const RecordedRequest &request : _gateway.requests)
+            if (const QJsonObject body = QJsonDocument::fromJson(request.body).object(); body.value("to").toString() == QStringLiteral("+962790000099"))
+                bodies.append(body);
+        return bodies;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(toCustomer().size(), 1, 10'000);
+    QVERIFY(toCustomer().first().value("body").toString().contains(invoice["number"].get<QString>()));
+    // Several passes later it has still been reminded once.
+    QTest::qWait(500);
+    QCOMPARE(toCustomer().size(), 1);
+    QCOMPARE(ticking.stop(), std::optional<int>(0));
 }
 
 void TestSandboxSettingsE2e::exportIsAZipOfCsvFiles()
