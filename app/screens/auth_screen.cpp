@@ -6,6 +6,7 @@
 #include "components/external_links.h"
 #include "components/link_button.h"
 #include "components/message_bar.h"
+#include "components/prompt_dialog.h"
 #include "components/text_field.h"
 #include "components/ui.h"
 #include "components/window_width.h"
@@ -66,69 +67,6 @@ protected:
 
 private:
     Kind _kind;
-};
-
-// The frame of the sign-in dialogs: a heading, a line of text, the dialog's
-// own fields and its buttons. Escape cancels; Enter presses the default
-// button.
-class PromptDialog : public QDialog {
-public:
-    PromptDialog(const QString &objectName, const QString &title, const QString &text, QWidget *parent)
-        : QDialog(parent), _text(new ThemedLabel(text, {.color = &ThemeColors::muted}, this)),
-          _body(new QVBoxLayout), _buttons(new QDialogButtonBox(this))
-    {
-        setObjectName(objectName);
-        setWindowTitle(title);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(24, 22, 24, 20);
-        column->setSpacing(12);
-        auto *heading =
-            new ThemedLabel(title, {.size = ThemeFonts::headlineSizes[3], .weight = 700, .headline = true}, this);
-        heading->setWordWrap(true);
-        column->addWidget(heading);
-        _text->setObjectName(QStringLiteral("promptText"));
-        _text->setWordWrap(true);
-        column->addWidget(_text);
-        _body->setSpacing(12);
-        column->addLayout(_body);
-        column->addSpacing(4);
-        column->addWidget(_buttons);
-        connect(_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    }
-
-    void setText(const QString &text) { _text->setText(text); }
-    QVBoxLayout *body() const { return _body; }
-
-    // The toolkit's own, translated, cancel button.
-    QPushButton *addCancel()
-    {
-        QPushButton *cancel = _buttons->addButton(QDialogButtonBox::Cancel);
-        cancel->setObjectName(QStringLiteral("cancel"));
-        cancel->setAccessibleName(cancel->text().remove(u'&'));
-        return cancel;
-    }
-
-    QPushButton *addButton(const QString &objectName, const QString &label, QDialogButtonBox::ButtonRole role,
-                           bool primary = false)
-    {
-        QPushButton *button = _buttons->addButton(label, role);
-        button->setObjectName(objectName);
-        button->setAccessibleName(label);
-        if (primary) {
-            button->setProperty("kind", "primary");
-            // The button box has already styled it while laying it out.
-            button->style()->unpolish(button);
-            button->style()->polish(button);
-            button->setDefault(true);
-        }
-        return button;
-    }
-
-private:
-    ThemedLabel *_text;
-    QVBoxLayout *_body;
-    QDialogButtonBox *_buttons;
 };
 
 // Asks for a reset code by e-mail, then sets a new password with it. It
@@ -252,8 +190,11 @@ public:
         // theme's lighter blue.
         const QColor onBrand = QuibelTheme::light().colors.onPrimary;
         const QColor accent = QuibelTheme::dark().colors.primary;
+        // Decoration must not make the window taller than the screen it
+        // opens on: below its height the panel's foot is cut off instead.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
         auto *outer = new QVBoxLayout(this);
-        outer->setContentsMargins(56, 48, 56, 48);
+        outer->setContentsMargins(56, 32, 56, 32);
         outer->addStretch();
         auto *column = new QVBoxLayout;
         column->setSpacing(14);

@@ -2,6 +2,7 @@
 
 #include "storage/clock.h"
 #include "storage/database.h"
+#include "auth/secret_box.h"
 #include "auth/secrets.h"
 #include "auth/totp.h"
 
@@ -9,6 +10,12 @@
 #include <QSqlRecord>
 
 namespace {
+
+// Binds a sealed secret to its user: a value copied to another row does not open.
+QByteArray twoFactorContext(qint64 userId)
+{
+    return "two_factor:" + QByteArray::number(userId);
+}
 
 const QString userColumns = QStringLiteral(
     "SELECT id, email, name, locale, two_factor_secret, email_verified, phone, phone_verified FROM users");
@@ -52,12 +59,15 @@ std::optional<User> Accounts::byId(qint64 id)
 
 User Accounts::create(const NewAccount &account)
 {
-    _database.exec(QStringLiteral("INSERT INTO users (email, name, password_hash, locale, two_factor_secret,"
-                                  " email_verified, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+    _database.exec(QStringLiteral("INSERT INTO users (email, name, password_hash, locale,"
+                                  " email_verified, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
                    {normalEmail(account.email), account.name, account.passwordHash, account.locale,
-                    account.twoFactorSecret.isEmpty() ? QVariant() : QVariant(account.twoFactorSecret),
                     account.emailVerified, _clock.next()});
-    return *byEmail(account.email);
+    const User user = *byEmail(account.email);
+    if (account.twoFactorSecret.isEmpty())
+        return user;
+    setTwoFactorSecret(user.id, account.twoFactorSecret);
+    return *byId(user.id);
 }
 
 QString Accounts::passwordHash(qint64 userId)
@@ -86,9 +96,18 @@ void Accounts::setPasswordHash(qint64 userId, const QString &passwordHash)
 
 std::optional<QByteArray> Accounts::twoFactorKey(qint64 userId)
 {
-    const QString secret =
+    const QString stored =
         _database.scalar(QStringLiteral("SELECT two_factor_secret FROM users WHERE id = ?"), {userId}).toString();
-    return secret.isEmpty() ? std::nullopt : totp::decodeSecret(secret);
+    if (stored.isEmpty())
+        return std::nullopt;
+    const std::optional<QByteArray> secret = _box.open(stored, twoFactorContext(userId));
+    return secret ? totp::decodeSecret(QString::fromLatin1(*secret)) : std::nullopt;
+}
+
+void Accounts::setTwoFactorSecret(qint64 userId, const QString &base32)
+{
+    const QVariant sealed = base32.isEmpty() ? QVariant() : QVariant(_box.seal(base32.toLatin1(), twoFactorContext(userId)));
+    _database.exec(QStringLiteral("UPDATE users SET two_factor_secret = ? WHERE id = ?"), {sealed, userId});
 }
 
 void Accounts::markEmailVerified(qint64 userId)

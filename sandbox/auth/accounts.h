@@ -9,6 +9,7 @@
 
 class Clock;
 class Database;
+class SecretBox;
 
 struct NewAccount {
     QString name;
@@ -22,9 +23,10 @@ struct NewAccount {
 // The people who can sign in.
 class Accounts {
 public:
-    // `passwordRounds`: of the PBKDF2 hashes made from now on.
-    Accounts(Database &database, Clock &clock, int passwordRounds)
-        : _database(database), _clock(clock), _passwordRounds(passwordRounds)
+    // `passwordRounds`: of the PBKDF2 hashes made from now on. `box` seals the
+    // two-factor secrets, which must be read back to check codes.
+    Accounts(Database &database, Clock &clock, const SecretBox &box, int passwordRounds)
+        : _database(database), _clock(clock), _box(box), _passwordRounds(passwordRounds)
     {
     }
 
@@ -47,6 +49,8 @@ public:
     // an unknown address: it fails after the same time as a wrong password.
     bool passwordMatches(const QString &password, const QString &storedHash) const;
     std::optional<QByteArray> twoFactorKey(qint64 userId);
+    // Turns two-step sign-in on with the base32 secret, or off with an empty one.
+    void setTwoFactorSecret(qint64 userId, const QString &base32);
 
     void markEmailVerified(qint64 userId);
     void setVerifiedPhone(qint64 userId, const QString &phone);
@@ -54,5 +58,6 @@ public:
 private:
     Database &_database;
     Clock &_clock;
+    const SecretBox &_box;
     const int _passwordRounds;
 };

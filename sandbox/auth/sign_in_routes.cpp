@@ -9,7 +9,8 @@
 #include "http/router.h"
 #include "auth/sessions.h"
 #include "settings.h"
-#include "auth/totp.h"
+#include "auth/sign_in_history.h"
+#include "auth/two_factor.h"
 
 #include <QDateTime>
 
@@ -56,12 +57,14 @@ void SignInRoutes::addRoutes(Router &router)
         const std::optional<User> user = _accounts.byEmail(*email);
         const QString storedHash = user ? _accounts.passwordHash(user->id) : QString();
         return call.later([this, secret = *secret, storedHash] { return _accounts.passwordMatches(secret, storedHash); },
-                          [this, user, email = *email, address, device](bool matches) {
+                          [this, user, email = *email, address, device, peer = call.request.peer](bool matches) {
+                              if (user && !matches)
+                                  _history.record(user->id, SignInHistory::badPassword, peer, device);
                               if (!user || !matches)
                                   throw HttpError(422, "invalid_credentials", {Msg::BadCredentials},
                                                   {{QStringLiteral("email"), {Msg::BadCredentials}}});
                               _throttle.succeeded(email, address);
-                              return _signedInOrChallenged(*user, device);
+                              return _signedInOrChallenged(*user, device, peer);
                           });
     });
 
@@ -75,13 +78,21 @@ void SignInRoutes::addRoutes(Router &router)
         const std::optional<OneTimeCodes::Challenge> pending = _codes.challenge(*challenge);
         if (!pending)
             throw HttpError(422, "challenge_expired", {Msg::ChallengeExpired});
-        const std::optional<QByteArray> key = _accounts.twoFactorKey(pending->userId);
-        if (!key || !totp::accepts(*key, *code, QDateTime::currentSecsSinceEpoch())) {
-            _codes.failChallenge(*challenge);
-            throw HttpError::invalid(QStringLiteral("code"), {Msg::BadCode});
+        const qint64 userId = pending->userId;
+        const QHostAddress peer = call.request.peer;
+        // The prompt takes either the app's code or a recovery code; a recovery code works once.
+        QString method;
+        if (!_twoFactor.acceptsCode(userId, *code)) {
+            if (!_twoFactor.spendRecoveryCode(userId, *code)) {
+                _codes.failChallenge(*challenge);
+                _history.record(userId, SignInHistory::badCode, peer, pending->device);
+                throw HttpError::invalid(QStringLiteral("code"), {Msg::BadCode});
+            }
+            method = QStringLiteral("recovery_code");
         }
         _codes.spendChallenge(*challenge);
-        return signedIn(_sessions, *_accounts.byId(pending->userId), pending->device);
+        _history.record(userId, SignInHistory::success, peer, pending->device, method);
+        return signedIn(_sessions, *_accounts.byId(userId), pending->device);
     });
 
     router.api("POST", QStringLiteral("auth/register"), Access::Public, [this](Call &call) -> Answer {
@@ -121,17 +132,25 @@ void SignInRoutes::addRoutes(Router &router)
     });
 
     router.api("GET", QStringLiteral("platform"), Access::Public, [this](Call &) {
-        return Response::json({{"name", "Quibelar sandbox"}, {"captcha_register", _settings.captchaOnRegister}});
+        // The sandbox's own support desk: its staff account answers tickets.
+        return Response::json({{"name", "Quibelar sandbox"},
+                               {"captcha_register", _settings.captchaOnRegister},
+                               {"support_email", "support@quibelar.test"},
+                               {"support_phone", "+962 6 551 2345"},
+                               {"support_whatsapp", "+962 (79) 555-0100"}});
     });
 }
 
-Response SignInRoutes::_signedInOrChallenged(const User &user, const QString &device)
+Response SignInRoutes::_signedInOrChallenged(const User &user, const QString &device, const QHostAddress &peer)
 {
-    if (!user.twoFactor)
+    if (!user.twoFactor) {
+        _history.record(user.id, SignInHistory::success, peer, device);
         return signedIn(_sessions, user, device);
+    }
     const QString challenge = _codes.issueChallenge(user.id, device, challengeSeconds);
+    _history.record(user.id, SignInHistory::codeRequested, peer, device);
     // The sandbox's stand-in for the authenticator app on the person's phone.
-    if (const std::optional<QByteArray> key = _accounts.twoFactorKey(user.id))
-        say(QStringLiteral("two-factor code for %1: %2").arg(user.email, totp::code(*key, QDateTime::currentSecsSinceEpoch())));
+    if (const std::optional<QString> code = _twoFactor.currentCode(user.id))
+        say(QStringLiteral("two-factor code for %1: %2").arg(user.email, *code));
     return Response::json({{"two_factor", true}, {"challenge", challenge}});
 }

@@ -37,6 +37,25 @@ std::optional<QByteArray> decodeSecret(const QString &base32)
     return key;
 }
 
+QString encodeSecret(const QByteArray &key)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+    QString text;
+    quint32 buffer = 0;
+    int bits = 0;
+    for (const char byte : key) {
+        buffer = (buffer << 8) | quint8(byte);
+        bits += 8;
+        while (bits >= 5) {
+            bits -= 5;
+            text.append(QLatin1Char(alphabet[(buffer >> bits) & 0x1f]));
+        }
+    }
+    if (bits > 0)
+        text.append(QLatin1Char(alphabet[(buffer << (5 - bits)) & 0x1f]));
+    return text;
+}
+
 QString code(const QByteArray &key, qint64 unixSeconds)
 {
     QByteArray counter(8, '\0');

@@ -1,5 +1,7 @@
 #include "records/resources.h"
 
+#include "common/access_areas.h"
+
 #include "http/fields.h"
 #include "ledger/fiscal_periods.h"
 #include "auth/identity.h"
@@ -485,7 +487,7 @@ QList<Resource> buildCatalog()
 
     QList<Resource> catalog = {
         // Sales.
-        {.path = "quotes", .table = "quotes", .area = "sales",
+        {.path = "quotes", .table = "quotes",
          .editable = statusNotIn({"converted"}), .deletable = statusNotIn({"converted"}),
          .fields = {ref("contact_id", "contacts", true), date("date", true), date("valid_until"), currency(), notes(), lines(),
                     choice("status", {"draft", "sent", "accepted", "rejected"})},
@@ -493,7 +495,7 @@ QList<Resource> buildCatalog()
          .defaults = draft,
          .actions = {toStatus("convert", statusNotIn({"converted", "rejected"}), "converted")},
          .newestFirst = true},
-        {.path = "recurring-invoices", .table = "recurring_invoices", .area = "sales",
+        {.path = "recurring-invoices", .table = "recurring_invoices",
          .editable = always(), .deletable = always(),
          .fields = {text("name", true), ref("contact_id", "contacts", true),
                     choice("interval", {"weekly", "monthly", "quarterly", "yearly"}, true), date("next_date", true),
@@ -501,7 +503,7 @@ QList<Resource> buildCatalog()
          .search = {"name", "contact"}, .filters = {"contact_id", "is_active"}, .lines = LineKind::Sale,
          .defaults = {{"generated_count", 0}, {"auto_post", true}, {"is_active", true}},
          .actions = {{.name = "run", .allowed = always(), .apply = issueRecurring}}},
-        {.path = "contracts", .table = "contracts", .area = "sales",
+        {.path = "contracts", .table = "contracts",
          .editable = always(), .deletable = statusIn({"draft"}),
          .fields = {ref("contact_id", "contacts", true), text("title", true), text("type"), date("start_date", true),
                     date("end_date"), number("value"), currency(),
@@ -512,23 +514,23 @@ QList<Resource> buildCatalog()
                      {.name = "renew", .allowed = statusNotIn({"draft"}),
                       .fields = {date("end_date", true), number("value")}, .set = {{"status", "active"}}}},
          .newestFirst = true},
-        {.path = "incomes", .table = "incomes", .area = "sales",
+        {.path = "incomes", .table = "incomes",
          .fields = {date("date", true), ref("cash_box_id", "cash_boxes", true), ref("contact_id", "contacts"),
                     text("reference"), notes(), lines()},
          .search = documentSearch, .filters = documentFilters, .numberPrefix = "INC", .lines = LineKind::Account,
          .defaults = posted, .actions = {voidable()}, .newestFirst = true},
-        {.path = "salespeople", .table = "salespeople", .area = "sales", .reference = true, .synced = true,
+        {.path = "salespeople", .table = "salespeople", .reference = true, .synced = true,
          .editable = always(), .deletable = always(),
          .fields = {translated("name", true), text("code"), text("phone"), text("email"), number("commission_rate"),
                     flag("is_active")},
          .search = {"name", "code", "phone", "email"}, .filters = {"is_active"}, .defaults = active},
-        {.path = "message-templates", .table = "message_templates", .area = "sales",
+        {.path = "message-templates", .table = "message_templates",
          .fields = {choice("event", {"invoice_posted", "payment_received", "due_reminder"}, true),
                     translated("body", true), translated("subject"), translated("email_body")},
          .search = {"event", "body"}, .filters = {"event"}},
 
         // Purchasing and expenses.
-        {.path = "purchase-orders", .table = "purchase_orders", .area = "purchases",
+        {.path = "purchase-orders", .table = "purchase_orders",
          .editable = statusNotIn({"converted"}), .deletable = statusNotIn({"converted"}),
          .fields = {ref("contact_id", "contacts", true), date("date", true), date("valid_until"), currency(), notes(), lines(),
                     choice("status", {"draft", "sent", "rejected"})},
@@ -536,18 +538,18 @@ QList<Resource> buildCatalog()
          .defaults = draft,
          .actions = {convertTo("purchase_bill")},
          .newestFirst = true},
-        {.path = "landed-costs", .table = "landed_costs", .area = "purchases",
+        {.path = "landed-costs", .table = "landed_costs",
          .fields = {date("date", true), number("amount", true), choice("method", {"value", "qty"}, true),
                     ref("cash_box_id", "cash_boxes"), ref("contact_id", "contacts"), ref("credit_account_id", "accounts"),
                     {"invoice_ids", FieldKind::List, true}, notes()},
          .search = documentSearch, .filters = {"status"}, .numberPrefix = "LC", .defaults = posted,
          .actions = {voidable()}, .newestFirst = true, .prepare = landedCostPaid},
-        {.path = "expenses", .table = "expenses", .area = "expenses",
+        {.path = "expenses", .table = "expenses",
          .fields = {date("date", true), ref("cash_box_id", "cash_boxes", true), ref("contact_id", "contacts"),
                     text("reference"), notes(), lines()},
          .search = documentSearch, .filters = documentFilters, .numberPrefix = "EXP", .lines = LineKind::Account,
          .defaults = posted, .actions = {voidable()}, .newestFirst = true},
-        {.path = "payments", .table = "payments", .area = "cash", .synced = true, .creatable = false,
+        {.path = "payments", .table = "payments", .synced = true, .creatable = false,
          .search = documentSearch, .filters = {"status", "contact_id", "kind", "cash_box_id"},
          .actions = {{.name = "void", .allowed = statusIn({"posted"}), .set = {{"status", "void"}},
                       .apply = [](Json &row, const Json &, WriteContext &context) {
@@ -557,18 +559,18 @@ QList<Resource> buildCatalog()
          .newestFirst = true},
 
         // Cash, banks, cheques and rates.
-        {.path = "cash-boxes", .table = "cash_boxes", .area = "cash", .reference = true, .synced = true,
+        {.path = "cash-boxes", .table = "cash_boxes", .reference = true, .synced = true,
          .editable = always(),
          .fields = {translated("name", true), choice("kind", {"cash", "bank", "wallet"}, true),
                     ref("account_id", "accounts", true), currency(true), text("bank_name"), text("iban"),
                     ref("branch_id", "branches")},
          .search = {"name", "bank_name", "iban"}, .filters = {"kind", "currency"}, .defaults = {{"kind", "cash"}}},
-        {.path = "cash-transfers", .table = "cash_transfers", .area = "cash",
+        {.path = "cash-transfers", .table = "cash_transfers",
          .fields = {date("date", true), ref("from_box_id", "cash_boxes", true), ref("to_box_id", "cash_boxes", true),
                     number("amount", true), number("to_amount"), notes()},
          .search = {"number", "notes"}, .filters = {"status"}, .numberPrefix = "TRF", .defaults = posted,
          .actions = {voidable()}, .newestFirst = true, .prepare = distinct("from_box_id", "to_box_id")},
-        {.path = "cheques", .table = "cheques", .area = "cash",
+        {.path = "cheques", .table = "cheques",
          .fields = {choice("direction", {"received", "issued"}, true), ref("contact_id", "contacts", true),
                     text("cheque_no", true), text("bank_name"), number("amount", true), currency(true),
                     date("issue_date", true), date("due_date", true), notes()},
@@ -586,12 +588,12 @@ QList<Resource> buildCatalog()
              if (!row.contains("status"))
                  row["status"] = row.value("direction", Json()) == "issued" ? "issued" : "in_hand";
          }},
-        {.path = "exchange-rates", .table = "exchange_rates", .area = "accounting",
+        {.path = "exchange-rates", .table = "exchange_rates",
          .fields = {currency(true), date("date", true), number("rate", true)},
          .search = {"currency"}, .filters = {"currency"}, .newestFirst = true, .prepare = foreignRate},
 
         // Accounting.
-        {.path = "journals", .table = "journals", .area = "accounting",
+        {.path = "journals", .table = "journals",
          .editable = statusIn({"draft"}), .deletable = statusIn({"draft"}),
          .fields = {date("date", true), text("reference"), text("memo"), lines()},
          .search = {"number", "memo", "reference"}, .filters = {"status"}, .numberPrefix = "JV",
@@ -600,7 +602,7 @@ QList<Resource> buildCatalog()
                      {.name = "reverse", .allowed = statusIn({"posted"}), .fields = {date("date")}, .copy = false,
                       .set = {{"status", "reversed"}}, .apply = reverseJournal}},
          .newestFirst = true, .prepare = journalInOpenPeriod},
-        {.path = "periods", .table = "periods", .area = "accounting", .creatable = false,
+        {.path = "periods", .table = "periods", .creatable = false,
          .fields = {date("starts_on", true), date("ends_on", true)}, .filters = {"status"},
          .defaults = {{"status", "open"}, {"is_closed", false}},
          .actions = {{.name = "close", .allowed = periodOpen,
@@ -613,28 +615,28 @@ QList<Resource> buildCatalog()
                           FiscalPeriods(recordsOf(context), context.company).requireReopenable(row);
                           row = FiscalPeriods::reopened(std::move(row));
                       }}}},
-        {.path = "taxes", .table = "taxes", .area = "accounting", .reference = true, .synced = true,
+        {.path = "taxes", .table = "taxes", .reference = true, .synced = true,
          .editable = always(),
          .fields = {text("code", true), translated("name", true), choice("kind", {"percent", "fixed"}), number("rate", true),
                     choice("applies_to", {"both", "sales", "purchases"}), flag("price_includes"), flag("is_withholding"),
                     flag("is_compound"), ref("sales_account_id", "accounts"), ref("purchase_account_id", "accounts")},
          .search = named, .filters = {"kind", "applies_to"},
          .defaults = {{"kind", "percent"}, {"applies_to", "both"}, {"price_includes", false}, {"is_withholding", false}}},
-        {.path = "budgets", .table = "budgets", .area = "accounting", .editable = always(), .deletable = always(),
+        {.path = "budgets", .table = "budgets", .editable = always(), .deletable = always(),
          .fields = {text("name", true), date("start_date", true), date("end_date", true), notes(), lines()},
          .search = {"name"}, .lines = LineKind::Account, .prepare = datesInOrder},
-        {.path = "cost-centers", .table = "cost_centers", .area = "accounting", .reference = true, .synced = true,
+        {.path = "cost-centers", .table = "cost_centers", .reference = true, .synced = true,
          .fields = {text("code", true), translated("name", true)}, .search = named},
-        {.path = "branches", .table = "branches", .area = "accounting", .reference = true, .synced = true,
+        {.path = "branches", .table = "branches", .reference = true, .synced = true,
          .editable = always(), .deletable = always(),
          .fields = {text("code", true), translated("name", true), text("address"), text("phone")},
          .search = {"name", "code", "address", "phone"}},
-        {.path = "opening-balances", .table = "opening_balances", .area = "accounting",
+        {.path = "opening-balances", .table = "opening_balances",
          .fields = {date("date", true), choice("kind", {"stock", "contacts"}, true), ref("warehouse_id", "warehouses"),
                     notes(), lines()},
          .search = {"number", "notes"}, .filters = {"kind"}, .numberPrefix = "OB", .defaults = posted,
          .newestFirst = true, .choiceInPath = QStringLiteral("kind")},
-        {.path = "goals", .table = "goals", .area = "accounting", .editable = always(), .deletable = always(),
+        {.path = "goals", .table = "goals", .editable = always(), .deletable = always(),
          .fields = {text("name", true), choice("type", {"revenue", "profit", "collections", "custom"}, true),
                     number("target", true), number("achieved"), date("start_date", true), date("end_date", true), notes()},
          .search = {"name"}, .filters = {"type"},
@@ -648,7 +650,7 @@ QList<Resource> buildCatalog()
              row["progress"] = achieved;
              row["percent"] = target > 0 ? std::round(achieved / target * 100) : 0;
          }},
-        {.path = "accounts", .table = "accounts", .area = "accounting", .reference = true, .synced = true,
+        {.path = "accounts", .table = "accounts", .reference = true, .synced = true,
          .editable = always(),
          .fields = {text("code", true), translated("name", true), flag("is_group"), ref("parent_id", "accounts"), currency()},
          .search = named, .filters = {"is_group", "parent_id"},
@@ -660,38 +662,38 @@ QList<Resource> buildCatalog()
                           : std::nullopt;
              row["depth"] = parent ? parent->value("depth", 0) + 1 : 0;
          }},
-        {.path = "currencies", .table = "currencies", .area = "accounting", .reference = true, .synced = true,
+        {.path = "currencies", .table = "currencies", .reference = true, .synced = true,
          .editable = always(),
          .fields = {text("code", true), translated("name", true), text("symbol"), flag("is_base"), integer("decimals")},
          .search = named, .defaults = {{"is_base", false}, {"decimals", 2}}},
 
         // Inventory.
-        {.path = "items", .table = "items", .area = "inventory", .synced = true, .editable = always(),
+        {.path = "items", .table = "items", .synced = true, .editable = always(),
          .search = {"name", "sku", "barcode"}, .filters = {"kind", "is_active", "category_id", "sku"},
          .writer = Writer::Item},
-        {.path = "contacts", .table = "contacts", .area = "contacts", .synced = true, .editable = always(),
+        {.path = "contacts", .table = "contacts", .synced = true, .editable = always(),
          .search = {"name", "code", "phone", "email", "tax_number"},
          .filters = {"is_customer", "is_supplier", "price_list_id", "code"},
          .writer = Writer::Contact},
-        {.path = "invoices", .table = "invoices", .area = "sales", .synced = true,
+        {.path = "invoices", .table = "invoices", .synced = true,
          .search = {"number", "contact_name"}, .filters = {"kind", "status", "contact_id", "pos_session_id"},
          .actions = {invoiceVoid()}, .newestFirst = true, .writer = Writer::Invoice},
-        {.path = "price-lists", .table = "price_lists", .area = "sales", .reference = true, .synced = true,
+        {.path = "price-lists", .table = "price_lists", .reference = true, .synced = true,
          .editable = always(), .deletable = always(),
          .fields = {translated("name", true), number("adjust_percent"), flag("is_active"), {"prices", FieldKind::Objects}},
          .search = {"name"}, .defaults = {{"adjust_percent", 0}, {"is_active", true}, {"prices", Json::array()}}},
-        {.path = "warehouses", .table = "warehouses", .area = "inventory", .reference = true, .synced = true,
+        {.path = "warehouses", .table = "warehouses", .reference = true, .synced = true,
          .fields = {text("code", true), translated("name", true), ref("branch_id", "branches")}, .search = named},
-        {.path = "item-categories", .table = "item_categories", .area = "inventory", .reference = true,
+        {.path = "item-categories", .table = "item_categories", .reference = true,
          .editable = always(), .deletable = always(),
          .fields = {translated("name", true), ref("parent_id", "item_categories")}, .search = {"name"},
          .prepare = categoryTree},
-        {.path = "stock-transfers", .table = "stock_transfers", .area = "inventory",
+        {.path = "stock-transfers", .table = "stock_transfers",
          .fields = {date("date", true), ref("from_warehouse_id", "warehouses", true),
                     ref("to_warehouse_id", "warehouses", true), notes(), lines()},
          .search = {"number", "notes"}, .numberPrefix = "ST", .lines = LineKind::Quantity, .defaults = posted,
          .newestFirst = true, .prepare = distinct("from_warehouse_id", "to_warehouse_id")},
-        {.path = "stock-counts", .table = "stock_counts", .area = "inventory", .deletable = statusIn({"draft"}),
+        {.path = "stock-counts", .table = "stock_counts", .deletable = statusIn({"draft"}),
          .fields = {ref("warehouse_id", "warehouses", true), date("date", true), notes(), lines(), flag("post")},
          .search = {"number", "notes"}, .filters = {"status", "warehouse_id"}, .numberPrefix = "SC",
          .actions = {toStatus("post", statusIn({"draft"}), "posted")}, .newestFirst = true,
@@ -704,7 +706,7 @@ QList<Resource> buildCatalog()
              bookedOnTheSheet(row, context);
          },
          .views = {{.name = QStringLiteral("sheet"), .answer = countSheet}}},
-        {.path = "pos/sessions", .table = "pos_sessions", .area = "pos",
+        {.path = "pos/sessions", .table = "pos_sessions",
          .filters = {"status", "cash_box_id"},
          .actions = {{.name = "close", .allowed = statusIn({"open"}), .fields = {number("counted_cash", true)},
                       .copy = false,
@@ -716,17 +718,17 @@ QList<Resource> buildCatalog()
          .writer = Writer::PosSession},
 
         // Employees, payroll and fixed assets.
-        {.path = "employees", .table = "employees", .area = "hr", .editable = always(),
+        {.path = "employees", .table = "employees", .editable = always(),
          .fields = {translated("name", true), text("code"), text("job_title"), text("phone"), date("hired_on"),
                     currency(true), number("base_salary", true), ref("cost_center_id", "cost_centers"), flag("is_active")},
          .search = {"name", "code", "job_title", "phone"}, .filters = {"is_active"}, .defaults = active},
-        {.path = "payrolls", .table = "payrolls", .area = "hr",
+        {.path = "payrolls", .table = "payrolls",
          .fields = {text("period", true), date("date", true), currency(), lines(false)},
          .search = {"period"}, .filters = {"status"}, .defaults = draft,
          .actions = {toStatus("post", statusIn({"draft"}), "posted"),
                      datedStep("pay", statusIn({"posted"}), "paid", "paid_on", {ref("cash_box_id", "cash_boxes", true)})},
          .newestFirst = true, .prepare = payrollMonth},
-        {.path = "assets", .table = "assets", .area = "assets", .editable = lacks("disposed_on"),
+        {.path = "assets", .table = "assets", .editable = lacks("disposed_on"),
          .fields = {text("code", true), translated("name", true), ref("asset_account_id", "accounts", true),
                     date("acquired_on", true), number("cost", true), number("salvage_value"),
                     integer("useful_life_months", true),
@@ -739,7 +741,7 @@ QList<Resource> buildCatalog()
                       .copy = false, .set = {{"status", "disposed"}},
                       .apply = disposeAsset}},
          .prepare = assetFigures},
-        {.path = "asset-maintenances", .table = "asset_maintenances", .area = "assets", .deletable = always(),
+        {.path = "asset-maintenances", .table = "asset_maintenances", .deletable = always(),
          .fields = {ref("fixed_asset_id", "assets", true), date("date", true), text("description", true), number("cost"),
                     ref("contact_id", "contacts"), date("next_date")},
          .search = {"description"}, .filters = {"fixed_asset_id", "asset_id"}, .newestFirst = true,
@@ -749,10 +751,10 @@ QList<Resource> buildCatalog()
          }},
 
         // Administration.
-        {.path = "audit-logs", .table = "audit_logs", .area = adminArea, .creatable = false,
+        {.path = "audit-logs", .table = "audit_logs", .creatable = false,
          .search = {"label", "subject_type", "action"}, .filters = {"subject_type", "subject_id", "action"},
          .newestFirst = true},
-        {.path = "store-connections", .table = "store_connections", .area = adminArea,
+        {.path = "store-connections", .table = "store_connections",
          .editable = always(), .deletable = always(),
          .fields = {choice("platform", {"woocommerce", "shopify", "salla"}, true), text("name", true), text("secret"),
                     ref("warehouse_id", "warehouses"), ref("cash_box_id", "cash_boxes"), ref("tax_id", "taxes"),
@@ -762,7 +764,7 @@ QList<Resource> buildCatalog()
          // The token is shown inside the webhook address; it need not be shown again apart.
          .secrets = {"secret", "hook_token"},
          .prepare = [](Json &row, WriteContext &) { storeHookAddress::assign(row); }},
-        {.path = "webhooks", .table = "webhooks", .area = adminArea, .editable = always(), .deletable = always(),
+        {.path = "webhooks", .table = "webhooks", .editable = always(), .deletable = always(),
          .fields = {{"url", FieldKind::Url, true}, {"events", FieldKind::Words, true}, flag("is_active")},
          .search = {"url"}, .defaults = active, .secrets = {"secret"},
          .prepare = [](Json &row, WriteContext &) {
@@ -776,7 +778,16 @@ QList<Resource> buildCatalog()
 
 } // namespace
 
-ResourceCatalog::ResourceCatalog() : _resources(buildCatalog()) {}
+ResourceCatalog::ResourceCatalog() : _resources(buildCatalog())
+{
+    // The area of a collection is the one the client's menu is filtered by.
+    for (Resource &resource : _resources) {
+        const std::optional<std::string_view> area = access_areas::collectionArea(resource.path.toStdString());
+        if (!area)
+            throw std::logic_error("no permission area for the collection " + resource.path.toStdString());
+        resource.area = QString::fromLatin1(area->data(), qsizetype(area->size()));
+    }
+}
 
 const Resource *ResourceCatalog::byTable(const QString &table) const
 {

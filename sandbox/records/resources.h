@@ -96,7 +96,7 @@ struct CollectionView {
 struct Resource {
     QString path;               // "cash-boxes", "pos/sessions"
     QString table;              // "cash_boxes"
-    QString area;               // the permission area that reads and writes it
+    QString area = {};          // the permission area that reads and writes it, from the shared table
     bool reference = false;     // master data every member may read
     bool synced = false;        // delivered by the synchronisation pull
     bool creatable = true;

@@ -200,9 +200,12 @@ void TestNavMenu::customRolePermissions_data()
     QTest::addColumn<QStringList>("hidden");
 
     QTest::newRow("write on sales") << QByteArray(R"({"sales":"write"})")
-                                    << QStringList{u"sales"_qs, u"purchases"_qs, u"templates"_qs, u"salespeople"_qs,
-                                                   u"dashboard"_qs}
-                                    << QStringList{u"priceLists"_qs, u"pos"_qs, u"purchase-orders"_qs};
+                                    << QStringList{u"sales"_qs, u"templates"_qs, u"salespeople"_qs, u"dashboard"_qs}
+                                    << QStringList{u"priceLists"_qs, u"pos"_qs, u"purchase-orders"_qs, u"purchases"_qs};
+    // Purchase bills are purchase documents, which the service guards by "purchases".
+    QTest::newRow("read on purchases") << QByteArray(R"({"purchases":"read"})")
+                                       << QStringList{u"purchases"_qs, u"purchase-orders"_qs, u"landed-costs"_qs}
+                                       << QStringList{u"sales"_qs, u"items"_qs};
     QTest::newRow("none hides") << QByteArray(R"({"cash":"none","accounting":"read"})")
                                 << QStringList{u"accounts"_qs, u"rates"_qs, u"openingBalances"_qs}
                                 << QStringList{u"cashBoxes"_qs, u"bankReconciliation"_qs, u"cheques"_qs};

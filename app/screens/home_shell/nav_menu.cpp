@@ -1,5 +1,6 @@
 #include "nav_menu.h"
 
+#include "common/access_areas.h"
 #include "core/app_state.h"
 #include "records/resource_catalog.h"
 
@@ -141,25 +142,6 @@ const std::vector<SectionSpec> &menuSpec()
     return sections;
 }
 
-// Entry keys of the screens with no description, by the permission area that
-// custom roles are granted; a description names its own area.
-const std::vector<std::pair<const char *, std::vector<const char *>>> &permissionTable()
-{
-    static const std::vector<std::pair<const char *, std::vector<const char *>>> table = {
-        {"sales", {"sales", "purchases"}},
-        {"pos", {"pos"}},
-        {"contacts", {"contacts"}},
-        {"inventory", {"items", "serials"}},
-        {"accounting", {"accounts"}},
-        {"cash", {"bankReconciliation"}},
-        {"reports", {"trialBalance", "incomeStatement", "balanceSheet", "aging", "stockReport", "batchesReport",
-                     "statement", "ledger", "salesByItem", "invoiceProfit", "taxReport", "cashFlow",
-                     "comparativeIncome", "generalJournal", "salesByCustomer", "purchasesBySupplier",
-                     "purchasesByItem", "costCenterReport"}},
-    };
-    return table;
-}
-
 // Entries every custom role sees, whatever it is granted.
 const QStringList alwaysVisible = {u"dashboard"_qs, u"support"_qs, u"settings"_qs, u"chat"_qs};
 // The only entries a cashier sees.
@@ -248,15 +230,14 @@ const EntrySpec *findSpec(const std::vector<EntrySpec> &entries, const QString &
 
 std::optional<QString> navPermissionArea(const QString &key)
 {
+    // The service's own table: a records entry takes the area of its collection.
+    std::optional<std::string_view> area = access_areas::screenArea(key.toStdString());
     for (const SectionSpec &section : menuSpec())
-        if (const EntrySpec *entry = findSpec(section.entries, key))
-            if (const ResourceSpec *described = describedBy(*entry))
-                return described->area;
-    for (const auto &[area, keys] : permissionTable())
-        for (const char *entryKey : keys)
-            if (key == QLatin1String(entryKey))
-                return QString::fromLatin1(area);
-    return std::nullopt;
+        if (const EntrySpec *entry = findSpec(section.entries, key); entry && entry->kind == Kind::ResourceList)
+            area = access_areas::collectionArea(entry->name);
+    if (!area)
+        return std::nullopt;
+    return QString::fromLatin1(area->data(), qsizetype(area->size()));
 }
 
 QList<NavSection> _fullMenu(bool isAdmin, const NavScreenFactory &factory)
