@@ -45,7 +45,8 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/io.quibelar.Quibelar.me
 desktop-file-validate "$root/usr/share/applications/io.quibelar.Quibelar.desktop"
 
 # The unpacked program finds its own libraries, not the build tree's.
-ldd "$root/usr/bin/Quibelar" | grep -q "$root/usr/lib/quibelar/libapp.so" || fail "Quibelar does not load its own libapp"
+libapp=$(ldd "$root/usr/bin/Quibelar" | awk '$1 == "libapp.so" {print $3}')
+[[ -n $libapp && $(realpath "$libapp") == "$root/usr/lib/quibelar/libapp.so" ]] || fail "Quibelar loads libapp from '$libapp', not its own"
 if ldd "$root/usr/bin/Quibelar" | grep -q "not found"; then fail "Quibelar misses a library"; fi
 
 exec 3>"$work/display"
@@ -55,9 +56,11 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 display=":$(head -1 "$work/display")"
 
-# start_program NAME LANGUAGE SCALE → the program runs with a clean home; prints its window's id
-window_of() { xwininfo -display "$display" -root -tree | awk '/"Quibelar":/ {print $1; exit}'; }
+# The program's window is titled and classed Quibelar; Qt's helper windows carry no class.
+window_of() { xwininfo -display "$display" -root -tree | awk '/"Quibelar": \("Quibelar"/ {print $1; exit}'; }
 
+# run_case NAME LANGUAGE SCALE "X,Y WxH": starts the unpacked program with a clean
+# home, checks where its window opens, then closes it and expects exit code 0.
 run_case() {
   local name=$1 language=$2 scale=$3 expected=$4
   local home="$work/home-$name"
@@ -84,7 +87,7 @@ run_case() {
     mkdir -p "$QUIBELAR_SCREENSHOTS"
     import -display "$display" -window "$window" "$QUIBELAR_SCREENSHOTS/host-window-$name.png"
   fi
-  /usr/bin/python3 "$source_dir/tests/host/close_window.py" "$window"
+  DISPLAY="$display" /usr/bin/python3 "$source_dir/tests/host/close_window.py" "$window"
   local status=0
   wait $program || status=$?
   [[ $status == 0 ]] || { cat "$work/$name.log"; fail "$name: closing the window ended the program with $status"; }
