@@ -900,6 +900,7 @@ void TestCompanyCards::screenshots()
         const QList<QWidget *> cards = makeCompanyCards(office.state(), column);
         for (QWidget *card : cards)
             layout->addWidget(card);
+        layout->addStretch();
         Window window(column, 900, 3600);
         for (QWidget *card : cards)
             QVERIFY(QTest::qWaitFor([card] { return static_cast<CompanyCard *>(card)->loaded(); }));

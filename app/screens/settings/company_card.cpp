@@ -20,6 +20,8 @@ CompanyCard::CompanyCard(AppState &state, bool hiddenUntilLoaded, QWidget *paren
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    // As tall as its content: room to spare stays below the card.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void CompanyCard::setPanel(Panel *panel)

@@ -44,8 +44,13 @@ EmailSettingsCard::EmailSettingsCard(AppState &state, QWidget *parent) : Company
     _username = _field(QStringLiteral("username"), tr("Username"));
     _password = _field(QStringLiteral("password"), tr("Password"));
     _password->makePassword(tr("Show"));
-    auto *grid = new FormGrid({_username, _password}, 240);
-    column->addWidget(grid);
+    // Side by side from the top: the password's note must not push the
+    // user name down.
+    auto *account = new QHBoxLayout;
+    account->setSpacing(16);
+    account->addWidget(_username, 1, Qt::AlignTop);
+    account->addWidget(_password, 1, Qt::AlignTop);
+    column->addLayout(account);
     _fromAddress = _field(QStringLiteral("from_address"), tr("From address"));
     _fromName = _field(QStringLiteral("from_name"), tr("Name"));
     _replyTo = _field(QStringLiteral("reply_to"), tr("Reply-to"));
