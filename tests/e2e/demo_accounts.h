@@ -18,6 +18,9 @@ inline const QString password = QStringLiteral("demo-password-1");
 inline const QString owner = QStringLiteral("demo@quibelar.test");
 inline const QString cashier = QStringLiteral("cashier@quibelar.test");
 inline const QString viewer = QStringLiteral("viewer@quibelar.test");
+inline const QString partner = QStringLiteral("partner@quibelar.test");  // owner of the second company only
+// The service's support staff: a member of no company, answers every company's tickets.
+inline const QString support = QStringLiteral("support@quibelar.test");
 
 class Sessions {
 public:
