@@ -124,6 +124,24 @@ QString dayAfter(const Json &invoice, int days)
     return QDate::fromString(invoice.at("due_date").get<QString>(), Qt::ISODate).addDays(days).toString(Qt::ISODate);
 }
 
+// A new customer in US dollars with the members of `extra`.
+Json customerOf(Api &api, Json extra)
+{
+    if (!extra.contains("name"))
+        extra["name"] = {{"en", unique(QStringLiteral("Customer "))}};
+    extra["is_customer"] = true;
+    extra["currency"] = "USD";
+    return await(api.post(QStringLiteral("contacts"), extra));
+}
+
+// A posted sales invoice of two desks at 150.
+Json postedInvoice(Api &api, qint64 contact, const QString &date)
+{
+    return await(api.post(QStringLiteral("invoices"),
+                          {{"kind", "sales_invoice"}, {"contact_id", contact}, {"date", date}, {"post", true}, {"currency", "USD"},
+                           {"lines", Json::array({Json{{"description", "Desk"}, {"qty", 2}, {"price", 150}}})}}));
+}
+
 } // namespace
 
 class TestSandboxSettingsE2e : public QObject {
@@ -176,19 +194,12 @@ void TestSandboxSettingsE2e::initTestCase()
 
 Json TestSandboxSettingsE2e::_customer(const Json &extra)
 {
-    Json body = extra;
-    if (!body.contains("name"))
-        body["name"] = {{"en", unique(QStringLiteral("Customer "))}};
-    body["is_customer"] = true;
-    body["currency"] = "USD";
-    return _post(QStringLiteral("contacts"), body);
+    return customerOf(*_sessions.as(demo::owner), extra);
 }
 
 Json TestSandboxSettingsE2e::_invoice(qint64 contact)
 {
-    return _post(QStringLiteral("invoices"),
-                 {{"kind", "sales_invoice"}, {"contact_id", contact}, {"date", today()}, {"post", true}, {"currency", "USD"},
-                  {"lines", Json::array({Json{{"description", "Desk"}, {"qty", 2}, {"price", 150}}})}});
+    return postedInvoice(*_sessions.as(demo::owner), contact, today());
 }
 
 QString TestSandboxSettingsE2e::_printed(const Json &invoice)
@@ -548,11 +559,7 @@ void TestSandboxSettingsE2e::plainSmtpOnlyWhenAllowed()
                       {{"kind", "email"}, {"driver", "smtp"},
                        {"config", {{"host", "127.0.0.1"}, {"port", sink.port()}, {"username", smtpLogin}, {"password", smtpPassword},
                                    {"from_address", "billing@nakheel.test"}}}}));
-    const Json customer = await(owner->post(QStringLiteral("contacts"), {{"name", {{"en", "Strict buyer"}}}, {"is_customer", true},
-                                                                          {"email", "strict@example.test"}, {"currency", "USD"}}));
-    const Json invoice = await(owner->post(QStringLiteral("invoices"),
-                                           {{"kind", "sales_invoice"}, {"contact_id", idOf(customer)}, {"date", today()}, {"post", true},
-                                            {"lines", Json::array({Json{{"description", "Desk"}, {"qty", 1}, {"price", 10}}})}}));
+    const Json invoice = postedInvoice(*owner, idOf(customerOf(*owner, {{"email", "strict@example.test"}})), today());
     const std::optional<ApiException> failure =
         failureOf(owner->post(QStringLiteral("invoices/%1/send").arg(idOf(invoice)), {{"channel", "email"}}));
     QVERIFY(failure);
@@ -715,13 +722,9 @@ void TestSandboxSettingsE2e::remindersGoOutOnTheirOwn()
     await(owner->post(QStringLiteral("integrations"),
                       {{"kind", "whatsapp"}, {"driver", "http"},
                        {"config", {{"url", QString(_gateway.baseUrl() + QStringLiteral("/wa"))}, {"params", {{"to", "{to}"}, {"body", "{message}"}}}}}}));
-    const Json customer = await(owner->post(QStringLiteral("contacts"), {{"name", {{"en", "Ticking buyer"}}}, {"is_customer", true},
-                                                                          {"phone", "+962790000099"}, {"currency", "USD"}}));
     // The sandbox's day is the UTC one, whatever this machine's time zone.
-    const QString utcToday = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
-    const Json invoice = await(owner->post(QStringLiteral("invoices"),
-                                           {{"kind", "sales_invoice"}, {"contact_id", idOf(customer)}, {"date", utcToday}, {"post", true},
-                                            {"lines", Json::array({Json{{"description", "Desk"}, {"qty", 1}, {"price", 10}}})}}));
+    const Json invoice = postedInvoice(*owner, idOf(customerOf(*owner, {{"phone", "+962790000099"}})),
+                                       QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate));
     await(owner->patch(QStringLiteral("company"), {{"settings", {{"reminders", {{"enabled", true}, {"channel", "whatsapp"}, {"days", Json::array({0})}}}}}}));
 
     auto toCustomer = [this] {
