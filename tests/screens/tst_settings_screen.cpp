@@ -12,6 +12,7 @@
 #include "screens/catalog/form_sheet.h"
 #include "screens/invoices/invoice_editor.h"
 #include "screens/invoices/segmented_choice.h"
+#include "screens/security/security_screen.h"
 #include "screens/settings/failed_change.h"
 #include "screens/settings/failed_change_sheet.h"
 #include "screens/settings/settings_screen.h"
@@ -190,7 +191,7 @@ private Q_SLOTS:
     void copyDetailsForSupport();
     void exportOpensTheLink();
     void exportFailureIsShown();
-    void themeAndSwitchCompany();
+    void themeSecurityAndSwitchCompany();
     void screenshots();
 };
 
@@ -507,7 +508,7 @@ void TestSettingsScreen::exportFailureIsShown()
     QVERIFY(window.screen->findChild<Tappable *>(QStringLiteral("exportData"))->isEnabled());  // may be tried again
 }
 
-void TestSettingsScreen::themeAndSwitchCompany()
+void TestSettingsScreen::themeSecurityAndSwitchCompany()
 {
     Session session;
     neverSynced(session);
@@ -518,6 +519,11 @@ void TestSettingsScreen::themeAndSwitchCompany()
     QCOMPARE(session.state->themeMode(), QStringLiteral("dark"));
     session.state->setTheme(QStringLiteral("light"));
     QCOMPARE(appearance->current(), QStringLiteral("light"));
+
+    window.screen->findChild<Tappable *>(QStringLiteral("security"))->click();
+    QTRY_VERIFY(qobject_cast<SecurityScreen *>(window.stack->currentPage()));
+    window.stack->goBack();
+    QTRY_VERIFY(window.stack->currentPage() == window.screen);
 
     window.screen->findChild<Tappable *>(QStringLiteral("switchCompany"))->click();
     QVERIFY(!session.state->companyId());

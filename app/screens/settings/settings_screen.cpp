@@ -6,9 +6,11 @@
 #include "components/language_picker.h"
 #include "components/message_bar.h"
 #include "components/page.h"
+#include "components/page_stack.h"
 #include "components/tappable.h"
 #include "components/ui.h"
 #include "core/app_state.h"
+#include "screens/security/security_screen.h"
 #include "screens/invoices/segmented_choice.h"
 #include "sync_card.h"
 
@@ -130,11 +132,12 @@ QWidget *SettingsScreen::_accountSection()
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    // SECURITY PAGE: the line opens the two-step verification page once it
-    // is part of the application.
     Tappable *security = actionLine(QStringLiteral("security"), QStringLiteral("security"), Tr::tr("Security"),
                                     Tr::tr("Two-step verification and sign-in history"));
-    security->setEnabled(false);
+    connect(security, &Tappable::clicked, this, [this] {
+        if (PageStack *stack = PageStack::of(this))
+            QCoro::connect(stack->push(new SecurityScreen(_state)), this, [](const QVariant &) {});
+    });
     column->addWidget(security);
     Tappable *switchLine = actionLine(QStringLiteral("switchCompany"), QStringLiteral("swap_horiz"), Tr::tr("Switch company"));
     connect(switchLine, &Tappable::clicked, this, &SettingsScreen::switchCompany);
