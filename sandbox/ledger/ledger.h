@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banking/reconciled_lines.h"
 #include "ledger/books.h"
 #include "ledger/document_entries.h"
 #include "ledger/invoices.h"
@@ -16,7 +17,7 @@ struct Ledger {
     Ledger(Database &database, RecordStore &records, Counters &counters)
         : books(records, counters), postings(database), stock(database, records), entries(records, postings, stock),
           serials(records), invoices(books, serials, entries, stock), payments(books, entries), masterData(books),
-          pointOfSale(books, invoices, serials)
+          pointOfSale(books, invoices, serials), reconciled(database)
     {
     }
 
@@ -29,4 +30,5 @@ struct Ledger {
     Payments payments;
     MasterData masterData;
     PointOfSale pointOfSale;
+    ReconciledLines reconciled;
 };

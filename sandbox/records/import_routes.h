@@ -17,11 +17,7 @@ public:
 
     void addRoutes(Router &router);
 
-    static constexpr qint64 maxFileBytes = 5 * 1024 * 1024;
     static constexpr qsizetype maxDataRows = 20'000;
-    // Far above what 20,000 rows of a sheet unpack to, far below what a
-    // small zip can be made to unpack to.
-    static constexpr qint64 maxPartBytes = 64 * 1024 * 1024;
 
 private:
     Database &_database;

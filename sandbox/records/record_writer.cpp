@@ -93,6 +93,7 @@ Json RecordWriter::update(const Membership &member, const Resource &resource, co
         throw methodNotAllowed();
     if (!resource.editable(before))
         throw notAllowedInStatus(before);
+    _ledger.reconciled.requireUnsettled(member.companyId, resource.table, before.at("id").get<qint64>());
     if (resource.writer == Writer::Item || resource.writer == Writer::Contact) {
         Json data = body;
         data["id"] = before.at("id");
@@ -121,6 +122,11 @@ Json RecordWriter::act(const Membership &member, const Resource &resource, const
     requireWrite(member, resource.area);
     if (action.allowed && !action.allowed(before))
         throw notAllowedInStatus(before);
+    // Steps that add to a document's entry (a cheque that bounces) stay open;
+    // those that take it back do not.
+    static const QStringList undoing = {QStringLiteral("void"), QStringLiteral("reversed"), QStringLiteral("cancelled")};
+    if (undoing.contains(textOf(action.set.value("status", Json()))))
+        _ledger.reconciled.requireUnsettled(member.companyId, resource.table, before.at("id").get<qint64>());
     Json row = before;
     Fields fields(body);
     const Json values = _checked(member.companyId, action.fields, body, fields, true);
@@ -145,6 +151,7 @@ void RecordWriter::remove(const Membership &member, const Resource &resource, co
     requireWrite(member, resource.area);
     if (!resource.deletable(row))
         throw notAllowedInStatus(row);
+    _ledger.reconciled.requireUnsettled(member.companyId, resource.table, row.at("id").get<qint64>());
     _records.remove(member.companyId, resource.table, row.at("id").get<qint64>());
 }
 

@@ -1,5 +1,6 @@
 #include "records/spreadsheet_import.h"
 
+#include "records/sheet_file.h"
 #include "storage/audit_log.h"
 #include "storage/database.h"
 #include "http/fields.h"
@@ -12,14 +13,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString headerKey(const QString &header)
-{
-    QString key = header.toLower();
-    key.remove(QChar(0x0307));  // the dot "İ" keeps when lowered
-    key.replace(u'_', u' ');
-    return key.simplified();
-}
 
 const QList<ImportTarget> &targets()
 {
@@ -62,7 +55,7 @@ const QList<ImportTarget> &targets()
 // A word of a cell, or of one of its labels, in the form the tables below hold.
 std::optional<QString> lookUp(const QString &cell, const QList<std::pair<QString, QStringList>> &words)
 {
-    const QString key = headerKey(cell);
+    const QString key = SheetFile::headerKey(cell);
     for (const auto &[code, labels] : words)
         if (key == code || labels.contains(key))
             return code;
@@ -109,7 +102,7 @@ QHash<int, const ImportColumn *> columnsOf(const ImportTarget &target, const She
     QHash<int, const ImportColumn *> found;
     QSet<const ImportColumn *> taken;
     for (const SheetCell &cell : header.cells) {
-        const QString key = headerKey(cell.text);
+        const QString key = SheetFile::headerKey(cell.text);
         for (const ImportColumn &column : target.columns) {
             // The first column of a name counts; a repeated one is ignored.
             if (!taken.contains(&column) && column.headers.contains(key)) {
@@ -126,23 +119,12 @@ QHash<int, const ImportColumn *> columnsOf(const ImportTarget &target, const She
 
 // The request body of one row, before it is matched with a stored record.
 // Empty cells are left out, so an update keeps what they would have changed.
-// A cell as it was meant: exports put an apostrophe before a text that a
-// spreadsheet would otherwise run as a formula (=, +, - or @ first), and the
-// apostrophe is not part of the value.
-QString cellText(const QString &raw)
-{
-    const QString text = raw.trimmed();
-    if (text.size() > 1 && text.front() == u'\'' && QStringLiteral("=+-@").contains(text.at(1)))
-        return text.mid(1);
-    return text;
-}
-
 Json rowBody(const QHash<int, const ImportColumn *> &columns, const SheetRow &row, Lang lang, FieldErrors &problems)
 {
     Json body = Json::object();
     for (const SheetCell &cell : row.cells) {
         const ImportColumn *column = columns.value(cell.column);
-        const QString text = cellText(cell.text);
+        const QString text = SheetFile::cellText(cell.text);
         if (!column || text.isEmpty())
             continue;
         const char *member = column->member;
