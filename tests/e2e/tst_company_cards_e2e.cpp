@@ -11,11 +11,15 @@
 #include "screens/settings/asset_thumbnail.h"
 #include "screens/settings/credit_policy_card.h"
 #include "screens/settings/document_design_card.h"
+#include "screens/settings/email_settings_card.h"
+#include "screens/settings/messaging_card.h"
 #include "screens/settings/reminders_card.h"
 #include "support/json_compare.h"
 
+#include "components/badge.h"
+
 #include <QAbstractButton>
-#include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +154,49 @@ private Q_SLOTS:
         auto *creditAgain = _show(new CreditPolicyCard(*_state));
         QVERIFY(creditAgain);
         QCOMPARE(creditAgain->mode(), other);
+    }
+
+    // The password goes once and is never shown or sent back; the card
+    // opened afresh knows the server is set up.
+    void smtpServerSavedWithoutShowingItsPassword()
+    {
+        auto *card = _show(new EmailSettingsCard(*_state));
+        QVERIFY(card);
+        card->expand();
+        const QList<std::pair<const char *, const char *>> typed{
+            {"host", "127.0.0.1"}, {"port", "2525"}, {"username", "shop"}, {"password", "smtp-secret-1"},
+            {"from_address", "shop@nada.test"}, {"reply_to", "owner@nada.test"}};
+        for (const auto &[name, text] : typed)
+            card->findChild<QLineEdit *>(QString::fromLatin1(name))->setText(QString::fromLatin1(text));
+        _click(card, QStringLiteral("save"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(card), QStringLiteral("Saved"), 20000);
+
+        auto *again = _show(new EmailSettingsCard(*_state));
+        QVERIFY(again);
+        QVERIFY(again->configured());
+        QVERIFY(again->settings().enabled);
+        QCOMPARE(again->settings().password, QString());
+        const Json listed = await(_state->api().get(QStringLiteral("integrations")));
+        QVERIFY(!json::encode(listed).contains("smtp-secret-1"));
+    }
+
+    void gatewaySavedShowsItsBadge()
+    {
+        auto *card = _show(new MessagingCard(*_state));
+        QVERIFY(card);
+        card->expand();
+        auto *provider = card->findChild<QComboBox *>(QStringLiteral("provider"));
+        provider->setCurrentIndex(2);
+        Q_EMIT provider->activated(2);
+        QCOMPARE(card->provider(), QStringLiteral("http"));
+        card->findChild<QLineEdit *>(QStringLiteral("url"))->setText(QStringLiteral("https://sms.example.test/send"));
+        card->findChild<QLineEdit *>(QStringLiteral("sender"))->setText(QStringLiteral("NADA"));
+        _click(card, QStringLiteral("save"));
+        QTRY_COMPARE_WITH_TIMEOUT(shownMessage(card), QStringLiteral("Saved"), 20000);
+        QStringList badges;
+        for (const Badge *badge : card->findChildren<Badge *>(QStringLiteral("badge")))
+            badges << badge->text();
+        QVERIFY2(badges.contains(QStringLiteral("SMS · HTTP gateway (local SMS company) ✓")), qPrintable(badges.join(u'|')));
     }
 };
 
