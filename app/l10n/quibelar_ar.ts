@@ -329,114 +329,114 @@
     <name>BankReconciliation</name>
     <message>
         <source>Import statement</source>
-        <translation type="unfinished" />
+        <translation>استيراد كشف</translation>
     </message>
     <message>
         <source>CSV or Excel with columns: date, description, reference and amount (or in/out).</source>
-        <translation type="unfinished" />
+        <translation>ملف CSV أو Excel بالأعمدة: التاريخ والوصف والمرجع والمبلغ (أو الوارد والصادر).</translation>
     </message>
     <message>
         <source>Cash box</source>
-        <translation type="unfinished">الصندوق</translation>
+        <translation>الصندوق</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">الاسم</translation>
+        <translation>الاسم</translation>
     </message>
     <message>
         <source>Opening balance</source>
-        <translation type="unfinished">الرصيد الافتتاحي</translation>
+        <translation>الرصيد الافتتاحي</translation>
     </message>
     <message>
         <source>Closing balance</source>
-        <translation type="unfinished">الرصيد الختامي</translation>
+        <translation>الرصيد الختامي</translation>
     </message>
     <message>
         <source>Choose a file (CSV or XLSX)</source>
-        <translation type="unfinished">اختر ملفًا (CSV أو XLSX)</translation>
+        <translation>اختر ملفًا (CSV أو XLSX)</translation>
     </message>
     <message>
         <source>Bank statements</source>
-        <translation type="unfinished" />
+        <translation>كشوف الحساب البنكية</translation>
     </message>
     <message>
         <source>The file could not be read: %1</source>
-        <translation type="unfinished">تعذّرت قراءة الملف: %1</translation>
+        <translation>تعذّرت قراءة الملف: %1</translation>
     </message>
     <message>
         <source>Choose the matching book entry</source>
-        <translation type="unfinished" />
+        <translation>اختر القيد المطابق من الدفاتر</translation>
     </message>
     <message>
         <source>No nearby unmatched entries</source>
-        <translation type="unfinished" />
+        <translation>لا توجد قيود قريبة غير مطابقة</translation>
     </message>
     <message>
         <source>Create entry</source>
-        <translation type="unfinished" />
+        <translation>إنشاء قيد</translation>
     </message>
     <message>
         <source>Counter account</source>
-        <translation type="unfinished" />
+        <translation>الحساب المقابل</translation>
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished">مطلوب</translation>
+        <translation>مطلوب</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished">ملاحظة</translation>
+        <translation>ملاحظة</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">حفظ</translation>
+        <translation>حفظ</translation>
     </message>
 </context>
 <context>
     <name>BankReconciliationScreen</name>
     <message>
         <source>Import statement</source>
-        <translation type="unfinished" />
+        <translation>استيراد كشف</translation>
     </message>
     <message>
         <source>Bank reconciliation</source>
-        <translation type="unfinished">التسوية البنكية</translation>
+        <translation>التسوية البنكية</translation>
     </message>
     <message>
         <source>Import a bank statement and match it to your books</source>
-        <translation type="unfinished" />
+        <translation>استورد كشف حساب بنكي وطابقه مع دفاترك</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished">الاسم</translation>
+        <translation>الاسم</translation>
     </message>
     <message>
         <source>Period</source>
-        <translation type="unfinished" />
+        <translation>الفترة</translation>
     </message>
     <message>
         <source>Closing balance</source>
-        <translation type="unfinished">الرصيد الختامي</translation>
+        <translation>الرصيد الختامي</translation>
     </message>
     <message>
         <source>Matched</source>
-        <translation type="unfinished" />
+        <translation>مطابق</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">الحالة</translation>
+        <translation>الحالة</translation>
     </message>
     <message>
         <source>Reconciled</source>
-        <translation type="unfinished" />
+        <translation>تمت التسوية</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished" />
+        <translation>مفتوح</translation>
     </message>
     <message>
         <source>No statements yet</source>
-        <translation type="unfinished" />
+        <translation>لا توجد كشوف بعد</translation>
     </message>
 </context>
 <context>
@@ -4865,111 +4865,111 @@
     <name>StatementPage</name>
     <message>
         <source>Retry</source>
-        <translation type="unfinished">إعادة المحاولة</translation>
+        <translation>إعادة المحاولة</translation>
     </message>
     <message>
         <source>Bank reconciliation</source>
-        <translation type="unfinished">التسوية البنكية</translation>
+        <translation>التسوية البنكية</translation>
     </message>
     <message>
         <source>Auto match</source>
-        <translation type="unfinished" />
+        <translation>مطابقة تلقائية</translation>
     </message>
     <message>
         <source>Close reconciliation</source>
-        <translation type="unfinished" />
+        <translation>إغلاق التسوية</translation>
     </message>
     <message>
         <source>Reconciled</source>
-        <translation type="unfinished" />
+        <translation>تمت التسوية</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">حذف</translation>
+        <translation>حذف</translation>
     </message>
     <message>
         <source>Bank balance</source>
-        <translation type="unfinished" />
+        <translation>رصيد البنك</translation>
     </message>
     <message>
         <source>Book balance</source>
-        <translation type="unfinished" />
+        <translation>رصيد الدفاتر</translation>
     </message>
     <message>
         <source>Adjusted book balance</source>
-        <translation type="unfinished" />
+        <translation>رصيد الدفاتر المعدّل</translation>
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished" />
+        <translation>الفرق</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">التاريخ</translation>
+        <translation>التاريخ</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished" />
+        <translation>الوصف</translation>
     </message>
     <message>
         <source>Amount</source>
-        <translation type="unfinished">المبلغ</translation>
+        <translation>المبلغ</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">الحالة</translation>
+        <translation>الحالة</translation>
     </message>
     <message>
         <source>No statement lines</source>
-        <translation type="unfinished" />
+        <translation>لا توجد أسطر في الكشف</translation>
     </message>
     <message>
         <source>Matched</source>
-        <translation type="unfinished" />
+        <translation>مطابق</translation>
     </message>
     <message>
         <source>Statement lines</source>
-        <translation type="unfinished" />
+        <translation>أسطر الكشف</translation>
     </message>
     <message>
         <source>Match</source>
-        <translation type="unfinished" />
+        <translation>مطابقة</translation>
     </message>
     <message>
         <source>Create entry</source>
-        <translation type="unfinished" />
+        <translation>إنشاء قيد</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished" />
+        <translation>تلقائي</translation>
     </message>
     <message>
         <source>New entry</source>
-        <translation type="unfinished" />
+        <translation>قيد جديد</translation>
     </message>
     <message>
         <source>Unmatch</source>
-        <translation type="unfinished" />
+        <translation>إلغاء المطابقة</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished">الرقم</translation>
+        <translation>الرقم</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished">ملاحظة</translation>
+        <translation>ملاحظة</translation>
     </message>
     <message>
         <source>Book items not on the statement</source>
-        <translation type="unfinished" />
+        <translation>قيود في الدفاتر ليست في الكشف</translation>
     </message>
     <message>
         <source>Outstanding cheques or deposits within the period</source>
-        <translation type="unfinished" />
+        <translation>شيكات أو إيداعات معلّقة خلال الفترة</translation>
     </message>
     <message>
         <source>Delete this statement? Entries created from it stay in the books.</source>
-        <translation type="unfinished" />
+        <translation>حذف هذا الكشف؟ القيود التي أُنشئت منه تبقى في الدفاتر.</translation>
     </message>
 </context>
 <context>

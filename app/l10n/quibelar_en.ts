@@ -87,8 +87,8 @@
     <message numerus="yes">
         <source>%n recovery codes left</source>
         <translation type="unfinished">
-            <numerusform />
-            <numerusform />
+            <numerusform></numerusform>
+            <numerusform></numerusform>
         </translation>
     </message>
 </context>

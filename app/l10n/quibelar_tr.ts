@@ -329,114 +329,114 @@
     <name>BankReconciliation</name>
     <message>
         <source>Import statement</source>
-        <translation type="unfinished" />
+        <translation>Ekstreyi içe aktar</translation>
     </message>
     <message>
         <source>CSV or Excel with columns: date, description, reference and amount (or in/out).</source>
-        <translation type="unfinished" />
+        <translation>Sütunları tarih, açıklama, referans ve tutar (veya giriş/çıkış) olan CSV ya da Excel dosyası.</translation>
     </message>
     <message>
         <source>Cash box</source>
-        <translation type="unfinished">Kasa</translation>
+        <translation>Kasa</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished" />
+        <translation>Ad</translation>
     </message>
     <message>
         <source>Opening balance</source>
-        <translation type="unfinished">Açılış bakiyesi</translation>
+        <translation>Açılış bakiyesi</translation>
     </message>
     <message>
         <source>Closing balance</source>
-        <translation type="unfinished">Kapanış bakiyesi</translation>
+        <translation>Kapanış bakiyesi</translation>
     </message>
     <message>
         <source>Choose a file (CSV or XLSX)</source>
-        <translation type="unfinished">Bir dosya seçin (CSV veya XLSX)</translation>
+        <translation>Bir dosya seçin (CSV veya XLSX)</translation>
     </message>
     <message>
         <source>Bank statements</source>
-        <translation type="unfinished" />
+        <translation>Banka ekstreleri</translation>
     </message>
     <message>
         <source>The file could not be read: %1</source>
-        <translation type="unfinished">Dosya okunamadı: %1</translation>
+        <translation>Dosya okunamadı: %1</translation>
     </message>
     <message>
         <source>Choose the matching book entry</source>
-        <translation type="unfinished" />
+        <translation>Eşleşen defter kaydını seçin</translation>
     </message>
     <message>
         <source>No nearby unmatched entries</source>
-        <translation type="unfinished" />
+        <translation>Yakında eşleşmemiş kayıt yok</translation>
     </message>
     <message>
         <source>Create entry</source>
-        <translation type="unfinished" />
+        <translation>Kayıt oluştur</translation>
     </message>
     <message>
         <source>Counter account</source>
-        <translation type="unfinished" />
+        <translation>Karşı hesap</translation>
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished">Zorunlu</translation>
+        <translation>Zorunlu</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished">Not</translation>
+        <translation>Not</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Kaydet</translation>
+        <translation>Kaydet</translation>
     </message>
 </context>
 <context>
     <name>BankReconciliationScreen</name>
     <message>
         <source>Import statement</source>
-        <translation type="unfinished" />
+        <translation>Ekstreyi içe aktar</translation>
     </message>
     <message>
         <source>Bank reconciliation</source>
-        <translation type="unfinished">Banka mutabakatı</translation>
+        <translation>Banka mutabakatı</translation>
     </message>
     <message>
         <source>Import a bank statement and match it to your books</source>
-        <translation type="unfinished" />
+        <translation>Bir banka ekstresini içe aktarın ve defterlerinizle eşleştirin</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished" />
+        <translation>Ad</translation>
     </message>
     <message>
         <source>Period</source>
-        <translation type="unfinished" />
+        <translation>Dönem</translation>
     </message>
     <message>
         <source>Closing balance</source>
-        <translation type="unfinished">Kapanış bakiyesi</translation>
+        <translation>Kapanış bakiyesi</translation>
     </message>
     <message>
         <source>Matched</source>
-        <translation type="unfinished" />
+        <translation>Eşleşti</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">Durum</translation>
+        <translation>Durum</translation>
     </message>
     <message>
         <source>Reconciled</source>
-        <translation type="unfinished" />
+        <translation>Mutabık</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished" />
+        <translation>Açık</translation>
     </message>
     <message>
         <source>No statements yet</source>
-        <translation type="unfinished" />
+        <translation>Henüz ekstre yok</translation>
     </message>
 </context>
 <context>
@@ -4810,111 +4810,111 @@
     <name>StatementPage</name>
     <message>
         <source>Retry</source>
-        <translation type="unfinished">Yeniden dene</translation>
+        <translation>Yeniden dene</translation>
     </message>
     <message>
         <source>Bank reconciliation</source>
-        <translation type="unfinished">Banka mutabakatı</translation>
+        <translation>Banka mutabakatı</translation>
     </message>
     <message>
         <source>Auto match</source>
-        <translation type="unfinished" />
+        <translation>Otomatik eşleştir</translation>
     </message>
     <message>
         <source>Close reconciliation</source>
-        <translation type="unfinished" />
+        <translation>Mutabakatı kapat</translation>
     </message>
     <message>
         <source>Reconciled</source>
-        <translation type="unfinished" />
+        <translation>Mutabık</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Sil</translation>
+        <translation>Sil</translation>
     </message>
     <message>
         <source>Bank balance</source>
-        <translation type="unfinished" />
+        <translation>Banka bakiyesi</translation>
     </message>
     <message>
         <source>Book balance</source>
-        <translation type="unfinished" />
+        <translation>Defter bakiyesi</translation>
     </message>
     <message>
         <source>Adjusted book balance</source>
-        <translation type="unfinished" />
+        <translation>Düzeltilmiş defter bakiyesi</translation>
     </message>
     <message>
         <source>Difference</source>
-        <translation type="unfinished" />
+        <translation>Fark</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Tarih</translation>
+        <translation>Tarih</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Açıklama</translation>
+        <translation>Açıklama</translation>
     </message>
     <message>
         <source>Amount</source>
-        <translation type="unfinished">Tutar</translation>
+        <translation>Tutar</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished">Durum</translation>
+        <translation>Durum</translation>
     </message>
     <message>
         <source>No statement lines</source>
-        <translation type="unfinished" />
+        <translation>Ekstre satırı yok</translation>
     </message>
     <message>
         <source>Matched</source>
-        <translation type="unfinished" />
+        <translation>Eşleşti</translation>
     </message>
     <message>
         <source>Statement lines</source>
-        <translation type="unfinished" />
+        <translation>Ekstre satırları</translation>
     </message>
     <message>
         <source>Match</source>
-        <translation type="unfinished" />
+        <translation>Eşleştir</translation>
     </message>
     <message>
         <source>Create entry</source>
-        <translation type="unfinished" />
+        <translation>Kayıt oluştur</translation>
     </message>
     <message>
         <source>Auto</source>
-        <translation type="unfinished" />
+        <translation>Otomatik</translation>
     </message>
     <message>
         <source>New entry</source>
-        <translation type="unfinished" />
+        <translation>Yeni kayıt</translation>
     </message>
     <message>
         <source>Unmatch</source>
-        <translation type="unfinished" />
+        <translation>Eşleşmeyi kaldır</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation type="unfinished">Numara</translation>
+        <translation>Numara</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished">Not</translation>
+        <translation>Not</translation>
     </message>
     <message>
         <source>Book items not on the statement</source>
-        <translation type="unfinished" />
+        <translation>Ekstrede olmayan defter kayıtları</translation>
     </message>
     <message>
         <source>Outstanding cheques or deposits within the period</source>
-        <translation type="unfinished" />
+        <translation>Dönem içindeki bekleyen çekler veya yatırımlar</translation>
     </message>
     <message>
         <source>Delete this statement? Entries created from it stay in the books.</source>
-        <translation type="unfinished" />
+        <translation>Bu ekstre silinsin mi? Ondan oluşturulan kayıtlar defterlerde kalır.</translation>
     </message>
 </context>
 <context>
