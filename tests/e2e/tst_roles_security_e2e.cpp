@@ -290,7 +290,7 @@ void TestRolesSecurityE2e::twoStepSignInFromTheDrawnCode()
     QTest::keyClick(codeField, Qt::Key_Return);
     QWidget *card = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((card = shown(security, QStringLiteral("recoveryCodes"))), 20000);
-    const QStringList codes = shown<ThemedLabel>(card, QStringLiteral("codes"))->text().split(u'\n');
+    const QStringList codes = shown<QLabel>(card, QStringLiteral("codes"))->text().split(u'\n');
     QCOMPARE(codes.size(), 10);
     QCOMPARE(QSet<QString>(codes.begin(), codes.end()).size(), 10);
     QTRY_COMPARE_WITH_TIMEOUT(security->statusLoader()->state(), Loader::State::Loaded, 20000);

@@ -74,22 +74,16 @@ struct SecurityPage {
     QPushButton *button(const QString &name) const { return shown<QPushButton>(screen, name); }
     QString stateBadge() const { return shown<Badge>(screen, u"twoFactorState"_qs)->text(); }
 
-    // Presses a protected action and answers the password prompt with `password`
-    // (nothing: cancels it).
-    void pressWithPassword(const QString &action, const std::optional<QString> &password)
+    // Presses a protected action and answers the password prompt with `password`.
+    void pressWithPassword(const QString &action, const QString &password)
     {
         button(action)->click();
         QDialog *dialog = waitForDialog(u"passwordDialog"_qs);
         QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), u"Enter your password to continue"_qs);
         auto *field = dialog->findChild<QLineEdit *>(u"password"_qs);
         QCOMPARE(field->echoMode(), QLineEdit::Password);
-        if (!password) {
-            dialog->findChild<QPushButton *>(u"cancel"_qs)->click();
-        } else {
-            QTest::keyClicks(field, *password);
-            QTest::keyClick(field, Qt::Key_Return);
-        }
+        QTest::keyClicks(field, password);
+        QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(!openDialogNamed(u"passwordDialog"_qs));
     }
 };
@@ -218,7 +212,13 @@ void TestSecurityScreen::turningOnKeepsTheSetupAcrossReloads()
 void TestSecurityScreen::cancelledPasswordSendsNothing()
 {
     SecurityPage page({jsonReply(status(false))});
-    page.pressWithPassword(u"turnOn"_qs, std::nullopt);
+    page.button(u"turnOn"_qs)->click();
+    QDialog *dialog = waitForDialog(u"passwordDialog"_qs);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), u"Enter your password to continue"_qs);
+    QCOMPARE(dialog->findChild<QLineEdit *>(u"password"_qs)->accessibleName(), u"Password"_qs);
+    dialog->findChild<QPushButton *>(u"cancel"_qs)->click();
+    QTRY_VERIFY(!openDialogNamed(u"passwordDialog"_qs));
     QTest::qWait(50);
     QCOMPARE(page.routes().count(u"POST auth/two-factor/setup"_qs), 0);
     QVERIFY(!page.screen->busy());
@@ -256,8 +256,8 @@ void TestSecurityScreen::verifiedCodeShowsRecoveryCodesOnce()
     // The codes come first, above the status.
     QWidget *card = shown(page.screen, u"recoveryCodes"_qs);
     QVERIFY(card->mapTo(page.screen, QPoint()).y() < shown(page.screen, u"recoveryLeft"_qs)->mapTo(page.screen, QPoint()).y());
-    QCOMPARE(shown<ThemedLabel>(card, u"codes"_qs)->text(), u"abcde-fghjk\nmnpqr-stuvw"_qs);
-    QCOMPARE(shown<ThemedLabel>(card, u"codes"_qs)->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(shown<QLabel>(card, u"codes"_qs)->text(), u"abcde-fghjk\nmnpqr-stuvw"_qs);
+    QCOMPARE(shown<QLabel>(card, u"codes"_qs)->layoutDirection(), Qt::LeftToRight);
     shown<QPushButton>(card, u"copyCodes"_qs)->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"abcde-fghjk\nmnpqr-stuvw"_qs);
     QCOMPARE(messageShown(page.screen), u"Copied"_qs);
@@ -309,6 +309,7 @@ void TestSecurityScreen::screenshots()
         page.button(u"verify"_qs)->click();
         QTRY_VERIFY(shown(page.screen, u"recoveryCodes"_qs));
         page.waitForPanels();
+        QTest::qWait(100);  // the codes' own font is applied once they are shown
         saveScreenshot(page.window->frame, u"security_on_codes_%1_%2"_qs.arg(lang, theme));
     });
 }

@@ -211,9 +211,15 @@ QWidget *SecurityScreen::_recoveryCard()
     auto *note = new Sub(tr("Keep these somewhere safe. Each one signs you in once if you lose your phone. "
                             "They are shown only now."));
     note->setWordWrap(true);
-    auto *codes = selectableCode(_progress.recoveryCodes.join(u'\n'));
+    // A plain label: the themed one sets the body font, and codes read best with equal widths.
+    auto *codes = new QLabel(_progress.recoveryCodes.join(u'\n'));
     codes->setObjectName(QStringLiteral("codes"));
-    codes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    codes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    codes->setLayoutDirection(Qt::LeftToRight);
+    codes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    codes->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: %2px;")
+                             .arg(QFontDatabase::systemFont(QFontDatabase::FixedFont).family())
+                             .arg(ThemeFonts::bodySize + 1));
     auto *copy = pageButton(QStringLiteral("copyCodes"), tr("Copy"), QStringLiteral("content_copy"));
     connect(copy, &QPushButton::clicked, this, [this] {
         QGuiApplication::clipboard()->setText(_progress.recoveryCodes.join(u'\n'));
