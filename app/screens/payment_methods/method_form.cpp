@@ -8,19 +8,18 @@
 #include "components/message_bar.h"
 #include "components/page.h"
 #include "components/text_field.h"
+#include "components/three_line_box.h"
 #include "components/ui.h"
 #include "core/app_state.h"
 #include "screens/resources/resource_page.h"
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,21 +60,6 @@ QWidget *labelled(const QString &label, QWidget *input)
     input->setAccessibleName(label);
     return box;
 }
-
-// A text box three lines high in the font the theme gives it (known only
-// once it is styled), inside the theme's padding and border and the
-// document's own margin, with room for the taller lines of Arabic script.
-class ThreeLineBox : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-    QSize sizeHint() const override
-    {
-        const int margins = int(document()->documentMargin() * 2) + 14 + fontMetrics().lineSpacing() / 2;
-        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 3 + margins};
-    }
-    QSize minimumSizeHint() const override { return {QPlainTextEdit::minimumSizeHint().width(), sizeHint().height()}; }
-};
 
 QFrame *card()
 {
@@ -269,19 +253,7 @@ QWidget *MethodForm::_longText(const Json &field)
     const QString key = methodFieldKey(field);
     auto *box = new ThreeLineBox(_values.texts.value(key));
     box->setObjectName(key);
-    box->setTabChangesFocus(true);
-    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    if (leftToRight(field)) {
-        box->setLayoutDirection(Qt::LeftToRight);
-    } else if (QGuiApplication::layoutDirection() == Qt::RightToLeft) {
-        // Plain text is laid out from the left whatever the widget's
-        // direction; in a right-to-left interface it keeps to the right, as
-        // every other text of the form does.
-        QTextOption option = box->document()->defaultTextOption();
-        option.setTextDirection(Qt::RightToLeft);
-        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-        box->document()->setDefaultTextOption(option);
-    }
+    box->setLeftToRight(leftToRight(field));
     connect(box, &QPlainTextEdit::textChanged, this, [this, key, box] { _values.texts[key] = box->toPlainText(); });
     _stop(box);
     return labelled(_labelOf(field), box);

@@ -2,17 +2,16 @@
 
 #include "components/busy.h"
 #include "components/panel.h"
+#include "components/three_line_box.h"
 #include "components/ui.h"
 #include "core/app_state.h"
 #include "screens/resources/resource_page.h"
 #include "theme/quibel_theme.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include "components/three_line_box.h"
 #include <QPointer>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 CompanyCard::CompanyCard(AppState &state, bool hiddenUntilLoaded, QWidget *parent)
@@ -31,11 +30,15 @@ void CompanyCard::setPanel(Panel *panel)
     panel->setVisible(!_hiddenUntilLoaded);
 }
 
-QWidget *CompanyCard::collapsible(const QString &opener, QWidget *form)
+QWidget *CompanyCard::collapsible(const QString &line, const QString &opener, QWidget *form, QWidget *above)
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(cardLine(line));
+    if (above)
+        column->addWidget(above);
     _opener = pageButton(QStringLiteral("expand"), opener, QStringLiteral("edit"));
     auto *row = new QHBoxLayout;
     row->addWidget(_opener);
@@ -115,27 +118,8 @@ QCheckBox *switchBox(const QString &objectName, const QString &label)
     return box;
 }
 
-namespace {
-
-// Three lines of the font the theme gives it (known once it is styled),
-// inside the theme's padding and the document's own margin, with room for
-// the taller lines of Arabic script.
-class ThreeLines : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-    QSize sizeHint() const override
-    {
-        const int margins = int(document()->documentMargin() * 2) + 14 + fontMetrics().lineSpacing() / 2;
-        return {QPlainTextEdit::sizeHint().width(), fontMetrics().lineSpacing() * 3 + margins};
-    }
-    QSize minimumSizeHint() const override { return {QPlainTextEdit::minimumSizeHint().width(), sizeHint().height()}; }
-};
-
-} // namespace
-
 LinesField::LinesField(const QString &objectName, const QString &label, bool leftToRight, QWidget *parent)
-    : QWidget(parent), _edit(new ThreeLines(this)),
+    : QWidget(parent), _edit(new ThreeLineBox({}, this)),
       _note(new ThemedLabel({}, {.color = &ThemeColors::muted, .size = 12}, this))
 {
     auto *column = new QVBoxLayout(this);
@@ -147,19 +131,7 @@ LinesField::LinesField(const QString &objectName, const QString &label, bool lef
 
     _edit->setObjectName(objectName);
     _edit->setAccessibleName(label);
-    _edit->setTabChangesFocus(true);
-    _edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    if (leftToRight) {
-        _edit->setLayoutDirection(Qt::LeftToRight);
-    } else if (QGuiApplication::layoutDirection() == Qt::RightToLeft) {
-        // Plain text starts at the left whatever the widget's direction; in
-        // a right-to-left interface it keeps to the right like every other
-        // text of the card.
-        QTextOption option = _edit->document()->defaultTextOption();
-        option.setTextDirection(Qt::RightToLeft);
-        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-        _edit->document()->setDefaultTextOption(option);
-    }
+    _edit->setLeftToRight(leftToRight);
     column->addWidget(_edit);
 
     _note->setWordWrap(true);

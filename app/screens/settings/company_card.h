@@ -11,7 +11,7 @@ class AppState;
 class BusyGroup;
 class Panel;
 class QCheckBox;
-class QPlainTextEdit;
+class ThreeLineBox;
 class QPushButton;
 class QVBoxLayout;
 
@@ -36,8 +36,9 @@ protected:
 
     // The panel that makes up the card, built once by the card.
     void setPanel(Panel *panel);
-    // `form` behind a button labelled `opener` while collapsed.
-    QWidget *collapsible(const QString &opener, QWidget *form);
+    // The card's explanation `line`, what shows `above` the form in both
+    // states, and `form` behind a button labelled `opener` while collapsed.
+    QWidget *collapsible(const QString &line, const QString &opener, QWidget *form, QWidget *above = nullptr);
     // A "Save" button of the card's busy group, at the end of its row.
     QWidget *saveRow(QPushButton *&button);
 
@@ -76,12 +77,12 @@ class LinesField : public QWidget {
 public:
     LinesField(const QString &objectName, const QString &label, bool leftToRight = false, QWidget *parent = nullptr);
 
-    QPlainTextEdit *edit() const { return _edit; }
+    ThreeLineBox *edit() const { return _edit; }
     QString text() const;
     void setText(const QString &text);
     void setNote(const QString &note);
 
 private:
-    QPlainTextEdit *_edit;
+    ThreeLineBox *_edit;
     QLabel *_note;
 };

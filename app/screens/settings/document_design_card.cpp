@@ -102,13 +102,9 @@ DocumentDesignCard::DocumentDesignCard(AppState &state, QWidget *parent) : Compa
     column->addWidget(saveRow(saveButton));
     connect(saveButton, &QPushButton::clicked, this, [this] { QCoro::connect(save(), this, [] {}); });
 
-    auto *body = new QWidget;
-    auto *bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    bodyColumn->setSpacing(12);
-    bodyColumn->addWidget(cardLine(tr("Your company details and how invoices look in print and PDF: layout, color, "
-                                      "logo, stamp, header, footer and terms.")));
-    bodyColumn->addWidget(collapsible(tr("Edit"), form));
+    QWidget *body = collapsible(tr("Your company details and how invoices look in print and PDF: layout, color, "
+                                   "logo, stamp, header, footer and terms."),
+                                tr("Edit"), form);
     setPanel(new Panel({.icon = QStringLiteral("palette"), .title = tr("Document design"), .child = body}));
 }
 

@@ -63,13 +63,9 @@ EmailSettingsCard::EmailSettingsCard(AppState &state, QWidget *parent) : Company
     column->addWidget(saveRow(saveButton));
     connect(saveButton, &QPushButton::clicked, this, [this] { QCoro::connect(save(), this, [] {}); });
 
-    auto *body = new QWidget;
-    auto *bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    bodyColumn->setSpacing(12);
-    bodyColumn->addWidget(cardLine(tr("Without setup, emails go from the platform address with your reply-to. "
-                                      "Add your own SMTP server to send from your domain.")));
-    bodyColumn->addWidget(collapsible(tr("SMTP host"), form));
+    QWidget *body = collapsible(tr("Without setup, emails go from the platform address with your reply-to. "
+                                   "Add your own SMTP server to send from your domain."),
+                                tr("SMTP host"), form);
 
     auto *badge = new QWidget;
     _badge = new QHBoxLayout(badge);

@@ -6,6 +6,7 @@
 #include "components/message_bar.h"
 #include "components/panel.h"
 #include "components/text_field.h"
+#include "components/three_line_box.h"
 #include "components/ui.h"
 #include "core/app_state.h"
 #include "screens/invoices/segmented_choice.h"
@@ -99,18 +100,13 @@ MessagingCard::MessagingCard(AppState &state, QWidget *parent) : CompanyCard(sta
     column->addWidget(saveRow(_saveButton));
     connect(_saveButton, &QPushButton::clicked, this, [this] { QCoro::connect(save(), this, [] {}); });
 
-    auto *body = new QWidget;
-    auto *bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 0, 0);
-    bodyColumn->setSpacing(12);
-    bodyColumn->addWidget(cardLine(tr("To send invoices and reminders by SMS or WhatsApp. Choose Twilio, Vonage, "
-                                      "Meta WhatsApp, or any local SMS company with an HTTP API.")));
     auto *badges = new QWidget;
     _badges = new QHBoxLayout(badges);
     _badges->setContentsMargins(0, 0, 0, 0);
     _badges->addStretch();
-    bodyColumn->addWidget(badges);
-    bodyColumn->addWidget(collapsible(tr("Set up a provider"), form));
+    QWidget *body = collapsible(tr("To send invoices and reminders by SMS or WhatsApp. Choose Twilio, Vonage, "
+                                   "Meta WhatsApp, or any local SMS company with an HTTP API."),
+                                tr("Set up a provider"), form, badges);
 
     setPanel(new Panel({.icon = QStringLiteral("sms"), .title = tr("SMS and WhatsApp providers"), .child = body}));
     _chooseKind(_kind);
