@@ -1,8 +1,11 @@
 #include "prompt_dialog.h"
 
+#include "components/dialogs.h"
+#include "components/text_field.h"
 #include "components/ui.h"
 #include "theme/quibel_theme.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -57,4 +60,17 @@ QPushButton *PromptDialog::addButton(const QString &objectName, const QString &l
         button->setDefault(true);
     }
     return button;
+}
+
+QCoro::Task<std::optional<QString>> PromptDialog::answer(PromptDialog *dialog, TextField *field, Text text)
+{
+    const QPointer<PromptDialog> guard(dialog);
+    const int result = co_await openDialog(dialog);
+    if (!guard)
+        co_return std::nullopt;
+    const QString typed = text == Text::Trimmed ? field->trimmed() : field->text();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return typed;
 }

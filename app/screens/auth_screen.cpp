@@ -345,16 +345,7 @@ QCoro::Task<std::optional<QString>> askTwoFactorCode(QWidget *parent)
     dialog->addCancel();
     dialog->addButton(QStringLiteral("verify"), AuthScreen::tr("Verify"), QDialogButtonBox::AcceptRole, true);
     code->edit()->setFocus();
-
-    const QPointer<PromptDialog> guard(dialog);
-    const int result = co_await openDialog(dialog);
-    if (!guard)
-        co_return std::nullopt;
-    const QString text = code->trimmed();
-    dialog->deleteLater();
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return text;
+    co_return co_await PromptDialog::answer(dialog, code, PromptDialog::Text::Trimmed);
 }
 
 QCoro::Task<std::optional<QString>> runRobotCheck(QWidget *context, Api &api)

@@ -16,6 +16,7 @@
 #include "support/typing.h"
 #include "support/widget_lookup.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -175,8 +176,14 @@ void TestRolesScreen::refusedSaveStaysWithWhatWasChosen()
 void TestRolesScreen::leavingTheEditorDoesNotReload()
 {
     RolesPage page;
-    QVERIFY(page.openRow(1));
-    page.stack->goBack();
+    RoleEditor *editor = page.openRow(1);
+    QVERIFY(editor);
+    editor->levelChoice(u"fleet"_qs)->button(u"read"_qs)->click();
+    QTest::keyClick(editor->levelChoice(u"fleet"_qs)->button(u"read"_qs), Qt::Key_Escape);
+    // A changed level is not dropped without asking.
+    QMessageBox *question = nullptr;
+    QTRY_VERIFY((question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+    question->findChild<QPushButton *>(u"proceed"_qs)->click();
     QTRY_VERIFY(!page.editor());
     QTest::qWait(50);
     QCOMPARE(page.routes().count(u"GET roles"_qs), 1);

@@ -2,7 +2,9 @@
 
 #include "components/busy.h"
 #include "components/form_send.h"
+#include "components/keyboard.h"
 #include "components/page.h"
+#include "components/page_stack.h"
 #include "components/panel.h"
 #include "components/text_field.h"
 #include "components/ui.h"
@@ -61,6 +63,7 @@ RoleEditor::RoleEditor(AppState &state, QStringList modules, Json role, QWidget 
     for (const QString &module : _modules)
         _levels[module.toStdString()] = levelOf(_role, module);
     _name->setText(json::text(json::member(_role, "name")));
+    _startBody = body();
     // The panel names the field already.
     _name->setLabelShown(false);
 
@@ -71,6 +74,13 @@ RoleEditor::RoleEditor(AppState &state, QStringList modules, Json role, QWidget 
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saveKey, &QShortcut::activated, this, [this] { QCoro::connect(this->save(), this, [] {}); });
+    // Escape leaves without saving, as the other forms do.
+    auto *leaveKey = new QShortcut(QKeySequence::Cancel, this);
+    leaveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(leaveKey, &QShortcut::activated, this, [this] {
+        if (PageStack *stack = PageStack::of(this))
+            stack->goBack();
+    });
 
     const QString name = json::text(json::member(_role, "name"));
     auto *namePanel = new Panel({.icon = QStringLiteral("badge"), .title = tr("Name"), .child = _name});
@@ -148,6 +158,13 @@ QCoro::Task<> RoleEditor::save()
     };
     if (co_await sendFromForm(this, *_busy, request))
         closeFormPage(this);
+}
+
+QCoro::Task<bool> RoleEditor::confirmLeave()
+{
+    if (body() == _startBody)
+        co_return true;
+    co_return co_await askDiscard(this);
 }
 
 QWidget *RoleEditor::renewed()

@@ -5,6 +5,7 @@
 // true once the service took it and stays, with what was chosen, when it
 // refused.
 
+#include "components/page_stack.h"
 #include "components/renewal.h"
 #include "core/json.h"
 
@@ -20,7 +21,7 @@ class TextField;
 // The label of a module key; a key the client does not know is shown as it is.
 QString moduleLabel(const QString &key);
 
-class RoleEditor : public QWidget, public Renewable {
+class RoleEditor : public QWidget, public LeaveGuard, public Renewable {
     Q_OBJECT
 
 public:
@@ -33,6 +34,8 @@ public:
     SegmentedChoice *levelChoice(const QString &module) const;
 
     QCoro::Task<> save();
+    // "Discard changes?" when a name or level differs from what the editor opened with.
+    QCoro::Task<bool> confirmLeave() override;
     QWidget *renewed() override;
 
 private:
@@ -42,6 +45,7 @@ private:
     const QStringList _modules;
     const Json _role;
     Json _levels;  // module → "none" | "read" | "write", one entry per module
+    Json _startBody;
     BusyGroup *_busy;
     TextField *_name;
 };

@@ -2,7 +2,6 @@
 
 #include "components/badge.h"
 #include "components/busy.h"
-#include "components/dialogs.h"
 #include "components/loader.h"
 #include "components/message_bar.h"
 #include "components/page.h"
@@ -94,16 +93,8 @@ QCoro::Task<std::optional<QString>> askPassword(QWidget *parent)
     dialog->addCancel();
     dialog->addButton(QStringLiteral("verify"), SecurityScreen::tr("Verify"), QDialogButtonBox::AcceptRole, true);
     password->edit()->setFocus();
-
-    const QPointer<PromptDialog> guard(dialog);
-    const int result = co_await openDialog(dialog);
-    if (!guard)
-        co_return std::nullopt;
-    const QString text = password->text();
-    dialog->deleteLater();
-    if (result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return text;
+    // As typed: spaces are part of a password.
+    co_return co_await PromptDialog::answer(dialog, password, PromptDialog::Text::AsTyped);
 }
 
 QString signInResultLabel(const QString &result)
