@@ -4819,6 +4819,10 @@
         <source>Copied</source>
         <translation>تم النسخ</translation>
     </message>
+    <message>
+        <source>The invoice this payment settles is not on this device.</source>
+        <translation>الفاتورة التي تسددها هذه الدفعة غير موجودة على هذا الجهاز.</translation>
+    </message>
 </context>
 <context>
     <name>ShareLinkSheet</name>

@@ -87,8 +87,8 @@
     <message numerus="yes">
         <source>%n recovery codes left</source>
         <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+            <numerusform />
+            <numerusform />
         </translation>
     </message>
 </context>
@@ -96,7 +96,7 @@
     <name>SettingsPage</name>
     <message numerus="yes">
         <source>%n changes waiting to be sent</source>
-        <translation type="unfinished">
+        <translation>
             <numerusform>%n change waiting to be sent</numerusform>
             <numerusform>%n changes waiting to be sent</numerusform>
         </translation>

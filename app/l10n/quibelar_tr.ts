@@ -4764,6 +4764,10 @@
         <source>Copied</source>
         <translation>Kopyalandı</translation>
     </message>
+    <message>
+        <source>The invoice this payment settles is not on this device.</source>
+        <translation>Bu ödemenin kapattığı fatura bu cihazda yok.</translation>
+    </message>
 </context>
 <context>
     <name>ShareLinkSheet</name>

@@ -10,6 +10,7 @@
 #include "core/sync_engine.h"
 #include "resources/session.h"
 #include "screens/catalog/form_sheet.h"
+#include "screens/invoices/collect_sheet.h"
 #include "screens/invoices/invoice_editor.h"
 #include "screens/invoices/segmented_choice.h"
 #include "screens/security/security_screen.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -188,6 +190,7 @@ private Q_SLOTS:
     void detailsTellWhatItWas();
     void editAndResendAnInvoice();
     void editAndResendAnItem();
+    void editAndResendAPayment();
     void copyDetailsForSupport();
     void exportOpensTheLink();
     void exportFailureIsShown();
@@ -450,6 +453,57 @@ void TestSettingsScreen::editAndResendAnItem()
     QVERIFY(!items[0]["data"].contains("id"));  // still a new item
     QCOMPARE(session.db->rows(1, QStringLiteral("items")).size(), 1);  // its provisional row
     QTRY_COMPARE(window.rows(), 2);
+}
+
+void TestSettingsScreen::editAndResendAPayment()
+{
+    Session session;
+    neverSynced(session);
+    fillReferences(session);
+    session.putRows(QStringLiteral("cash_boxes"), {parse(R"({"id": 2, "name": "Bank", "currency": "USD"})"),
+                                                   parse(R"({"id": 3, "name": "Till", "currency": "USD"})")});
+    session.putRows(QStringLiteral("invoices"),
+                    {parse(R"({"id": 7, "kind": "sales_invoice", "number": "INV-7", "contact_id": 1, "currency": "USD",
+                               "total": "80.00", "balance": "30.00"})")});
+    const char *const payment = R"({"kind": "receipt", "contact_id": 1, "cash_box_id": 3, "date": "2026-03-02",
+        "amount": 50, "allocations": [{"invoice_id": %1, "amount": 50}]})";
+    plantFailed(session, QStringLiteral("a-payment"), QStringLiteral("payment.create"),
+                parse(QString::fromLatin1(payment).arg(7).toUtf8().constData()),
+                QStringLiteral("The amount is more than the balance (30.00)."),
+                parse(R"({"contact_id": 1, "amount": "50", "currency": "USD", "date": "2026-03-02"})"), QStringLiteral("payments"));
+    plantFailed(session, QStringLiteral("b-payment"), QStringLiteral("payment.create"),
+                parse(QString::fromLatin1(payment).arg(99).toUtf8().constData()), QStringLiteral("Refused."));
+    settle(session);
+    SettingsWindow window(*session.state);
+
+    // A payment against an invoice this device does not hold cannot be put
+    // back in its sheet; nothing changes.
+    window.rowButton(1, QStringLiteral("resend"))->click();
+    QTRY_COMPARE(messageShown(&window.frame), QStringLiteral("The invoice this payment settles is not on this device."));
+    QVERIFY(!shownNow<CollectSheet>());
+    QCOMPARE(outbox(session).size(), 2);
+
+    // The sheet opens on the refused payment's box and amount; the amount is
+    // corrected to the balance and sent in its place, on its own date.
+    window.rowButton(0, QStringLiteral("resend"))->click();
+    auto *sheet = waitForShown<CollectSheet>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->findChild<QComboBox *>(QStringLiteral("cashBox"))->currentText(), QStringLiteral("Till (USD)"));
+    QCOMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("amount"))->text(), QStringLiteral("50"));
+    typeIn(sheet, QStringLiteral("amount"), QStringLiteral("30"));
+    sheet->findChild<QPushButton *>(QStringLiteral("save"))->click();
+    QTRY_VERIFY(!shownNow<CollectSheet>());
+    QVERIFY(!session.db->get(LocalDb::outboxStore(1), QStringLiteral("a-payment")));
+    QVERIFY(!session.db->get(LocalDb::tableStore(1, QStringLiteral("payments")), QStringLiteral("local:a-payment")));
+    QList<Json> pending;
+    for (const Json &operation : outbox(session))
+        if (operation["status"] == "pending")
+            pending << operation;
+    QCOMPARE(pending.size(), 1);
+    QCOMPARE_JSON(pending[0]["data"], parse(R"({"kind": "receipt", "contact_id": 1, "cash_box_id": 3,
+        "date": "2026-03-02", "amount": 30, "allocations": [{"invoice_id": 7, "amount": 30}]})"));
+    QCOMPARE(session.db->rows(1, QStringLiteral("payments")).size(), 1);
+    QTRY_COMPARE(window.rows(), 1);
 }
 
 void TestSettingsScreen::copyDetailsForSupport()

@@ -21,3 +21,10 @@ std::optional<Json> CashBoxPicker::chosen() const
         return std::nullopt;
     return _boxes[index];
 }
+
+void CashBoxPicker::choose(const Json &id)
+{
+    for (qsizetype index = 0; index < _boxes.size(); ++index)
+        if (json::text(json::member(_boxes[index], "id")) == json::text(id))
+            setCurrentIndex(int(index));
+}

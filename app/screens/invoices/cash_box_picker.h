@@ -16,6 +16,8 @@ public:
 
     // The chosen box; nothing when the company has none.
     std::optional<Json> chosen() const;
+    // Chooses the box with that id when the company has it.
+    void choose(const Json &id);
 
 private:
     QList<Json> _boxes;

@@ -25,7 +25,7 @@ struct Tr {
 } // namespace
 
 CollectSheet::CollectSheet(AppState &state, Json invoice, QWidget *parent)
-    : QWidget(parent), _state(state), _invoice(std::move(invoice))
+    : QWidget(parent), _state(state), _invoice(std::move(invoice)), _date(today())
 {
     setObjectName(QStringLiteral("collectSheet"));
     auto *layout = new QVBoxLayout(this);
@@ -47,6 +47,16 @@ CollectSheet::CollectSheet(AppState &state, Json invoice, QWidget *parent)
     layout->addWidget(_save, 0, Qt::AlignTrailing);
 }
 
+CollectSheet::CollectSheet(AppState &state, Json invoice, const RefusedPayment &refused, QWidget *parent)
+    : CollectSheet(state, std::move(invoice), parent)
+{
+    _replaces = refused.replaces;
+    if (const QString date = json::text(json::member(refused.data, "date")); !date.isEmpty())
+        _date = date;
+    _cashBox->choose(json::member(refused.data, "cash_box_id"));
+    _amount->setText(json::text(json::member(refused.data, "amount")));
+}
+
 QCoro::Task<> CollectSheet::save()
 {
     const std::optional<Json> box = _cashBox->chosen();
@@ -57,7 +67,7 @@ QCoro::Task<> CollectSheet::save()
         _amount->setError(Tr::tr("Enter an amount greater than zero."));
         co_return;
     }
-    const Json payment = settlementFor(_invoice, *box, *amount, today());
+    const Json payment = settlementFor(_invoice, *box, *amount, _date);
     // The service refuses more than the balance against an invoice; saying so
     // now spares a refusal that would only show after the next sync.
     const Decimal balance = toDecimal(json::member(_invoice, "balance"));
@@ -71,8 +81,8 @@ QCoro::Task<> CollectSheet::save()
                      Json{{"contact_id", json::member(_invoice, "contact_id")},
                           {"amount", _amount->trimmed()},
                           {"currency", json::member(*box, "currency")},
-                          {"date", today()}},
-                     QStringLiteral("payments"));
+                          {"date", _date}},
+                     QStringLiteral("payments"), _replaces);
     } catch (const std::exception &error) {
         showError(this, error);  // the local store could not take it: the sheet stays as typed
         co_return;
