@@ -172,6 +172,7 @@ private Q_SLOTS:
     void messagingConfig_data();
     void messagingConfig();
     void messagingSaveEmptiesSecretsAndRereads();
+    void tabFollowsTheProviderFields();
 
     void remindersRead_data();
     void remindersRead();
@@ -278,7 +279,12 @@ void TestCompanyCards::documentDesignSavesTrimmedTexts()
     typeIn(card, u"footer_text"_qs, u" Thank you "_qs);
     typeLines(card, u"terms"_qs, u"\n Net 30 \n"_qs);
     choose(card, u"template"_qs, u"minimal"_qs);
-    click(card, u"color_7c3aed"_qs);
+    // A swatch is chosen with the keyboard as well.
+    auto *violet = card->findChild<ColorSwatches *>(u"color"_qs)->swatch(u"#7c3aed"_qs);
+    QVERIFY(violet->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(violet, Qt::Key_Space);
+    QVERIFY(violet->isChecked());
+    QVERIFY(!card->findChild<ColorSwatches *>(u"color"_qs)->swatch(u"#0062f0"_qs)->isChecked());
     click(card, u"show_signature"_qs);
 
     const Json expected = Json::parse(R"({"settings":{"address":"12 Port Road","phone":"+90 555 1234",
@@ -683,6 +689,32 @@ void TestCompanyCards::messagingSaveEmptiesSecretsAndRereads()
     QVERIFY(note());
     // The next save keeps the stored token.
     QVERIFY(!card->body()["config"].contains("auth_token"));
+}
+
+void TestCompanyCards::tabFollowsTheProviderFields()
+{
+    Office office;
+    office.routes().on(u"GET integrations"_qs, Json::array());
+    auto *card = office.show(new MessagingCard(office.state()));
+    QVERIFY(card);
+    office.window->frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&office.window->frame));
+    auto *opener = shown<QPushButton>(card, u"expand"_qs);
+    opener->setFocus();
+    QTest::keyClick(opener, Qt::Key_Return);
+    QVERIFY(card->expanded());
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"kind_sms"_qs);
+
+    // Fields made for the chosen provider come between its choices and "Enabled".
+    chooseIn(card, u"provider"_qs, 2);
+    card->findChild<QComboBox *>(u"as"_qs)->setFocus();
+    QStringList order;
+    for (int step = 0; step < 8; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{u"url"_qs, u"to_param"_qs, u"message_param"_qs, u"sender_param"_qs, u"sender"_qs,
+                                 u"extra"_qs, u"enabled"_qs, u"save"_qs}));
 }
 
 // ---- reminders

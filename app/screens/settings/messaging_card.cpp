@@ -198,6 +198,10 @@ void MessagingCard::_showProvider()
     for (const ProviderField &field : Messaging::provider(_provider).fields)
         column->addWidget(_providerField(field, saved));
     _fields->addWidget(fields);
+    // Shown now rather than when the layout gets to it, so that Tab reaches
+    // the new fields at once.
+    if (_providerChoice->isVisible())
+        fields->show();
     _shownFields = fields;
     _chainTabs();
 }
