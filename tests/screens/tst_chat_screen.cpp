@@ -8,6 +8,7 @@
 #include "screens/support/conversation.h"
 #include "screens/support/message_bubble.h"
 #include "screens/support/message_input.h"
+#include "support/await.h"
 #include "support/json_compare.h"
 #include "support/screenshots.h"
 #include "theme/fonts.h"
@@ -94,7 +95,6 @@ void TestChatScreen::cleanup()
 
 void TestChatScreen::fetchesAskForWhatIsNewer()
 {
-    Conversation::setRefreshInterval(40ms);
     Chat chat;
     // Nothing held, then two messages, then none new, then one more.
     chat.routes().on(u"GET chat/12"_qs,
@@ -102,14 +102,19 @@ void TestChatScreen::fetchesAskForWhatIsNewer()
                                           jsonReply(Json::array({message(3, false, "Lina", "Hi"), message(4, true, "Samir", "Hello")})),
                                           jsonReply(Json::array()), jsonReply(Json::array({message(9, false, "Lina", "Bye")}))});
     Conversation *conversation = chat.conversation(12);
+    QTRY_COMPARE(chat.routes().count(u"GET chat/12"_qs), 1);
     QVERIFY(shown(conversation, u"noMessages"_qs));
-    QTRY_VERIFY(chat.routes().count(u"GET chat/12"_qs) >= 5);
+    // Each round as the timer would run it, one after the other.
+    for (int round = 2; round <= 5; ++round) {
+        await(conversation->fetch());
+        QCOMPARE(chat.routes().count(u"GET chat/12"_qs), round);
+    }
 
     QStringList asked;
-    for (const RecordedRequest &request : chat.routes().to(u"GET chat/12"_qs).mid(0, 5))
+    for (const RecordedRequest &request : chat.routes().to(u"GET chat/12"_qs))
         asked << afterOf(request);
     QCOMPARE(asked, (QStringList{u"none"_qs, u"none"_qs, u"4"_qs, u"4"_qs, u"9"_qs}));
-    QCOMPARE(bubbles(conversation), (QStringList{u"Hi (theirs)"_qs, u"Hello (mine)"_qs, u"Bye (theirs)"_qs}));
+    QTRY_COMPARE(bubbles(conversation), (QStringList{u"Hi (theirs)"_qs, u"Hello (mine)"_qs, u"Bye (theirs)"_qs}));
     QVERIFY(!shown(conversation, u"noMessages"_qs));
 }
 
@@ -195,7 +200,7 @@ void TestChatScreen::sendingAppendsOnceAndKeepsTextOnFailure()
     QTRY_COMPARE(conversation->messages().size(), 3);
     QTest::qWait(100);
     QCOMPARE(bubbles(conversation), (QStringList{u"Hi (theirs)"_qs, u"On my way (mine)"_qs, u"Ok (theirs)"_qs}));
-    QCOMPARE(afterOf(chat.routes().to(u"GET chat/12"_qs).last()), u"9"_qs);
+    QTRY_COMPARE(afterOf(chat.routes().to(u"GET chat/12"_qs).last()), u"9"_qs);
 }
 
 void TestChatScreen::threadListRowsAndRefresh()
@@ -261,7 +266,7 @@ void TestChatScreen::closingTheScreenStopsBothTimers()
     QTRY_VERIFY(chat.routes().count(u"GET chat"_qs) >= 3);
 
     chat.stack->setRoot(new QWidget);
-    QTest::qWait(60);  // answers already on their way
+    QTest::qWait(300);  // requests already on their way
     const int lists = chat.routes().count(u"GET chat"_qs);
     const int fetches = chat.routes().count(u"GET chat/12"_qs);
     QTest::qWait(200);

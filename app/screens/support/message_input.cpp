@@ -35,6 +35,14 @@ void MessageBox::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+bool MessageBox::event(QEvent *event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        _fitLines();
+    return handled;
+}
+
 void MessageBox::_keepWithinLength()
 {
     if (_maxLength <= 0)

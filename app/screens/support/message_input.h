@@ -21,6 +21,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The style sheet sets the font and padding only when the box is polished.
+    bool event(QEvent *event) override;
 
 private:
     void _keepWithinLength();
