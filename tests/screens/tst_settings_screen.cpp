@@ -125,6 +125,22 @@ QList<Json> outbox(Session &session)
     return operations;
 }
 
+// The operations waiting to be sent: the service here never takes one, so
+// a corrected change stays among them.
+QList<Json> pendingIn(Session &session)
+{
+    QList<Json> pending = outbox(session);
+    pending.removeIf([](const Json &operation) { return operation["status"] != "pending"; });
+    return pending;
+}
+
+// Neither the refused operation nor its provisional row is left.
+bool refusedGone(Session &session, const QString &uuid, const QString &table)
+{
+    return !session.db->get(LocalDb::outboxStore(1), uuid)
+           && !session.db->get(LocalDb::tableStore(1, table), QStringLiteral("local:") + uuid);
+}
+
 // The page as the menu opens it: the root of the content area's page stack.
 struct SettingsWindow {
     QWidget frame;
@@ -396,21 +412,18 @@ void TestSettingsScreen::editAndResendAnInvoice()
     editor->findChild<QPushButton *>(QStringLiteral("saveAndPost"))->click();
     QTRY_VERIFY(window.stack->currentPage() == window.screen);
 
-    const QList<Json> operations = outbox(session);
-    QCOMPARE(operations.size(), 3);
-    QVERIFY(!session.db->get(LocalDb::outboxStore(1), QStringLiteral("a-invoice")));
-    QVERIFY(!session.db->get(LocalDb::tableStore(1, QStringLiteral("invoices")), QStringLiteral("local:a-invoice")));
-    const auto resent = std::find_if(operations.begin(), operations.end(),
-                                     [](const Json &op) { return op["type"] == "invoice.create"; });
-    QVERIFY(resent != operations.end());
-    QVERIFY((*resent)["status"] == "pending");
-    const Json &data = (*resent)["data"];
+    QCOMPARE(outbox(session).size(), 3);
+    QVERIFY(refusedGone(session, QStringLiteral("a-invoice"), QStringLiteral("invoices")));
+    const QList<Json> pending = pendingIn(session);
+    QCOMPARE(pending.size(), 1);
+    QVERIFY(pending[0]["type"] == "invoice.create");
+    const Json &data = pending[0]["data"];
     QCOMPARE_JSON(data["lines"][0]["item_id"], 10);
     QCOMPARE_JSON(data["lines"][0]["qty"], 2);
     QCOMPARE_JSON(data["lines"][1]["item_id"], 11);
     QCOMPARE_JSON(data["date"], "2026-03-02");
     QCOMPARE_JSON(data["contact_id"], 1);
-    QVERIFY(session.db->get(LocalDb::tableStore(1, QStringLiteral("invoices")), u"local:" + json::text((*resent)["uuid"])));
+    QVERIFY(session.db->get(LocalDb::tableStore(1, QStringLiteral("invoices")), u"local:" + json::text(pending[0]["uuid"])));
     QTRY_COMPARE(window.rows(), 2);
     QCOMPARE(window.rowText(0, QStringLiteral("type")), QStringLiteral("item.upsert"));
 }
@@ -440,14 +453,10 @@ void TestSettingsScreen::editAndResendAnItem()
     typeIn(sheet, QStringLiteral("sku"), QStringLiteral("SUG-2"));
     sheet->findChild<QPushButton *>(QStringLiteral("save"))->click();
     QTRY_VERIFY(!shownNow<FormSheet>());
-    QVERIFY(!session.db->get(LocalDb::outboxStore(1), QStringLiteral("b-item")));
-    QVERIFY(!session.db->get(LocalDb::tableStore(1, QStringLiteral("items")), QStringLiteral("local:b-item")));
-    QList<Json> items;
-    for (const Json &operation : outbox(session))
-        if (operation["type"] == "item.upsert")
-            items << operation;
+    QVERIFY(refusedGone(session, QStringLiteral("b-item"), QStringLiteral("items")));
+    const QList<Json> items = pendingIn(session);
     QCOMPARE(items.size(), 1);
-    QVERIFY(items[0]["status"] == "pending");
+    QVERIFY(items[0]["type"] == "item.upsert");
     QCOMPARE_JSON(items[0]["data"]["sku"], "SUG-2");
     QCOMPARE_JSON(items[0]["data"]["name"], parse(R"({"en": "Sugar"})"));
     QVERIFY(!items[0]["data"].contains("id"));  // still a new item
@@ -493,12 +502,8 @@ void TestSettingsScreen::editAndResendAPayment()
     typeIn(sheet, QStringLiteral("amount"), QStringLiteral("30"));
     sheet->findChild<QPushButton *>(QStringLiteral("save"))->click();
     QTRY_VERIFY(!shownNow<CollectSheet>());
-    QVERIFY(!session.db->get(LocalDb::outboxStore(1), QStringLiteral("a-payment")));
-    QVERIFY(!session.db->get(LocalDb::tableStore(1, QStringLiteral("payments")), QStringLiteral("local:a-payment")));
-    QList<Json> pending;
-    for (const Json &operation : outbox(session))
-        if (operation["status"] == "pending")
-            pending << operation;
+    QVERIFY(refusedGone(session, QStringLiteral("a-payment"), QStringLiteral("payments")));
+    const QList<Json> pending = pendingIn(session);
     QCOMPARE(pending.size(), 1);
     QCOMPARE_JSON(pending[0]["data"], parse(R"({"kind": "receipt", "contact_id": 1, "cash_box_id": 3,
         "date": "2026-03-02", "amount": 30, "allocations": [{"invoice_id": 7, "amount": 30}]})"));

@@ -1,8 +1,8 @@
 #include "core/local_db.h"
 
 #include "crash_transactions.h"
+#include "support/killed_writer.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,14 +39,6 @@ std::map<std::pair<QString, QString>, Json> contentOf(const LocalDb &db)
     return records;
 }
 
-// The last number the writer printed in full.
-qint64 lastReported(const QByteArray &output, qint64 before)
-{
-    const QByteArray complete = output.left(output.lastIndexOf('\n') + 1);
-    const QList<QByteArray> lines = complete.split('\n');
-    return lines.size() >= 2 ? lines[lines.size() - 2].toLongLong() : before;
-}
-
 } // namespace
 
 class TestStoreCrash : public QObject {
@@ -73,17 +65,11 @@ void TestStoreCrash::killedWriterLosesNoCommittedTransaction()
     Model model;
     int inFlightFound = 0, recoveries = 0;
     for (int kill = 0; kill < kills; ++kill) {
-        QProcess writer;
-        writer.start(STORE_WRITER, {path});
-        QVERIFY(writer.waitForStarted());
-        // Kill only once it is committing, at a random point of its work.
-        QVERIFY2(writer.waitForReadyRead(10'000), writer.readAllStandardError().constData());
-        QTest::qSleep(int(random.bounded(1, 25)));
-        writer.kill();
-        QVERIFY(writer.waitForFinished(10'000));
-        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        // Killed only once it is committing, at a random point of its work.
+        const std::optional<QByteArray> output = killAtRandom(STORE_WRITER, {path}, random);
+        QVERIFY(output);
 
-        const qint64 reported = lastReported(writer.readAllStandardOutput(), committed);
+        const qint64 reported = lastReported(*output, committed);
         QVERIFY(reported > committed);
         const LocalDb::Report report = LocalDb::check(path);
         QVERIFY2(report.openable, qPrintable(report.problems.value(0).message));

@@ -6,23 +6,14 @@
 #include "core/local_db.h"
 
 #include "resend_transactions.h"
+#include "support/killed_writer.h"
 
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
 
 namespace {
-
-// The last number the writer printed in full.
-qint64 lastReported(const QByteArray &output, qint64 before)
-{
-    const QByteArray complete = output.left(output.lastIndexOf('\n') + 1);
-    const QList<QByteArray> lines = complete.split('\n');
-    return lines.size() >= 2 ? lines[lines.size() - 2].toLongLong() : before;
-}
 
 struct Found {
     int failed = 0;
@@ -51,16 +42,10 @@ void TestResendCrash::killedResendKeepsExactlyOneOfTheTwo()
     qint64 reported = 0;
     int failedAloneFound = 0, correctedInFlightFound = 0;
     for (int kill = 0; kill < kills; ++kill) {
-        QProcess writer;
-        writer.start(RESEND_WRITER, {path});
-        QVERIFY(writer.waitForStarted());
-        QVERIFY2(writer.waitForReadyRead(10'000), writer.readAllStandardError().constData());
-        QTest::qSleep(int(random.bounded(1, 25)));
-        writer.kill();
-        QVERIFY(writer.waitForFinished(10'000));
-        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        const std::optional<QByteArray> output = killAtRandom(RESEND_WRITER, {path}, random);
+        QVERIFY(output);
         const qint64 before = reported;
-        reported = lastReported(writer.readAllStandardOutput(), reported);
+        reported = lastReported(*output, reported);
         QVERIFY(reported > before);
 
         const auto db = LocalDb::openFile(path);
