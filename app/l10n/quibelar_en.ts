@@ -86,9 +86,9 @@
     <name>SecurityScreen</name>
     <message numerus="yes">
         <source>%n recovery codes left</source>
-        <translation type="unfinished">
-            <numerusform />
-            <numerusform />
+        <translation>
+            <numerusform>%n recovery code left</numerusform>
+            <numerusform>%n recovery codes left</numerusform>
         </translation>
     </message>
 </context>
