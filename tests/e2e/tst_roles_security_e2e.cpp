@@ -109,10 +109,11 @@ QByteArray base32Key(const QString &secret)
     return key;
 }
 
-QString authenticatorCode(const QString &secret)
+// The code an app shows `ageSeconds` ago.
+QString authenticatorCode(const QString &secret, qint64 ageSeconds = 0)
 {
     QByteArray counter(8, '\0');
-    qToBigEndian<quint64>(quint64(QDateTime::currentSecsSinceEpoch() / 30), counter.data());
+    qToBigEndian<quint64>(quint64((QDateTime::currentSecsSinceEpoch() - ageSeconds) / 30), counter.data());
     const QByteArray mac = QMessageAuthenticationCode::hash(counter, base32Key(secret), QCryptographicHash::Sha1);
     const int offset = mac[mac.size() - 1] & 0x0f;
     const quint32 truncated = qFromBigEndian<quint32>(mac.constData() + offset) & 0x7fffffff;
@@ -279,13 +280,19 @@ void TestRolesSecurityE2e::twoStepSignInFromTheDrawnCode()
     QCOMPARE(shown<ThemedLabel>(security, QStringLiteral("key"))->text(), QStringLiteral("Key: ") + secret);
     QVERIFY(secret != QStringLiteral("QUIBELARSANDBOX2"));
 
-    // A wrong code does not confirm; the app's current one does.
-    auto *codeField = shown<QLineEdit>(security, QStringLiteral("code"));
-    codeField->setText(authenticatorCode(secret) == u"000000"_qs ? u"111111"_qs : u"000000"_qs);
-    QTest::keyClick(codeField, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(messageShown(security), QStringLiteral("The code is not valid."), 20000);
-    QTRY_VERIFY(!security->busy());
+    // Neither a code of ten minutes ago nor a made-up one confirms; the app's current one does.
+    for (const QString &wrong : {authenticatorCode(secret, 600), QStringLiteral("12345x")}) {
+        auto *field = shown<QLineEdit>(security, QStringLiteral("code"));
+        field->setText(wrong);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(messageShown(security), QStringLiteral("The code is not valid."), 20000);
+        QTRY_VERIFY(!security->busy());
+        delete MessageBar::current(security);  // so the next refusal is a message of its own
+    }
+    QVERIFY(shown<QrCodeView>(security, QStringLiteral("qrCode")));
+    QLineEdit *codeField = nullptr;
     codeField = shown<QLineEdit>(security, QStringLiteral("code"));
+    QVERIFY(codeField);
     codeField->setText(authenticatorCode(secret));
     QTest::keyClick(codeField, Qt::Key_Return);
     QWidget *card = nullptr;
