@@ -47,6 +47,14 @@ Json body(const char *key, const QString &value)
     return body;
 }
 
+// An assistant request with `question` as the only message.
+Json firstQuestion(const QString &question)
+{
+    Json ask = Json::object();
+    ask["messages"] = Json::array({Json{{"role", "user"}, {"content", question}}});
+    return ask;
+}
+
 template <typename T = QWidget>
 T *visible(const QWidget *root, const QString &name)
 {
@@ -255,8 +263,7 @@ private Q_SLOTS:
         QFETCH(QString, question);
         QFETCH(QString, title);
 
-        Json ask = Json::object();
-        ask["messages"] = Json::array({Json{{"role", "user"}, {"content", question}}});
+        Json ask = firstQuestion(question);
         const Json reply = _as(demo::cashier, QStringLiteral("POST"), QStringLiteral("assistant"), ask, lang);
         QCOMPARE_JSON(reply["article"], "pos-shift");
         QCOMPARE_JSON(reply["handoff"], false);
@@ -298,8 +305,7 @@ private Q_SLOTS:
         QFETCH(QString, question);
         QFETCH(QString, article);
 
-        Json ask = Json::object();
-        ask["messages"] = Json::array({Json{{"role", "user"}, {"content", question}}});
+        Json ask = firstQuestion(question);
         const Json reply = _as(demo::owner, QStringLiteral("POST"), QStringLiteral("assistant"), ask, lang);
         QCOMPARE(reply["handoff"].get<bool>(), article.isEmpty());
         QCOMPARE(reply["article"].is_null() ? QString() : reply["article"].get<QString>(), article);

@@ -44,12 +44,7 @@ AssistantScreen::AssistantScreen(AppState &state, OpenNewTicket openNewTicket, Q
             [this](const QVariant &value) { _scroll->verticalScrollBar()->setValue(value.toInt()); });
     connect(_input, &MessageInput::submitted, this, [this] { QCoro::connect(ask(), this, [] {}); });
 
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(_scroll, 1);
-    column->addWidget(_input);
+    QWidget *body = withInputBelow(_scroll, _input);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppPage({.title = tr("AI assistant"), .body = paddedBody(body)}));

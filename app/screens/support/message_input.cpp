@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -85,4 +86,15 @@ MessageInput::MessageInput(const QString &objectName, const QString &hint, const
     line->addWidget(_send, 0, Qt::AlignBottom);
     connect(_box, &MessageBox::submitted, this, &MessageInput::submitted);
     connect(_send, &QPushButton::clicked, this, &MessageInput::submitted);
+}
+
+QWidget *withInputBelow(QWidget *conversation, MessageInput *input)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(conversation, 1);
+    column->addWidget(input);
+    return body;
 }

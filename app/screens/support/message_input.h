@@ -52,3 +52,7 @@ private:
     MessageBox *_box;
     QPushButton *_send;
 };
+
+// `conversation` filling the room above `input`, as the pages that hold a
+// conversation lay them out.
+QWidget *withInputBelow(QWidget *conversation, MessageInput *input);

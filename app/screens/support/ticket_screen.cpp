@@ -50,12 +50,7 @@ TicketScreen::TicketScreen(AppState &state, qint64 id, QWidget *parent)
     _busy->add(_input->sendButton());
     connect(_input, &MessageInput::submitted, this, [this] { QCoro::connect(reply(), this, [] {}); });
 
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(_scroll, 1);
-    column->addWidget(_input);
+    QWidget *body = withInputBelow(_scroll, _input);
 
     _page = new AppPage({.title = tr("Ticket"), .actions = {_close}, .body = paddedBody(body)});
     auto *layout = new QVBoxLayout(this);
