@@ -163,6 +163,20 @@ struct Desk {
                    : nullptr;
     }
 
+    // Shows the statements list and opens its import sheet.
+    QWidget *openImportSheet()
+    {
+        auto *screen = new BankReconciliationScreen(state());
+        stack->setRoot(screen);
+        QPushButton *import = nullptr;
+        if (!QTest::qWaitFor([&] { return (import = shown<QPushButton>(screen, u"importStatement"_qs)) != nullptr; }))
+            return nullptr;
+        import->click();
+        QWidget *sheet = nullptr;
+        (void)QTest::qWaitFor([&] { return (sheet = shown(window->frame.window(), u"importStatementSheet"_qs)) != nullptr; });
+        return sheet;
+    }
+
     // The file the next file choice gives.
     void chooseFile(const QString &name, const QByteArray &bytes)
     {
@@ -288,11 +302,8 @@ void TestBankReconciliation::uploadSendsOnlyFilledFields()
     desk.routes().on(u"GET bank-statements"_qs, Json{{"data", Json::array()}});
     desk.routes().on(u"POST bank-statements"_qs, failureReply("Row 4: \"31/02/2026\" is not a date."));
     desk.chooseFile(u"november.csv"_qs, "date,description,amount\n2026-11-02,Fee,-5\n");
-    auto *screen = new BankReconciliationScreen(desk.state());
-    desk.stack->setRoot(screen);
-    shown<QPushButton>(screen, u"importStatement"_qs)->click();
-    QWidget *sheet = nullptr;
-    QTRY_VERIFY((sheet = shown(desk.window->frame.window(), u"importStatementSheet"_qs)));
+    QWidget *sheet = desk.openImportSheet();
+    QVERIFY(sheet);
     auto *import = sheet->findChild<QPushButton *>(u"importStatement"_qs);
     QVERIFY(!import->isEnabled());  // neither a cash box nor a file yet
     pick(sheet, u"cashBox"_qs, u"Arab Bank"_qs);
@@ -355,11 +366,8 @@ void TestBankReconciliation::refusedUploadKeepsTheSheet()
     desk.routes().on(u"GET bank-statements"_qs, Json{{"data", Json::array()}});
     desk.routes().on(u"POST bank-statements"_qs, failureReply("Row 4: \"31/02/2026\" is not a date."));
     desk.chooseFile(u"november.csv"_qs, "date,amount\n31/02/2026,5\n");
-    auto *screen = new BankReconciliationScreen(desk.state());
-    desk.stack->setRoot(screen);
-    shown<QPushButton>(screen, u"importStatement"_qs)->click();
-    QWidget *sheet = nullptr;
-    QTRY_VERIFY((sheet = shown(desk.window->frame.window(), u"importStatementSheet"_qs)));
+    QWidget *sheet = desk.openImportSheet();
+    QVERIFY(sheet);
     pick(sheet, u"cashBox"_qs, u"Arab Bank"_qs);
     sheet->findChild<QPushButton *>(u"chooseFile"_qs)->click();
     typeIn(sheet, u"name"_qs, u"November"_qs);
@@ -372,7 +380,7 @@ void TestBankReconciliation::refusedUploadKeepsTheSheet()
     QCOMPARE(sheet->findChild<QLineEdit *>()->text(), u"November"_qs);
     QTRY_VERIFY(sheet->findChild<QPushButton *>(u"importStatement"_qs)->isEnabled());
     QVERIFY(sheet->findChild<QPushButton *>(u"chooseFile"_qs)->isEnabled());
-    QCOMPARE(desk.stack->currentPage(), screen);
+    QVERIFY(qobject_cast<BankReconciliationScreen *>(desk.stack->currentPage()));
 }
 
 void TestBankReconciliation::matchCellsByHowLinesWereMatched()
@@ -628,7 +636,6 @@ void TestBankReconciliation::screenshots()
     if (!screenshotsWanted())
         QSKIP("QUIBELAR_SCREENSHOTS names no folder");
     forEachLook([](const QString &lang, const QString &theme) {
-        {
         Desk desk(lang);
         desk.routes().on(u"GET bank-statements"_qs,
                          Json{{"data", Json::array({summary(9, "November, Arab Bank", "open", 3, 4),
@@ -639,15 +646,15 @@ void TestBankReconciliation::screenshots()
         QTRY_VERIFY(shown(screen, u"statementList"_qs));
         saveScreenshot(desk.window->frame, u"bank-list-%1-%2"_qs.arg(lang, theme));
 
-        shown<QPushButton>(screen, u"importStatement"_qs)->click();
-        QWidget *sheet = nullptr;
-        QTRY_VERIFY((sheet = shown(desk.window->frame.window(), u"importStatementSheet"_qs)));
+        QWidget *sheet = desk.openImportSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(shown(desk.window->frame.window(), u"statementList"_qs));
         pick(sheet, u"cashBox"_qs, u"Arab Bank"_qs);
         typeIn(sheet, u"name"_qs, lang == u"ar" ? u"كشف تشرين الثاني"_qs : u"November"_qs);
         typeIn(sheet, u"openingBalance"_qs, u"10000.00"_qs);
         QTest::qWait(50);
         saveScreenshot(desk.window->frame, u"bank-import-%1-%2"_qs.arg(lang, theme));
-        }
+        desk.window->frame.hide();
 
         Desk pageDesk(lang);
         StatementPage *page = pageDesk.openPage(halfMatched());
