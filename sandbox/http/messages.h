@@ -131,6 +131,7 @@ enum class Msg {
     MonthFormat,
     ContactNotCustomer,
     ContactNotSupplier,
+    CreditLimitExceeded,
     ReturnOverTotal,
     ReturnItemNotSold,
     ReturnQtyOverSold,

@@ -1,7 +1,9 @@
 #include "ledger/invoices.h"
 
+#include "company/company_settings.h"
 #include "ledger/amounts.h"
 #include "ledger/books.h"
+#include "ledger/customer_credit.h"
 #include "ledger/document_entries.h"
 #include "ledger/fiscal_periods.h"
 #include "storage/record_store.h"
@@ -111,6 +113,13 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
     fields.check();
     // After the fields, so that a document's own mistakes are named first.
     FiscalPeriods(_books.records(), company).requireOpen(*date);
+    const Json contactCurrency = contact ? contact->value("currency", Json()) : Json();
+    const QString documentCurrency = currency ? *currency
+                                     : contactCurrency.is_string() && !contactCurrency.get<std::string>().empty()
+                                         ? contactCurrency.get<QString>()
+                                         : member.baseCurrency();
+    if (post && *kind == u"sales_invoice" && contact)
+        _requireWithinCredit(member, *contact, documentCurrency, decimalOf(Json(totals.total)));
 
     Json invoice = Json::object();
     invoice["number"] = _books.nextNumber(company, numberPrefix(*kind));
@@ -127,10 +136,7 @@ Json Invoices::create(const Membership &member, const Json &data, bool walkInCus
         invoice["contact_id"] = nullptr;
         invoice["contact_name"] = walkInName;
     }
-    const Json contactCurrency = contact ? contact->value("currency", Json()) : Json();
-    invoice["currency"] = currency ? Json(*currency)
-                          : contactCurrency.is_string() && !contactCurrency.get<std::string>().empty() ? contactCurrency
-                                                                                                       : Json(member.baseCurrency());
+    invoice["currency"] = documentCurrency;
     if (branch)
         invoice["branch_id"] = branch->at("id");
     if (warehouse)
@@ -278,4 +284,21 @@ void Invoices::_moveStock(const Membership &member, const Json &invoice)
             }
         }
     }
+}
+
+// Under the company's "block" policy a posted sales invoice may not take its
+// customer past the limit on their card, whichever client sends it (one
+// queued offline has met no check of the client's).
+void Invoices::_requireWithinCredit(const Membership &member, const Json &contact, const QString &documentCurrency,
+                                    Decimal amount)
+{
+    if (companySettings::creditModeOf(member.company) != u"block")
+        return;
+    const CustomerCredit credit = customerCredit(_books.records(), member, contact);
+    if (!credit.exceededBy(amount, documentCurrency))
+        return;
+    const auto figure = [](Decimal value) { return QString::number(storedMoney(value), 'f', 2); };
+    throw HttpError::invalid(QStringLiteral("contact_id"),
+                             {Msg::CreditLimitExceeded,
+                              {figure(*credit.limit), figure(credit.exposure), figure(credit.exposure + amount)}});
 }

@@ -41,6 +41,8 @@ private:
     // else the company's default one.
     void _moveStock(const Membership &member, const Json &invoice);
     void _noteReturn(qint64 company, Json original, const Json &invoice);
+    void _requireWithinCredit(const Membership &member, const Json &contact, const QString &documentCurrency,
+                              Decimal amount);
 
     Books &_books;
     SerialNumbers &_serials;

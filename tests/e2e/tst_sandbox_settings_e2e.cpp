@@ -156,6 +156,7 @@ private Q_SLOTS:
     void settingsRefusals();
     void onlyOwnersAndAdminsChangeSettings();
     void creditRouteFollowsTheSetting();
+    void blockRefusesAPostingOverTheLimit();
     void designShowsInTheNextPrint();
     void logoAndStampUploads();
     void integrationSecretsNeverComeBack();
@@ -332,6 +333,28 @@ void TestSandboxSettingsE2e::creditRouteFollowsTheSetting()
         QCOMPARE_JSON(_get(credit)["mode"], mode);
         QCOMPARE_JSON(await(_sessions.as(demo::cashier)->get(credit))["mode"], mode);
     }
+}
+
+void TestSandboxSettingsE2e::blockRefusesAPostingOverTheLimit()
+{
+    const std::unique_ptr<Api> owner = _sessions.as(demo::owner);
+    const qint64 customer = idOf(_customer({{"credit_limit", 400}}));
+    const auto desks = [&](bool post) {
+        return owner->post(QStringLiteral("invoices"),
+                           {{"kind", "sales_invoice"}, {"contact_id", customer}, {"date", today()}, {"post", post},
+                            {"currency", "USD"}, {"lines", Json::array({Json{{"description", "Desk"}, {"qty", 2}, {"price", 150}}})}});
+    };
+    _patchSettings({{"credit_limit_mode", "block"}});
+    QCOMPARE_JSON(await(desks(true))["total"], 300.0);
+    const std::optional<ApiException> refusal = failureOf(desks(true));
+    QVERIFY2(refusal, "a second 300 took the customer to 600 of a 400 limit");
+    QCOMPARE(refusal->status, std::optional<int>(422));
+    QCOMPARE(refusal->message, QStringLiteral("This invoice takes the customer over their credit limit (400.00). "
+                                              "Outstanding now 300.00; after this invoice 600.00."));
+    // A draft books nothing; under "warn" the service leaves the choice to the person.
+    QCOMPARE_JSON(await(desks(false))["status"], "draft");
+    _patchSettings({{"credit_limit_mode", "warn"}});
+    QCOMPARE_JSON(await(desks(true))["status"], "posted");
 }
 
 void TestSandboxSettingsE2e::designShowsInTheNextPrint()
