@@ -263,7 +263,7 @@ void TestReportScreens::comparisonToggle()
     QVERIFY(!queryOf(reports.last()).contains(u"compare"_qs));
     QVERIFY(!reportParameters(ReportKind::comparativeIncome, screen->query()).contains("compare"));
     // Other reports never compare.
-    QVERIFY(!reportParameters(ReportKind::incomeStatement, {.from = yearStart, .to = today(), .priorYear = true})
+    QVERIFY(!reportParameters(ReportKind::incomeStatement, {.from = yearStart, .to = today(), .branch = std::nullopt, .priorYear = true})
                  .contains("compare"));
 }
 
