@@ -5,7 +5,9 @@
 #include "ui.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
 
@@ -74,6 +76,20 @@ QCoro::Task<QString> save(QWidget *context, QString suggestedName, FileFilter fi
         dialog->setDefaultSuffix(filter.extensions.first());
     const QStringList chosen = co_await run(dialog);
     co_return chosen.value(0);
+}
+
+QCoro::Task<std::optional<ChosenFile>> read(QWidget *context, FileFilter filter)
+{
+    const QPointer<QWidget> guard(context);
+    const QStringList chosen = co_await open(context, std::move(filter));
+    if (!guard || chosen.isEmpty())
+        co_return std::nullopt;
+    QFile file(chosen.first());
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(guard, Tr::tr("The file could not be read: %1").arg(file.errorString()));
+        co_return std::nullopt;
+    }
+    co_return ChosenFile{QFileInfo(file).fileName(), file.readAll()};
 }
 
 QCoro::Task<bool> saveAs(QWidget *context, QString suggestedName, FileFilter filter, std::function<QByteArray()> content)

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QByteArray>
+
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -15,10 +18,18 @@ struct FileFilter {
     QStringList extensions;  // {"csv", "xlsx"}
 };
 
+struct ChosenFile {
+    QString name;  // without its folder, as an upload names it
+    QByteArray bytes;
+};
+
 namespace FileChoice {
 
 // Files to read: several when `many`, else at most one; empty when cancelled.
 QCoro::Task<QStringList> open(QWidget *context, FileFilter filter, bool many = false);
+// One file to read, read whole; nothing when cancelled, or when it cannot be
+// read, which is then said over `context`.
+QCoro::Task<std::optional<ChosenFile>> read(QWidget *context, FileFilter filter);
 // A file to write, proposed as `suggestedName`; empty when cancelled.
 QCoro::Task<QString> save(QWidget *context, QString suggestedName, FileFilter filter);
 

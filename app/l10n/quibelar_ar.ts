@@ -56,10 +56,6 @@
         <source>Images</source>
         <translation>الصور</translation>
     </message>
-    <message>
-        <source>The file could not be read: %1</source>
-        <translation>تعذّرت قراءة الملف: %1</translation>
-    </message>
 </context>
 <context>
     <name>AssetThumbnail</name>
@@ -358,10 +354,6 @@
     <message>
         <source>Bank statements</source>
         <translation>كشوف الحساب البنكية</translation>
-    </message>
-    <message>
-        <source>The file could not be read: %1</source>
-        <translation>تعذّرت قراءة الملف: %1</translation>
     </message>
     <message>
         <source>Choose the matching book entry</source>
@@ -1212,6 +1204,10 @@
         <source>Saved</source>
         <translation>تم الحفظ</translation>
     </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>تعذّرت قراءة الملف: %1</translation>
+    </message>
 </context>
 <context>
     <name>FormSheet</name>
@@ -1335,10 +1331,6 @@
     <message>
         <source>Spreadsheets</source>
         <translation>جداول البيانات</translation>
-    </message>
-    <message>
-        <source>The file could not be read: %1</source>
-        <translation>تعذّرت قراءة الملف: %1</translation>
     </message>
     <message>
         <source>New</source>
@@ -4974,6 +4966,10 @@
     <message>
         <source>Delete this statement? Entries created from it stay in the books.</source>
         <translation>حذف هذا الكشف؟ القيود التي أُنشئت منه تبقى في الدفاتر.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 matched</source>
+        <translation>طوبق %1 من %2</translation>
     </message>
 </context>
 <context>

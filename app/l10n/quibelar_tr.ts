@@ -56,10 +56,6 @@
         <source>Images</source>
         <translation>Görseller</translation>
     </message>
-    <message>
-        <source>The file could not be read: %1</source>
-        <translation>Dosya okunamadı: %1</translation>
-    </message>
 </context>
 <context>
     <name>AssetThumbnail</name>
@@ -358,10 +354,6 @@
     <message>
         <source>Bank statements</source>
         <translation>Banka ekstreleri</translation>
-    </message>
-    <message>
-        <source>The file could not be read: %1</source>
-        <translation>Dosya okunamadı: %1</translation>
     </message>
     <message>
         <source>Choose the matching book entry</source>
@@ -1202,6 +1194,10 @@
         <source>Saved</source>
         <translation>Kaydedildi</translation>
     </message>
+    <message>
+        <source>The file could not be read: %1</source>
+        <translation>Dosya okunamadı: %1</translation>
+    </message>
 </context>
 <context>
     <name>FormSheet</name>
@@ -1325,10 +1321,6 @@
     <message>
         <source>Spreadsheets</source>
         <translation>Elektronik tablolar</translation>
-    </message>
-    <message>
-        <source>The file could not be read: %1</source>
-        <translation>Dosya okunamadı: %1</translation>
     </message>
     <message>
         <source>New</source>
@@ -4919,6 +4911,10 @@
     <message>
         <source>Delete this statement? Entries created from it stay in the books.</source>
         <translation>Bu ekstre silinsin mi? Ondan oluşturulan kayıtlar defterlerde kalır.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 matched</source>
+        <translation>%2 satırdan %1 eşleşti</translation>
     </message>
 </context>
 <context>

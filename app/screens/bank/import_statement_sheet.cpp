@@ -13,8 +13,6 @@
 #include "screens/resources/field_input.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -93,16 +91,11 @@ private:
             co_return;
         const QPointer<ImportStatementSheet> self(this);
         FileFilter statements{Tr::tr("Bank statements"), {QStringLiteral("csv"), QStringLiteral("xlsx")}};
-        const QStringList chosen = co_await FileChoice::open(this, std::move(statements));
-        if (!self || chosen.isEmpty())
+        std::optional<ChosenFile> chosen = co_await FileChoice::read(this, std::move(statements));
+        if (!self || !chosen)
             co_return;
-        QFile file(chosen.first());
-        if (!file.open(QIODevice::ReadOnly)) {
-            showError(this, Tr::tr("The file could not be read: %1").arg(file.errorString()));
-            co_return;
-        }
-        _bytes = file.readAll();
-        _fileName = QFileInfo(file).fileName();
+        _bytes = std::move(chosen->bytes);
+        _fileName = chosen->name;
         _file->setText(_fileName);
         _file->setAccessibleName(_fileName);
         _updateImport();

@@ -307,9 +307,8 @@ QWidget *StatementPage::_linesPanel()
         .empty = new EmptyState(QStringLiteral("receipt_long"), tr("No statement lines")),
     });
     table->setObjectName(QStringLiteral("statementLines"));
-    const QString subtitle = ltr(json::text(json::member(_data, "matched")) + QStringLiteral(" / ")
-                                 + QString::number(lines.size()))
-                             + u' ' + tr("Matched");
+    // One sentence per language, so that each orders the two counts itself.
+    const QString subtitle = tr("%1 of %2 matched").arg(json::text(json::member(_data, "matched"))).arg(lines.size());
     auto *panel = new Panel({.icon = QStringLiteral("receipt_long"), .title = tr("Statement lines"), .subtitle = subtitle,
                              .child = table, .padding = {0, 0, 0, 0}});
     panel->setObjectName(QStringLiteral("linesPanel"));

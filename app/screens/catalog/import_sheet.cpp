@@ -16,8 +16,6 @@
 #include "theme/quibel_theme.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QListView>
@@ -221,16 +219,11 @@ public:
             co_return;
         const QPointer<ImportSheet> self(this);
         FileFilter spreadsheets{Tr::tr("Spreadsheets"), {QStringLiteral("csv"), QStringLiteral("xlsx")}};
-        const QStringList chosen = co_await FileChoice::open(this, std::move(spreadsheets));
-        if (!self || chosen.isEmpty())
+        std::optional<ChosenFile> chosen = co_await FileChoice::read(this, std::move(spreadsheets));
+        if (!self || !chosen)
             co_return;
-        QFile file(chosen.first());
-        if (!file.open(QIODevice::ReadOnly)) {
-            showError(this, Tr::tr("The file could not be read: %1").arg(file.errorString()));
-            co_return;
-        }
-        _bytes = file.readAll();
-        _fileName = QFileInfo(file).fileName();
+        _bytes = std::move(chosen->bytes);
+        _fileName = chosen->name;
         _file->setText(_fileName);
         _reportValue = Json();
         _done = false;

@@ -39,7 +39,7 @@ CsvTable trialBalanceCsv(const Json &reply)
 
 CsvTable statementCsv(ReportKind kind, const Json &reply)
 {
-    CsvTable table{.header = {Tr::tr("Section"), Tr::tr("Account"), Tr::tr("Amount")}};
+    CsvTable table{.header = {Tr::tr("Section"), Tr::tr("Account"), Tr::tr("Amount")}, .rows = {}};
     for (const StatementSection &section : statementSections(kind, reply)) {
         for (const Json &row : section.rows)
             table.rows << QStringList{section.title, cell(row, "name"), csvNumber(json::member(row, "balance"))};
@@ -76,7 +76,8 @@ CsvTable stockCsv(const Json &reply)
 CsvTable comparativeCsv(const Json &reply)
 {
     CsvTable table{.header = {Tr::tr("Section"), Tr::tr("Account"), Tr::tr("Current"), Tr::tr("Comparison"),
-                              Tr::tr("Change %")}};
+                              Tr::tr("Change %")},
+                   .rows = {}};
     const auto line = [](const QString &section, const QString &name, const Json &values) {
         return QStringList{section, name, csvNumber(json::member(values, "current")),
                            csvNumber(json::member(values, "previous")), cell(values, "change")};
@@ -94,7 +95,8 @@ CsvTable comparativeCsv(const Json &reply)
 CsvTable journalCsv(const Json &reply)
 {
     CsvTable table{.header = {Tr::tr("Number"), Tr::tr("Date"), Tr::tr("Description"), Tr::tr("Code"), Tr::tr("Account"),
-                              Tr::tr("Debit"), Tr::tr("Credit")}};
+                              Tr::tr("Debit"), Tr::tr("Credit")},
+                   .rows = {}};
     for (const Json &entry : objectsUnder(reply, "entries"))
         for (const Json &line : objectsUnder(entry, "lines"))
             table.rows << QStringList{cell(entry, "number"), cell(entry, "date"), cell(entry, "memo"), cell(line, "code"),

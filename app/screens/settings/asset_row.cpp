@@ -8,8 +8,6 @@
 #include "core/app_state.h"
 #include "screens/resources/resource_page.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -72,19 +70,12 @@ QCoro::Task<> AssetRow::upload()
     // Named rather than built inside co_await's arguments, which GCC 12
     // mishandles.
     const FileFilter images{tr("Images"), {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")}};
-    const QStringList chosen = co_await FileChoice::open(this, images);
-    if (!self || chosen.isEmpty())
+    const std::optional<ChosenFile> chosen = co_await FileChoice::read(this, images);
+    if (!self || !chosen)
         co_return;
-    QFile file(chosen.first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(this, tr("The file could not be read: %1").arg(file.errorString()));
-        co_return;
-    }
-    const QByteArray bytes = file.readAll();
-    const QString fileName = QFileInfo(file).fileName();
     Json reply;
     try {
-        reply = co_await _state.api().upload(_path(), bytes, fileName);
+        reply = co_await _state.api().upload(_path(), chosen->bytes, chosen->name);
     } catch (...) {
         if (self)
             showError(this, std::current_exception());
