@@ -1,6 +1,7 @@
 #include "statement_page.h"
 
 #include "components/badge.h"
+#include "components/busy.h"
 #include "components/column_grid.h"
 #include "components/data_card.h"
 #include "components/dialogs.h"
@@ -79,9 +80,11 @@ StatementPage::StatementPage(AppState &state, Json statementId, QWidget *parent)
 }
 
 StatementPage::StatementPage(AppState &state, Json statementId, Json data, QWidget *parent)
-    : QWidget(parent), _state(state), _statementId(std::move(statementId)), _data(std::move(data))
+    : QWidget(parent), _state(state), _statementId(std::move(statementId)), _data(std::move(data)),
+      _busy(new BusyGroup(this))
 {
     setObjectName(QStringLiteral("statementPage"));
+    connect(_busy, &BusyGroup::busyChanged, this, &StatementPage::_followBusy);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _show();
@@ -107,7 +110,9 @@ QString StatementPage::_currency() const
 QCoro::Task<> StatementPage::_load()
 {
     const QPointer<StatementPage> self(this);
-    _setBusy(true);
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return;
     try {
         Json page = co_await _state.api().get(u"bank-statements/" + json::text(_statementId));
         if (!self)
@@ -131,16 +136,14 @@ QCoro::Task<> StatementPage::_load()
             _column->addWidget(_content);
         }
     }
-    if (self)
-        _setBusy(false);
 }
 
 QCoro::Task<> StatementPage::_run(Request request, QString done)
 {
-    if (_busy)
-        co_return;
     const QPointer<StatementPage> self(this);
-    _setBusy(true);
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return;
     try {
         Json page = co_await request();
         if (!self)
@@ -153,26 +156,14 @@ QCoro::Task<> StatementPage::_run(Request request, QString done)
         if (self)
             showError(this, std::current_exception());
     }
-    if (self)
-        _setBusy(false);
 }
 
-void StatementPage::_setBusy(bool busy)
+void StatementPage::_followBusy(bool busy)
 {
-    _busy = busy;
     if (_progress)
         _progress->setVisible(busy);
-    _stepButtons.removeAll(nullptr);
-    for (const QPointer<QAbstractButton> &button : std::as_const(_stepButtons))
-        button->setEnabled(!busy);
     if (_close)
         _close->setEnabled(closeAllowed(_data, busy));
-}
-
-void StatementPage::_step(QAbstractButton *button)
-{
-    button->setEnabled(!_busy);
-    _stepButtons.append(button);
 }
 
 void StatementPage::_show()
@@ -180,7 +171,6 @@ void StatementPage::_show()
     // The new page takes the keyboard where the old one had it.
     const QWidget *focused = focusWidget();
     const QString focusedName = focused && _content && _content->isAncestorOf(focused) ? focused->objectName() : QString();
-    _stepButtons.clear();
     _close = nullptr;
     _progress = nullptr;
     delete _content;
@@ -205,7 +195,7 @@ void StatementPage::_show()
     _progress->setRange(0, 0);
     _progress->setTextVisible(false);
     _progress->setFixedHeight(3);
-    _progress->setVisible(_busy);
+    _progress->setVisible(_busy->busy());
 
     QList<QWidget *> children{_progress, _figures(), _linesPanel()};
     if (!rowsOf(_data, "outstanding_book").isEmpty())
@@ -226,7 +216,7 @@ QList<QWidget *> StatementPage::_headerActions()
     actions << new PrintMenu(_state.api(), u"bank-statements/" + json::text(_statementId));
     if (_open()) {
         QPushButton *autoMatch = pageButton(QStringLiteral("autoMatch"), tr("Auto match"), QStringLiteral("auto_fix_high"));
-        _step(autoMatch);
+        _busy->add(autoMatch);
         connect(autoMatch, &QPushButton::clicked, this, [this] {
             QCoro::connect(_run([this] { return _state.api().post(u"bank-statements/" + json::text(_statementId) + u"/auto-match"); }),
                            this, [] {});
@@ -234,9 +224,9 @@ QList<QWidget *> StatementPage::_headerActions()
         actions << autoMatch;
         _close = pageButton(QStringLiteral("closeReconciliation"), tr("Close reconciliation"), QStringLiteral("lock"),
                             ButtonLook::Filled);
-        _close->setEnabled(closeAllowed(_data, _busy));
+        _close->setEnabled(closeAllowed(_data, _busy->busy()));
         connect(_close, &QPushButton::clicked, this, [this] {
-            if (!closeAllowed(_data, _busy))
+            if (!closeAllowed(_data, _busy->busy()))
                 return;
             QCoro::connect(_run([this] { return _state.api().post(u"bank-statements/" + json::text(_statementId) + u"/close"); },
                                 tr("Reconciled")),
@@ -250,7 +240,7 @@ QList<QWidget *> StatementPage::_headerActions()
     }
     QToolButton *remove = iconButton(QStringLiteral("delete"), tr("Delete"));
     remove->setObjectName(QStringLiteral("deleteStatement"));
-    _step(remove);
+    _busy->add(remove);
     connect(remove, &QToolButton::clicked, this, [this] { QCoro::connect(_delete(), this, [] {}); });
     actions << remove;
     return actions;
@@ -326,12 +316,12 @@ QWidget *StatementPage::_matchCell(const Json &line)
     if (json::member(line, "journal_line_id").is_null()) {
         if (_open()) {
             auto *match = new QPushButton(tr("Match"));
-            _step(match);
+            _busy->add(match);
             match->setObjectName(u"match_" + id);
             match->setAccessibleName(match->text());
             connect(match, &QPushButton::clicked, this, [this, line] { QCoro::connect(_pickMatch(line), this, [] {}); });
             auto *create = new QPushButton(tr("Create entry"));
-            _step(create);
+            _busy->add(create);
             create->setObjectName(u"createEntry_" + id);
             create->setAccessibleName(create->text());
             connect(create, &QPushButton::clicked, this, [this, line] { QCoro::connect(_createEntry(line), this, [] {}); });
@@ -349,7 +339,7 @@ QWidget *StatementPage::_matchCell(const Json &line)
     if (_open() && type != u"created") {
         QToolButton *unmatch = iconButton(QStringLiteral("link_off"), tr("Unmatch"));
         unmatch->setObjectName(u"unmatch_" + id);
-        _step(unmatch);
+        _busy->add(unmatch);
         connect(unmatch, &QToolButton::clicked, this, [this, id] {
             QCoro::connect(_run([this, id] { return _state.api().post(u"bank-statement-lines/" + id + u"/unmatch"); }),
                            this, [] {});
@@ -391,7 +381,7 @@ QWidget *StatementPage::_outstandingPanel()
 
 QCoro::Task<> StatementPage::_pickMatch(Json line)
 {
-    if (_busy)
+    if (_busy->busy())
         co_return;
     const QPointer<StatementPage> self(this);
     const QString id = json::text(json::member(line, "id"));
@@ -419,7 +409,7 @@ QCoro::Task<> StatementPage::_pickMatch(Json line)
 
 QCoro::Task<> StatementPage::_createEntry(Json line)
 {
-    if (_busy)
+    if (_busy->busy())
         co_return;
     const QPointer<StatementPage> self(this);
     const std::optional<NewEntry> entry = co_await askNewEntry(this, _state, line, _currency());
@@ -435,7 +425,7 @@ QCoro::Task<> StatementPage::_createEntry(Json line)
 
 QCoro::Task<> StatementPage::_delete()
 {
-    if (_busy)
+    if (_busy->busy())
         co_return;
     const QPointer<StatementPage> self(this);
     const Confirmation question{.title = tr("Delete"),
@@ -443,9 +433,11 @@ QCoro::Task<> StatementPage::_delete()
                                 .proceed = tr("Delete"),
                                 .danger = true};
     const bool sure = co_await confirm(this, question);
-    if (!self || !sure || _busy)
+    if (!self || !sure)
         co_return;
-    _setBusy(true);
+    const BusyGroup::Hold hold = _busy->hold();
+    if (!hold)
+        co_return;
     try {
         co_await _state.api().del(u"bank-statements/" + json::text(_statementId));
         if (!self)
@@ -457,6 +449,4 @@ QCoro::Task<> StatementPage::_delete()
         if (self)
             showError(this, std::current_exception());
     }
-    if (self)
-        _setBusy(false);
 }

@@ -6,6 +6,7 @@
 // and the service's answer replaces the page whole; a failed step leaves the
 // page as it was. The page closes with true once the statement is deleted.
 
+#include "components/busy.h"
 #include "components/renewal.h"
 #include "core/json.h"
 
@@ -16,7 +17,6 @@
 #include <functional>
 
 class AppState;
-class QAbstractButton;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -34,7 +34,7 @@ public:
 
     // The page data as the service last gave it (null until it came).
     const Json &data() const { return _data; }
-    bool busy() const { return _busy; }
+    bool busy() const { return _busy->busy(); }
     QWidget *renewed() override;
 
 private:
@@ -50,7 +50,8 @@ private:
     QCoro::Task<> _delete();
 
     void _show();
-    void _setBusy(bool busy);
+    // The progress line and the close button follow the steps running.
+    void _followBusy(bool busy);
     bool _open() const;
     QString _currency() const;
     QList<QWidget *> _headerActions();
@@ -58,16 +59,13 @@ private:
     QWidget *_linesPanel();
     QWidget *_outstandingPanel();
     QWidget *_matchCell(const Json &line);
-    // A button of a step: disabled while one runs.
-    void _step(QAbstractButton *button);
 
     AppState &_state;
     Json _statementId;
     Json _data;
-    bool _busy = false;
+    BusyGroup *_busy;
     QVBoxLayout *_column;
     QPointer<QWidget> _content;
     QProgressBar *_progress = nullptr;
-    QList<QPointer<QAbstractButton>> _stepButtons;
     QPointer<QPushButton> _close;
 };
